@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class Shell;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The about box: a modal window with a few lines on what the program is for.
+class AboutDemo : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutDemo(Shell &shell);
+
+    // Closing from outside is refused; only the exit button leaves.
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void exitToProgram();
+
+    Shell &m_shell;
+    QPlainTextEdit *m_info;
+    QLabel *m_hint;
+    QPushButton *m_exit;
+};

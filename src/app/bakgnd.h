@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/formbase.h"
+
+// The plain blue backdrop behind the working forms. It has no controls and is
+// never hidden or unloaded.
+class Bakgnd : public FormBase {
+    Q_OBJECT
+public:
+    Bakgnd();
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/formbase.h"
+
+#include "core/boxspec.h"
+
+#include <QList>
+
+class Grid;
+class NumericBox;
+class QComboBox;
+class QPlainTextEdit;
+class Shell;
+struct AppState;
+class Dialogs;
+
+// What every calculator form shares: yellow input boxes on the left, a result
+// grid with a help panel over it, and the bar of buttons (Exit, To Printer,
+// Show Graph, Help, Calculate). The form's own Part fills in the rest.
+class CalculatorForm : public FormBase {
+    Q_OBJECT
+public:
+    CalculatorForm(Shell &shell, const QString &name, int leftTwips, int topTwips);
+
+    AppState &state() const;
+    Dialogs &dialogs() const;
+    Grid *grid() const { return m_grid; }
+    QPlainTextEdit *helpBox() const { return m_txtBox; }
+    const QList<NumericBox *> &boxes() const { return m_boxes; }
+
+    // Clears the results of the last calculation (runs on the first key in a
+    // box, Delete, a list choice, closing the help and Calculate).
+    virtual void ResetResults();
+
+protected:
+    // A combo box input at its place; its successor is wired by name later.
+    NumericBox *addComboBox(const BoxSpec &spec, int left, int top, int width, int height);
+    // Connects every box to the control its spec names as successor.
+    void wireSuccessors();
+    // The grid and the help text box over it.
+    void addGridAndHelp(int left, int top, int width, int height, int helpLeft, int helpTop,
+                        int helpWidth, int helpHeight);
+    // The Help button's toggle.
+    void toggleHelp();
+    // The help text for the current mode.
+    virtual QString helpText() const = 0;
+    // True while the grid must survive ResetResults (comparison rows).
+    virtual bool keepsGridOnReset() const { return false; }
+    // The calculators' exit: release the shared tables and show the menu.
+    void exitToMenu();
+    // Shows a domain routine's message, if it has one.
+    void report(const std::optional<struct Message> &message);
+
+    void commitPendingEntry() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Shell &m_shell;
+    Grid *m_grid = nullptr;
+    QPlainTextEdit *m_txtBox = nullptr;
+    Button *m_help = nullptr;
+    Button *m_print = nullptr;
+    Button *m_graphs = nullptr;
+    QList<NumericBox *> m_boxes;
+};

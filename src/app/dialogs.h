@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/message.h"
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Everything that waits for the user, or reaches outside the program, goes
+// through this one object: message boxes, the beep, the program's modal
+// dialogs, the help viewer and the printer. The desktop implementation shows
+// real widgets; the tests answer from a script.
+class Dialogs {
+public:
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Dialogs() = default;
+
+    // A message box with an OK button.
+    virtual void message(QWidget *parent, const QString &text, const QString &title) = 0;
+    // A question with Yes and No buttons.
+    virtual Answer askYesNo(QWidget *parent, const QString &text, const QString &title) = 0;
+    // A message box with OK and Cancel buttons.
+    virtual Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) = 0;
+    virtual void beep() = 0;
+    // Shows one of the program's own dialogs modally until it closes.
+    virtual void runModal(QDialog &dialog) = 0;
+    // Opens a help page in the desktop's viewer; false when it cannot be started.
+    virtual bool openHelpFile(const QString &path) = 0;
+    // The height in twips of "abc" in the default printer's current font, or
+    // nothing when there is no printer to ask.
+    virtual std::optional<double> printerTextHeightTwips() = 0;
+
+    void message(QWidget *parent, const Message &m) { message(parent, m.text, m.title); }
+};
+
+// The real thing: message boxes, the desktop's default viewer, the default printer.
+class DesktopDialogs : public Dialogs {
+public:
+    void message(QWidget *parent, const QString &text, const QString &title) override;
+    Answer askYesNo(QWidget *parent, const QString &text, const QString &title) override;
+    Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
+    void beep() override;
+    void runModal(QDialog &dialog) override;
+    bool openHelpFile(const QString &path) override;
+    std::optional<double> printerTextHeightTwips() override;
+};

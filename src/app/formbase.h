@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCloseEvent;
+
+// A command button: it also answers Enter and Return while it has the focus,
+// and takes its colour from the Button role.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The frame of every form: a fixed-size window at its place, without close,
+// minimise or maximise buttons. A close request from the window manager is
+// refused; a form leaves only through its own buttons (unload()).
+class FormBase : public QWidget {
+    Q_OBJECT
+public:
+    FormBase(const QString &name, int leftTwips, int topTwips, int widthTwips, int heightTwips,
+             quint32 background, QWidget *parent = nullptr);
+
+    // Closes the form for good: hides it and deletes it once its handler ends.
+    void unload();
+    bool isUnloading() const { return m_unloading; }
+
+    // Controls at places and sizes in twips, named as the form names them.
+    QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width,
+                     int height, quint32 color, bool bordered = true,
+                     double points = 8.25, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+    Button *addButton(const QString &name, const QString &caption, int left, int top, int width,
+                      int height, std::optional<quint32> color);
+
+    // Runs a button's action after the input box being edited has been read,
+    // as a mouse click does by moving the focus; an access key does not.
+    void onClick(QAbstractButton *button, std::function<void()> action);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Reads the box being edited, if any (numeric forms).
+    virtual void commitPendingEntry() {}
+
+private:
+    bool m_unloading = false;
+};
+
+// Applies the fixed-window look to a top-level widget (forms and dialogs).
+void makeFixedWindow(QWidget *window, const QString &name, int leftTwips, int topTwips,
+                     int widthTwips, int heightTwips, quint32 background);

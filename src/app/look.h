@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+class QWidget;
+
+// The program's look: colours written &H00BBGGRR& (blue, green, red), places
+// and sizes in twips (15 to a pixel at 96 DPI) and the two font families.
+namespace look {
+
+inline constexpr quint32 Blue = 0x00FF0000;
+inline constexpr quint32 Yellow = 0x0000FFFF;
+inline constexpr quint32 Cyan = 0x00FFFF00;
+inline constexpr quint32 Green = 0x0000FF00;
+inline constexpr quint32 Grey = 0x00C0C0C0;
+
+// A colour written in the BBGGRR order.
+QColor color(quint32 bbggrr);
+
+inline constexpr int TwipsPerPixel = 15;
+int px(int twips);
+QRect twipsRect(int left, int top, int width, int height);
+
+// "MS Sans Serif" with the families that stand in for it on Linux.
+QFont sansSerif(double points, bool bold = true);
+// "Courier New", which Liberation Mono replaces with the same metrics.
+QFont courierNew(double points, bool bold = true);
+
+inline constexpr double FormPoints = 9.75;
+inline constexpr double LabelPoints = 8.25;
+
+// Gives the widget's palette role the colour (Window for forms and labels,
+// Base for input boxes, Button for buttons); children inherit it.
+void setRoleColor(QWidget *widget, int role, quint32 bbggrr);
+
+} // namespace look

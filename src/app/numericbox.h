@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/boxspec.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+struct AppState;
+class Dialogs;
+
+// The behaviour every numeric input box shares, attached to a combo box or a
+// plain text box: the first key replaces the figure, the filter drops keys
+// with a beep, Enter moves to the successor, Delete and a list choice start
+// an entry, and leaving the box reads, stores and reformats its figure.
+class NumericBox : public QObject {
+    Q_OBJECT
+public:
+    // `startEntry` runs on the first key, on Delete and on a list choice: a
+    // calculator's ResetResults, or what a form without a grid does instead
+    // (it must leave EntryChanged at 1).
+    NumericBox(QComboBox *combo, const BoxSpec &spec, AppState &state, Dialogs &dialogs,
+               std::function<void()> startEntry);
+    NumericBox(QLineEdit *edit, const BoxSpec &spec, AppState &state, Dialogs &dialogs,
+               std::function<void()> startEntry);
+
+    const BoxSpec &spec() const { return m_spec; }
+    QWidget *control() const { return m_control; }
+    QLineEdit *edit() const { return m_edit; }
+    QString text() const;
+    void setSuccessor(QWidget *successor) { m_successor = successor; }
+    // Delete also empties the box (the 401(k) planner's variant).
+    void setEmptyOnDelete(bool on) { m_emptyOnDelete = on; }
+
+    // Stores the preset and shows it in the load pattern, then adds the list.
+    void loadPreset();
+    // Shows a value in the box without reading it (a dialog's Insert, say).
+    void showValue(Currency value);
+    // The lost-focus rule: read, store, reformat and end the entry, but only
+    // while an entry is open.
+    void leave();
+
+    // The box that owns the widget (the combo box or its text), if any.
+    static NumericBox *owning(QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void init();
+    bool keyPress(class QKeyEvent *event);
+    void listChoice(int index);
+
+    QWidget *m_control;
+    QComboBox *m_combo = nullptr;
+    QLineEdit *m_edit = nullptr;
+    BoxSpec m_spec;
+    AppState &m_state;
+    Dialogs &m_dialogs;
+    std::function<void()> m_startEntry;
+    QPointer<QWidget> m_successor;
+    bool m_emptyOnDelete = false;
+};

@@ -1,0 +1,79 @@
+#include "app/shell.h"
+
+#include "app/bakgnd.h"
+#include "app/dialogs.h"
+#include "app/menumain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+Shell::Shell(AppState &state, Dialogs &dialogs, QObject *parent)
+    : QObject(parent), quit([] { QCoreApplication::quit(); }), m_state(state), m_dialogs(dialogs)
+{
+}
+
+Shell::~Shell()
+{
+    delete m_menu;
+    delete m_backdrop;
+}
+
+Bakgnd *Shell::backdrop()
+{
+    if (!m_backdrop)
+        m_backdrop = new Bakgnd();
+    return m_backdrop;
+}
+
+void Shell::showMenu()
+{
+    if (!m_menu)
+        m_menu = new MenuMain(*this);
+    m_menu->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        m_menu->raise();
+    m_menu->activateWindow();
+}
+
+void Shell::unloadMenu()
+{
+    if (m_menu)
+        m_menu->unload();
+    m_menu = nullptr;
+}
+
+QString Shell::helpPath(const QString &fileName)
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList folders = {
+        appDir + QStringLiteral("/help"),
+        appDir + QStringLiteral("/../share/ledgerwick/help"),
+#ifdef LEDGERWICK_SOURCE_HELP
+        QStringLiteral(LEDGERWICK_SOURCE_HELP),
+#endif
+    };
+    for (const QString &folder : folders) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + fileName);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QDir::cleanPath(folders.first() + QLatin1Char('/') + fileName);
+}
+
+void Shell::openHelp(const QString &fileName, QWidget *parent)
+{
+    const QString path = helpPath(fileName);
+    if (!m_dialogs.openHelpFile(path))
+        m_dialogs.message(parent, QStringLiteral("The help file %1 could not be opened.").arg(path),
+                          QStringLiteral("Help"));
+}
+
+void Shell::exitProgram()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    quit();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/calculatorform.h"
+
+// The savings growth calculator, in calculations mode (one row per year) or
+// comparisons mode (one summary row per Calculate), as AppMode says.
+class CalcInpt : public CalculatorForm {
+    Q_OBJECT
+public:
+    explicit CalcInpt(Shell &shell);
+
+    int mode() const { return m_mode; }
+    int comparisonCount() const { return m_comparisonCount; }
+
+protected:
+    QString helpText() const override;
+    bool keepsGridOnReset() const override { return m_comparisonCount != 0; }
+
+private:
+    void calculate();
+    void showGraph();
+
+    int m_mode;
+    int m_comparisonCount = 0;
+};

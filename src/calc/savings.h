@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/appstate.h"
+#include "core/boxspec.h"
+#include "core/message.h"
+#include "core/textgrid.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The savings growth calculator: a lump sum and a yearly investment that may
+// rise each year, growing at one rate and reduced by inflation.
+namespace savings {
+
+inline constexpr int CalculationsMode = 1;  // one row per year and a Total line
+inline constexpr int ComparisonsMode = 2;   // one summary row per Calculate
+
+// The form's caption in the mode.
+QString Caption(int mode);
+
+// The six input boxes, top to bottom: InLumpInv, InInvest, InIncrRate,
+// InRate, InTerm, inInflatRate.
+QList<BoxSpec> Boxes();
+
+// The grid's size, widths, alignments and headings in the mode.
+GridSpec GridSetup(int mode);
+
+// The help panel's text in the mode, lines joined by "\n".
+QString HelpText(int mode);
+
+// The chart title left in PassText by a successful Calculate.
+QString ChartTitle();
+
+// Sizes the calculator's tables at form load: NumTable 0..5 x 0..101,
+// InputVals 0..8, ReportText 0..3, all empty or zero.
+void SizeTables(AppState &state);
+
+// Calculate after the help panel was closed and the results reset: sizes and
+// empties the grid while there are no comparison rows, checks the 50-year
+// limit, computes NumTable from InputVals 1 to 6, writes the grid (the yearly
+// rows and the Total line, or one comparison row with its report text) and
+// sets ItemCount and PassText. Returns the message to show when it stops
+// early; whatever it had written by then stays.
+std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int &comparisonCount);
+
+} // namespace savings

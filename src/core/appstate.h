@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/bounded.h"
+#include "core/cell.h"
+#include "core/currency.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The one record of state that the forms share for the whole run. Tables are
+// sized by the form that uses them (inclusive bounds) and released when it
+// leaves; an index outside the bounds throws IndexOutOfRange.
+struct AppState {
+    qint16 AppMode = 0;          // mode handed to the next form or dialog
+    int EntryChanged = 0;        // 1 from the first key typed into a box until it is read
+    int HelpOpen = 0;            // 1 while the current calculator's help panel is shown
+
+    BoundedArray<Currency> InputVals;   // the current form's numeric inputs by field number
+    BoundedTable<Currency> NumTable;    // results: rows 0..5, one column per year or month
+    BoundedTable<Cell> RecVars;         // each portfolio record's code letter and date
+    BoundedTable<Currency> FundTotals;  // per-fund figures, totals in column 31
+    BoundedTable<QString> FundNames;    // each fund's name and number text
+
+    qint16 RecCount = 0;         // portfolio records, 0..1000
+    qint16 ItemCount = 0;        // rows a chart can plot (0 = nothing to chart); funds in the manager
+    qint16 ChartKind = 0;        // which chart the chart form draws and where it returns, 0..7
+    qint16 SelFund = 0;          // 1..30 a fund, 31 all records, 0 none
+
+    QString PassText;            // a calculator chart's title; the name chosen in the file dialog
+    QString PromptText;          // a prompt for a dialog, and the small dialogs' answers
+    QString ChosenDir;           // the directory chosen in the file dialog, ending in "/"
+    QString FileDlgTitle;        // "Load File" or "Save File"
+    QString CurFileName;         // the portfolio file in memory
+    int FileChanged = 0;         // the portfolio changed since it was last saved
+    qint16 SuggestedLine = 0;    // the net worth worksheet's proposed line number
+
+    BoundedArray<QString> ReportText;   // report text built while calculating, 0..3
+
+    qint16 PrinterFontMode = 0;  // 0 the printer's standard font, 6 Courier New 11 point bold
+    qint16 LinesPerPage = 59;    // text lines per printed page
+
+    qint16 BrowseFund = 0;       // position of the record entry form
+    qint16 CurRec = 0;
+    qint16 ShownRec = 0;
+    QString TransLabel;          // display label of a record's code
+    qint16 RowIdx = 0;           // shared record or row index of the portfolio routines
+    qint16 TableKind = 0;        // what the table form shows
+    Currency AvgCost;            // the average cost per share shown
+    QString DateSample;          // today's date in the short date format
+};
+
+// Releases what a calculator sized (its inputs, results and report text) and
+// resets the mode, chart rows and chart kind, as every calculator's exit does.
+void ReleaseCalculatorState(AppState &state);

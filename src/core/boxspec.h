@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/currency.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class KeyFilter { Digit, Decimal };
+
+// One numeric input box of a calculator: where its value lives, which keys
+// it takes, how its value is shown and where Enter takes the focus.
+struct BoxSpec {
+    QString name;            // the control's name
+    int field = 0;           // index into InputVals
+    KeyFilter filter = KeyFilter::Decimal;
+    bool allowMinus = false; // a minus sign starts a new entry
+    QString loadPattern;     // pattern of the preset shown at load
+    QString leavePattern;    // pattern used when the box is left
+    int width = 18;          // characters in which the figure is right-aligned
+    QString suffix;          // "%" for rate boxes
+    Currency preset;
+    QStringList listItems;   // a combo box's list, in order (empty: a plain text box)
+    QString successor;       // the control that Enter moves to
+};
+
+// The text a box shows for a value: the pattern, right-aligned in the
+// width, then the suffix.
+QString FormatBoxText(Currency value, const QString &pattern, int width, const QString &suffix);
+
+// The character code after the box's filter: 0 drops the key (with a beep).
+int FilterBoxKey(const BoxSpec &spec, int keyAscii);

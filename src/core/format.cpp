@@ -1,0 +1,186 @@
+#include "core/format.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A pattern taken apart: the literal texts around the number, the digit
+// places of the whole part and of the decimals.
+struct Picture {
+    QString prefix;
+    QString suffix;
+    int minWhole = 0;       // "0" places from the first "0" of the whole part on
+    bool thousands = false; // a comma among the whole part's places
+    bool hasPoint = false;
+    int minDecimals = 0;    // decimal places up to the last "0"
+    int maxDecimals = 0;    // all decimal places
+    bool percent = false;
+};
+
+bool isPlace(QChar c)
+{
+    return c == QLatin1Char('#') || c == QLatin1Char('0');
+}
+
+Picture parsePicture(const QString &pattern)
+{
+    Picture p;
+    // The number section runs from the first to the last digit place or
+    // period; what stands outside it is shown as it is.
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (isPlace(c) || c == QLatin1Char('.')) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0) {
+        p.prefix = pattern;
+    } else {
+        p.prefix = pattern.left(first);
+        p.suffix = pattern.mid(last + 1);
+        bool inDecimals = false;
+        bool zeroSeen = false;
+        for (int i = first; i <= last; ++i) {
+            const QChar c = pattern.at(i);
+            if (c == QLatin1Char('.') && !inDecimals) {
+                inDecimals = true;
+                p.hasPoint = true;
+            } else if (!inDecimals) {
+                if (c == QLatin1Char('0'))
+                    zeroSeen = true;
+                if (isPlace(c) && zeroSeen)
+                    ++p.minWhole;
+                else if (c == QLatin1Char(','))
+                    p.thousands = true;
+            } else if (isPlace(c)) {
+                ++p.maxDecimals;
+                if (c == QLatin1Char('0'))
+                    p.minDecimals = p.maxDecimals;
+            }
+        }
+    }
+    p.percent = p.prefix.contains(QLatin1Char('%')) || p.suffix.contains(QLatin1Char('%'));
+    return p;
+}
+
+// A decimal number: (negative ? -1 : 1) x digits x 10^exponent.
+struct Decimal {
+    bool negative = false;
+    QByteArray digits;
+    int exponent = 0;
+};
+
+// The decimal digits of round(digits x 10^shift), halves away from zero.
+QByteArray roundHalfAway(const QByteArray &digits, int shift)
+{
+    if (shift >= 0)
+        return digits + QByteArray(shift, '0');
+    const qsizetype keep = digits.size() + shift;
+    if (keep < 0)
+        return QByteArray("0");
+    QByteArray head = digits.left(keep);
+    if (head.isEmpty())
+        head = "0";
+    if (keep < digits.size() && digits.at(keep) >= '5') {
+        qsizetype i = head.size() - 1;
+        while (i >= 0 && head.at(i) == '9')
+            head[i--] = '0';
+        if (i < 0)
+            head.prepend('1');
+        else
+            head[i] = char(head.at(i) + 1);
+    }
+    return head;
+}
+
+QString render(Decimal d, const QString &pattern)
+{
+    const Picture p = parsePicture(pattern);
+    if (p.percent)
+        d.exponent += 2;
+
+    QByteArray n = roundHalfAway(d.digits, d.exponent + p.maxDecimals);
+    if (n.size() < p.maxDecimals)
+        n.prepend(QByteArray(p.maxDecimals - n.size(), '0'));
+    QByteArray whole = n.left(n.size() - p.maxDecimals);
+    QByteArray frac = n.right(p.maxDecimals);
+    const bool isZero = n.count('0') == n.size();
+
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole.at(lead) == '0')
+        ++lead;
+    whole = whole.mid(lead);
+    if (whole.size() < p.minWhole)
+        whole.prepend(QByteArray(p.minWhole - whole.size(), '0'));
+    if (p.thousands) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, ',');
+    }
+    while (frac.size() > p.minDecimals && frac.endsWith('0'))
+        frac.chop(1);
+
+    QString text;
+    if (d.negative && !isZero)
+        text += QLatin1Char('-');
+    text += p.prefix;
+    text += QString::fromLatin1(whole);
+    if (p.hasPoint) {
+        text += QLatin1Char('.');
+        text += QString::fromLatin1(frac);
+    }
+    text += p.suffix;
+    return text;
+}
+
+} // namespace
+
+QString FormatPicture(Currency value, const QString &pattern)
+{
+    Decimal d;
+    const qint64 raw = value.raw();
+    d.negative = raw < 0;
+    // Through unsigned arithmetic so that the most negative count has a magnitude.
+    const quint64 magnitude = d.negative ? quint64(0) - quint64(raw) : quint64(raw);
+    d.digits = QByteArray::number(magnitude);
+    d.exponent = -4;
+    return render(d, pattern);
+}
+
+QString FormatPicture(double value, const QString &pattern)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("Overflow");
+    // Fifteen significant digits, the precision in which a double is shown.
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    Decimal d;
+    const char *s = buffer;
+    if (*s == '-') {
+        d.negative = true;
+        ++s;
+    }
+    for (; *s && *s != 'e'; ++s)
+        if (*s >= '0' && *s <= '9')
+            d.digits.append(*s);
+    if (*s == 'e')
+        d.exponent = std::atoi(s + 1);
+    d.exponent -= int(d.digits.size()) - 1;
+    return render(d, pattern);
+}
+
+QString RightAlign(const QString &text, int n)
+{
+    if (n <= 0)
+        return QString();
+    if (text.size() >= n)
+        return text.left(n);
+    return QString(n - text.size(), QLatin1Char(' ')) + text;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/currency.h"
+
+#include <QString>
+
+// The program's picture format for numbers.
+//  "#"  a digit place shown only when significant (no leading zeros);
+//  "0"  a digit place always shown;
+//  ",," between digit places: thousands separators in the whole part;
+//  "."  followed by digit places: that many decimals;
+//  "%"  the value times 100, followed by a percent sign.
+// The value is rounded to the shown decimals, halves away from zero; a
+// negative value gets a leading "-". Extra leading "#" places change nothing.
+// FormatPicture(0, "###") is empty; FormatPicture(0.5, "###.00") is ".50".
+QString FormatPicture(Currency value, const QString &pattern);
+// A double is first taken to 15 significant digits, as it would be shown,
+// and then rounded to the pattern's decimals. Every finite double is shown in
+// full; an infinite or NaN value shows as "Overflow".
+QString FormatPicture(double value, const QString &pattern);
+
+// The text right-aligned in a field of n characters: preceded by as many
+// blanks as make up n, or cut to its first n characters when longer.
+QString RightAlign(const QString &text, int n);

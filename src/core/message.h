@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A message box's text and title, as a domain routine asks for it.
+struct Message {
+    QString text;
+    QString title;
+    bool operator==(const Message &) const = default;
+};
+
+// The texts that several forms share.
+namespace Messages {
+inline QString wrongEntry() { return QStringLiteral("Wrong entry, try again"); }
+inline QString wrongEntryTitle() { return QStringLiteral("Help"); }
+inline QString noData() { return QStringLiteral("No Data to work with. Calculate."); }
+inline QString noDataTitle() { return QStringLiteral("Advisory"); }
+} // namespace Messages

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The number a typed text begins with, as its decimal digits and a power of
+// ten: value = (negative ? -1 : 1) x digits x 10^exponent. Blanks, tabs and
+// line feeds are skipped wherever they stand; then an optional sign, digits,
+// at most one period with further digits and an optional exponent (E or D,
+// optional sign, digits). The first character that cannot continue the
+// number ends it, so "1,000.00" is 1 and "20.00%" is 20. No digits at all
+// leaves `digits` empty (the value 0).
+struct LeadingNumber {
+    bool negative = false;
+    QString digits;
+    qint64 exponent = 0;
+};
+LeadingNumber scanLeadingNumber(const QString &text);
+
+// The leading number of a text as a double (0 when there is none).
+double ReadNumber(const QString &text);
+
+// Key filters of the numeric boxes: they return the character code when it
+// may be typed and 0 when the key must be dropped (the box then beeps).
+// Backspace (8), 127 and the digits pass; FilterDecimalKey also passes ".".
+int FilterDigitKey(int keyAscii);
+int FilterDecimalKey(int keyAscii);

@@ -1,0 +1,315 @@
+// The shell: start-up, the main menu's navigation and Printer Fonts, the help
+// buttons, the about box, the end of the program, and the result grid.
+#include "app/aboutdemo.h"
+#include "app/bakgnd.h"
+#include "app/grid.h"
+#include "app/menumain.h"
+#include "app/shell.h"
+#include "calc/calcinpt.h"
+#include "core/appstate.h"
+#include "core/bounded.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<Shell> shell;
+    int quits = 0;
+
+    QPushButton *menuButton(const char *name) const
+    {
+        return shell->menu()->findChild<QPushButton *>(QLatin1String(name));
+    }
+    QList<QWidget *> visibleWindows() const
+    {
+        QList<QWidget *> shown;
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (w->isVisible())
+                shown.append(w);
+        return shown;
+    }
+    template <typename T>
+    T *visibleWindow() const
+    {
+        for (QWidget *w : visibleWindows())
+            if (auto *t = qobject_cast<T *>(w))
+                return t;
+        return nullptr;
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void init()
+    {
+        state = std::make_unique<AppState>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        shell = std::make_unique<Shell>(*state, *dialogs);
+        quits = 0;
+        shell->quit = [this] { ++quits; };
+    }
+
+    void cleanup()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows)
+            if (auto *form = qobject_cast<FormBase *>(w); form && form != shell->menu() && form != shell->backdrop())
+                form->unload();
+        flushDeletes();
+        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+        shell.reset();
+    }
+
+    void startShowsBackdropAndMenuOnly()
+    {
+        shell->start();
+        const auto shown = visibleWindows();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.contains(shell->menu()));
+        QVERIFY(shown.contains(shell->backdrop()));
+        QCOMPARE(shell->menu()->windowTitle(), QStringLiteral("Ledgerwick"));
+        QCOMPARE(shell->backdrop()->windowTitle(), QStringLiteral("Ledgerwick"));
+        QCOMPARE(state->LinesPerPage, qint16(59));
+        QCOMPARE(state->PrinterFontMode, qint16(0));
+    }
+
+    void menuButtons()
+    {
+        shell->start();
+        const auto buttons = shell->menu()->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 15);
+        QCOMPARE(menuButton("ExitButten")->text(), QStringLiteral("E&xit Brassfold"));
+        QCOMPARE(menuButton("Savings")->geometry(), QRect(66, 15, 230, 33));
+        // Buttons whose forms are not in the program yet stay disabled.
+        for (const char *name : {"Plan401K", "Retirement", "HowMuch", "LoanPmt", "Canadian",
+                                 "Manager", "NetWorth", "Compound"})
+            QVERIFY2(!menuButton(name)->isEnabled(), name);
+        for (const char *name : {"Savings", "SavingComp", "Kestrova", "HowTo", "About",
+                                 "PrintFontButton", "ExitButten"})
+            QVERIFY2(menuButton(name)->isEnabled(), name);
+    }
+
+    void linesPerPageAtEveryLoadOfTheMenu()
+    {
+        dialogs->textHeightTwips = 250.0;
+        shell->start();
+        QCOMPARE(state->LinesPerPage, qint16(56));
+        state->PrinterFontMode = 6;
+        // Unloading and loading the menu again asks the printer again and
+        // keeps the font mode.
+        dialogs->textHeightTwips = 240.0;
+        shell->unloadMenu();
+        flushDeletes();
+        QVERIFY(!shell->menu());
+        shell->showMenu();
+        QCOMPARE(state->LinesPerPage, qint16(59));
+        QCOMPARE(state->PrinterFontMode, qint16(6));
+        QVERIFY(shell->backdrop()->isVisible());
+    }
+
+    void savingsButtonsSetTheMode_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Savings") << "Savings" << 1 << "Investment Growth Calculations";
+        QTest::newRow("SavingComp") << "SavingComp" << 2 << "Investment Growth Comparisons";
+    }
+
+    void savingsButtonsSetTheMode()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        QFETCH(QString, caption);
+        shell->start();
+        menuButton(qPrintable(button))->click();
+        QCOMPARE(state->AppMode, qint16(mode));
+        QVERIFY(!shell->menu()->isVisible());
+        auto *form = visibleWindow<CalcInpt>();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->pos(), QPoint(3, 22));
+        QCOMPARE(form->size(), QSize(632, 424));
+    }
+
+    void printerFonts()
+    {
+        shell->start();
+        QPushButton *toggle = menuButton("PrintFontButton");
+        dialogs->answers = {Dialogs::Answer::No};
+        toggle->click();
+        QCOMPARE(state->PrinterFontMode, qint16(0));
+        QCOMPARE(dialogs->last().text,
+                 QStringLiteral("To Windows Courier New 11 point Font, from standard printer font."));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Change Printer Font"));
+        QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+
+        dialogs->answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
+        toggle->click();
+        QCOMPARE(state->PrinterFontMode, qint16(6));
+        toggle->click();
+        QCOMPARE(dialogs->last().text,
+                 QStringLiteral("To standard printer font, from Windows Courier New 11 point font."));
+        QCOMPARE(state->PrinterFontMode, qint16(0));
+
+        // Any other mode: the click does nothing.
+        state->PrinterFontMode = 3;
+        const int asked = int(dialogs->shown.size());
+        toggle->click();
+        QCOMPARE(int(dialogs->shown.size()), asked);
+        QCOMPARE(state->PrinterFontMode, qint16(3));
+    }
+
+    void helpButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Kestrova") << "Kestrova" << "kestrovaD.html";
+        QTest::newRow("HowTo") << "HowTo" << "rkt.html";
+    }
+
+    void helpButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        shell->start();
+        menuButton(qPrintable(button))->click();
+        QCOMPARE(dialogs->helpOpened.size(), 1);
+        QVERIFY(dialogs->helpOpened.first().endsWith(QStringLiteral("help/") + file));
+        QVERIFY2(QFileInfo::exists(dialogs->helpOpened.first()), qPrintable(dialogs->helpOpened.first()));
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(shell->menu()->isVisible());
+
+        // A viewer that cannot start: a message names the file, the menu goes on.
+        dialogs->helpStarts = false;
+        menuButton(qPrintable(button))->click();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QVERIFY(dialogs->last().text.contains(file));
+        QVERIFY(shell->menu()->isVisible());
+        QVERIFY(menuButton(qPrintable(button))->isEnabled());
+    }
+
+    void aboutBox()
+    {
+        shell->start();
+        state->AppMode = 4;
+        bool ran = false;
+        dialogs->modalScripts.append([&](QDialog &dialog) {
+            ran = true;
+            QVERIFY(!shell->menu()->isVisible());
+            QCOMPARE(dialog.objectName(), QStringLiteral("AboutDemo"));
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("About"));
+            dialog.show();
+            auto *info = dialog.findChild<QPlainTextEdit *>("InfoTxt");
+            QVERIFY(info->toPlainText().contains(QStringLiteral("investment manager")));
+            QVERIFY(info->isReadOnly());
+            info->setFocus();
+            QTest::keyClicks(info, "ab");
+            QCOMPARE(dialogs->beeps, 2);
+            auto *exit = dialog.findChild<QPushButton *>("XBut");
+            QCOMPARE(exit->text(), QStringLiteral("E&xit to Program"));
+            exit->setFocus();
+            QTRY_COMPARE(dialog.findChild<QLabel *>("Label10")->text(),
+                         QStringLiteral("Exit to Main Program Menu <Enter>."));
+            // A close request does not end it; its button does.
+            dialog.reject();
+            QVERIFY(dialog.isVisible());
+            exit->click();
+            QVERIFY(!dialog.isVisible());
+        });
+        menuButton("About")->click();
+        QVERIFY(ran);
+        QCOMPARE(state->AppMode, qint16(0));
+        QVERIFY(shell->menu()->isVisible());
+    }
+
+    void exitEndsTheProgramAtOnce()
+    {
+        shell->start();
+        menuButton("ExitButten")->click();
+        QCOMPARE(quits, 1);
+        QVERIFY(visibleWindows().isEmpty());
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void closeRequestsAreRefused()
+    {
+        shell->start();
+        QVERIFY(!shell->menu()->close());
+        QVERIFY(!shell->backdrop()->close());
+        QVERIFY(shell->menu()->isVisible());
+        QVERIFY(!(shell->menu()->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(shell->menu()->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(quits, 0);
+    }
+
+    void gridRowsCountTheHeading()
+    {
+        Grid grid;
+        grid.setCols(3);
+        grid.setRows(4);
+        QCOMPARE(grid.rows(), 4);
+        QCOMPARE(grid.rowCount(), 3);
+        grid.setText(0, 1, QStringLiteral("Heading"));
+        grid.setText(3, 2, QStringLiteral("last"));
+        QCOMPARE(grid.text(0, 1), QStringLiteral("Heading"));
+        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Heading"));
+        QCOMPARE(grid.text(3, 2), QStringLiteral("last"));
+        QCOMPARE(grid.item(2, 2)->text(), QStringLiteral("last"));
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, grid.setText(4, 0, QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, grid.text(0, 3));
+
+        // A selection filled with one text, then reduced to one cell.
+        grid.setSelection(1, 0, 2, 1);
+        QCOMPARE(grid.selStartRow(), 1);
+        QCOMPARE(grid.selEndRow(), 2);
+        QCOMPARE(grid.selEndCol(), 1);
+        grid.fillSelection(QStringLiteral("z"));
+        QCOMPARE(grid.text(2, 1), QStringLiteral("z"));
+        QCOMPARE(grid.text(2, 2), QString());
+        grid.clearBody();
+        QCOMPARE(grid.text(2, 1), QString());
+        QCOMPARE(grid.text(3, 2), QString());
+        QCOMPARE(grid.text(0, 1), QStringLiteral("Heading"));
+
+        grid.setCell(2, 1);
+        QCOMPARE(grid.row(), 2);
+        QCOMPARE(grid.col(), 1);
+        grid.setCellText(QStringLiteral("here"));
+        QCOMPARE(grid.text(2, 1), QStringLiteral("here"));
+    }
+
+    void gridSetUpWidthsAndAlignments()
+    {
+        Grid grid;
+        GridSpec spec;
+        spec.rows = 5;
+        spec.cols = 2;
+        spec.headingRowHeightTwips = 420;
+        spec.widthDeltaTwips = {-80, 640};
+        spec.columnAlign = {Align::Center, Align::Right};
+        spec.headingAlign = {Align::Center, Align::Center};
+        spec.headings = {QStringLiteral("End Year"), QStringLiteral("Current Value")};
+        grid.setUp(spec);
+        QCOMPARE(grid.columnWidth(0), (Grid::DefaultColWidthTwips - 80 + 7) / 15);
+        QCOMPARE(grid.columnWidth(1), (Grid::DefaultColWidthTwips + 640 + 7) / 15);
+        QCOMPARE(grid.horizontalHeader()->height(), 28);
+        grid.setText(1, 1, QStringLiteral("5.00"));
+        QCOMPARE(Qt::Alignment(grid.item(0, 1)->textAlignment()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"

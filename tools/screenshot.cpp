@@ -1,0 +1,86 @@
+// Renders the program's forms to PNG files, under any Qt platform (the
+// offscreen one included), so that they can be looked at without a display.
+#include "app/aboutdemo.h"
+#include "app/dialogs.h"
+#include "app/look.h"
+#include "app/menumain.h"
+#include "app/shell.h"
+#include "calc/calcinpt.h"
+#include "core/appstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// Answers nothing and shows nothing: the forms are only drawn.
+class SilentDialogs : public Dialogs {
+public:
+    void message(QWidget *, const QString &, const QString &) override {}
+    Answer askYesNo(QWidget *, const QString &, const QString &) override { return Answer::No; }
+    Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
+    void beep() override {}
+    void runModal(QDialog &) override {}
+    bool openHelpFile(const QString &) override { return true; }
+    std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
+};
+
+void save(QWidget *widget, const QString &folder, const QString &name)
+{
+    widget->show();
+    QApplication::processEvents();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!widget->grab().save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+void click(QWidget *form, const char *name)
+{
+    form->findChild<QPushButton *>(QLatin1String(name))->click();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(look::sansSerif(look::LabelPoints));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+
+    AppState state;
+    SilentDialogs dialogs;
+    Shell shell(state, dialogs);
+    shell.start();
+    save(shell.menu(), folder, QStringLiteral("MenuMain"));
+
+    {
+        AboutDemo about(shell);
+        save(&about, folder, QStringLiteral("AboutDemo"));
+    }
+
+    for (const qint16 mode : {qint16(1), qint16(2)}) {
+        state.AppMode = mode;
+        auto *form = new CalcInpt(shell);
+        const QString base = mode == 1 ? QStringLiteral("CalcInpt-calculations")
+                                       : QStringLiteral("CalcInpt-comparisons");
+        save(form, folder, base + QStringLiteral("-load"));
+        click(form, "Calc");
+        if (mode == 2)
+            click(form, "Calc");
+        save(form, folder, base);
+        click(form, "Help1");
+        save(form, folder, base + QStringLiteral("-help"));
+        form->unload();
+    }
+    return 0;
+}
