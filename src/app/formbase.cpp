@@ -61,6 +61,11 @@ QLabel *FormBase::addLabel(const QString &name, const QString &caption, int left
     label->setAlignment(align);
     label->setGeometry(look::twipsRect(left, top, width, height));
     label->setFont(look::sansSerif(points));
+    // The caption starts at the label's top left corner, so that its lines
+    // wrap and stand where the design puts them.
+    label->setMargin(0);
+    label->setIndent(0);
+    label->setContentsMargins(0, 0, 0, 0);
     look::setRoleColor(label, QPalette::Window, color);
     if (bordered)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);

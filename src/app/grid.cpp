@@ -56,6 +56,8 @@ Grid::Grid(QWidget *parent) : QTableWidget(parent)
             [this](int r, int c, int, int) { emit cellMoved(r + 1, c); });
     connect(this, &QTableWidget::itemSelectionChanged, this, &Grid::selectionMoved);
     setFontPoints(look::LabelPoints);
+    // What lies beyond the last column is the grid's own grey, not the form's blue.
+    look::setRoleColor(this, QPalette::Window, look::Grey);
 }
 
 int Grid::rows() const { return rowCount() + 1; }
