@@ -2,6 +2,7 @@
 // offscreen one included), so that they can be looked at without a display.
 #include "app/aboutdemo.h"
 #include "app/dialogs.h"
+#include "app/fileopen.h"
 #include "app/look.h"
 #include "app/menumain.h"
 #include "app/shell.h"
@@ -66,6 +67,14 @@ int main(int argc, char *argv[])
     {
         AboutDemo about(shell);
         save(&about, folder, QStringLiteral("AboutDemo"));
+    }
+
+    {
+        state.AppMode = 1;
+        state.FileDlgTitle = QStringLiteral("Load File");
+        FileOpen files(state, dialogs);
+        files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
+        save(&files, folder, QStringLiteral("FileOpen"));
     }
 
     for (const qint16 mode : {qint16(1), qint16(2)}) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/message.h"
+
+#include <QString>
+
+#include <optional>
+
+// The rules of the file dialog that picks a data file's directory and name,
+// and the one way a chosen directory and name become a path to open.
+namespace filechoice {
+
+inline constexpr qint16 PortfolioKind = 1;   // "*.PQS"
+inline constexpr qint16 NetWorthKind = 2;    // "*.PQW"
+inline constexpr qint16 Cancelled = 6;       // AppMode after Cancel
+
+// The file list's pattern for the file kind ("*.PQS" or "*.PQW").
+QString Pattern(qint16 appMode);
+// The extension a name must have for the kind (".PQS" or ".PQW").
+QString Extension(qint16 appMode);
+
+// The text from the first "." to the end; empty without a ".".
+QString ExtensionOf(const QString &name);
+
+// The message that refuses a name of the wrong kind, titled with the
+// dialog's caption; nothing when the extension is right.
+std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption);
+
+bool HasWildcard(const QString &name);
+
+// The directory as the caller receives it: always ending in "/" (the root
+// already does).
+QString ChosenDirOf(const QString &directory);
+
+// The file that ChosenDir followed by PassText names. File names are
+// case-sensitive here while the dialog hands names back in capitals, so: the
+// exact name when that file exists, otherwise the one file of the directory
+// whose name matches ignoring case, otherwise the exact name (a new file).
+// Saving through it replaces a file that differs only in case instead of
+// creating a twin.
+QString ResolvePath(const QString &chosenDir, const QString &passText);
+
+} // namespace filechoice
