@@ -1,21 +1,18 @@
 #include "app/aboutdemo.h"
 
 #include "app/dialogs.h"
-#include "app/formbase.h"
 #include "app/look.h"
 #include "app/shell.h"
 #include "core/appstate.h"
 #include "core/menu.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-AboutDemo::AboutDemo(Shell &shell) : QDialog(nullptr), m_shell(shell)
+AboutDemo::AboutDemo(Shell &shell)
+    : FixedDialog(QStringLiteral("AboutDemo"), 1065, 390, 7590, 6255, look::Grey), m_shell(shell)
 {
-    makeFixedWindow(this, QStringLiteral("AboutDemo"), 1065, 390, 7590, 6255, look::Grey);
-    setModal(true);
     setWindowTitle(menu::AboutCaption());
 
     m_info = new QPlainTextEdit(this);
@@ -27,32 +24,13 @@ AboutDemo::AboutDemo(Shell &shell) : QDialog(nullptr), m_shell(shell)
     m_info->setPlainText(menu::AboutText());
     m_info->installEventFilter(this);
 
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("Label10"));
-    m_hint->setGeometry(look::twipsRect(360, 5490, 6915, 285));
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setFrameStyle(QFrame::Box | QFrame::Plain);
-    look::setRoleColor(m_hint, QPalette::Window, look::Cyan);
-
-    auto *bar = new QLabel(this);
-    bar->setObjectName(QStringLiteral("Label9"));
-    bar->setGeometry(look::twipsRect(0, 5805, 7580, 420));
-    bar->setFrameStyle(QFrame::Box | QFrame::Plain);
-    look::setRoleColor(bar, QPalette::Window, look::Grey);
-
-    auto *exit = new Button(QStringLiteral("E&xit to Program"), this);
-    m_exit = exit;
-    exit->setObjectName(QStringLiteral("XBut"));
-    exit->setGeometry(look::twipsRect(360, 5850, 2085, 320));
-    exit->setAutoDefault(false);
-    look::setRoleColor(exit, QPalette::Button, look::Cyan);
-    exit->installEventFilter(this);
-    connect(exit, &QPushButton::clicked, this, &AboutDemo::exitToProgram);
-}
-
-void AboutDemo::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
+    m_hint = addLabel(this, QStringLiteral("Label10"), QString(), 360, 5490, 6915, 285, look::Cyan,
+                      true, look::FormPoints, Qt::AlignCenter);
+    addLabel(this, QStringLiteral("Label9"), QString(), 0, 5805, 7580, 420, look::Grey);
+    m_exit = addButton(this, QStringLiteral("XBut"), QStringLiteral("E&xit to Program"), 360, 5850,
+                       2085, 320, look::Cyan);
+    m_exit->installEventFilter(this);
+    connect(m_exit, &QPushButton::clicked, this, &AboutDemo::exitToProgram);
 }
 
 bool AboutDemo::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/formbase.h"
 
 class Shell;
 class QLabel;
@@ -8,16 +8,12 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The about box: a modal window with a few lines on what the program is for.
-class AboutDemo : public QDialog {
+class AboutDemo : public FixedDialog {
     Q_OBJECT
 public:
     explicit AboutDemo(Shell &shell);
 
-    // Closing from outside is refused; only the exit button leaves.
-    void reject() override {}
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,12 +1,10 @@
 #include "app/fileopen.h"
 
 #include "app/dialogs.h"
-#include "app/formbase.h"
 #include "app/look.h"
 #include "core/appstate.h"
 #include "core/filechoice.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -23,16 +21,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, QRect place, quint32 color)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    l->setTextFormat(Qt::PlainText);
-    look::setRoleColor(l, QPalette::Window, color);
-    return l;
-}
-
 // The platform's reason why a directory cannot be listed, or nothing.
 QString unreadable(const QString &path)
 {
@@ -46,14 +34,16 @@ QString unreadable(const QString &path)
 } // namespace
 
 FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent), m_state(state), m_dialogs(dialogs)
+    : FixedDialog(QStringLiteral("FileOpen"), 1410, 1845, 6915, 3825, look::Grey, parent),
+      m_state(state), m_dialogs(dialogs)
 {
-    makeFixedWindow(this, QStringLiteral("FileOpen"), 1410, 1845, 6915, 3825, look::Grey);
+    // Kept out of the task bar, as a part of the window that opened it.
     setWindowFlag(Qt::Tool, true);
-    setModal(true);
 
-    label(this, "Label1", QStringLiteral(" File Name in Memory:"), look::twipsRect(180, 135, 2445, 285), look::Cyan);
-    m_current = label(this, "CurFilNam", QString(), look::twipsRect(2610, 135, 4155, 285), look::Cyan);
+    addLabel(this, QStringLiteral("Label1"), QStringLiteral(" File Name in Memory:"), 180, 135, 2445, 285,
+             look::Cyan, false, look::FormPoints);
+    m_current = addLabel(this, QStringLiteral("CurFilNam"), QString(), 2610, 135, 4155, 285, look::Cyan,
+                         false, look::FormPoints);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("TxtOpenFile"));
@@ -62,19 +52,11 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     look::setRoleColor(m_name, QPalette::Text, 0x00000000);
     m_name->installEventFilter(this);
 
-    auto *okButton = new Button(QStringLiteral("&OK"), this);
-    m_ok = okButton;
-    okButton->setObjectName(QStringLiteral("Calc"));
-    okButton->setGeometry(look::twipsRect(4365, 585, 1095, 375));
-    okButton->setAutoDefault(false);
-    look::setRoleColor(okButton, QPalette::Button, look::Cyan);
-    auto *cancelButton = new Button(QStringLiteral("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Xbutton"));
-    cancelButton->setGeometry(look::twipsRect(5715, 585, 1050, 375));
-    cancelButton->setAutoDefault(false);
-    look::setRoleColor(cancelButton, QPalette::Button, look::Cyan);
-
-    m_path = label(this, "lblOpenPath", QString(), look::twipsRect(135, 1170, 6540, 240), look::Grey);
+    m_ok = addButton(this, QStringLiteral("Calc"), QStringLiteral("&OK"), 4365, 585, 1095, 375, look::Cyan);
+    Button *cancelButton = addButton(this, QStringLiteral("Xbutton"), QStringLiteral("&Cancel"), 5715, 585,
+                                     1050, 375, look::Cyan);
+    m_path = addLabel(this, QStringLiteral("lblOpenPath"), QString(), 135, 1170, 6540, 240, look::Grey,
+                      false, look::FormPoints);
 
     m_files = new QListWidget(this);
     m_files->setObjectName(QStringLiteral("filOpenList"));
@@ -92,7 +74,7 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_dirs->setGeometry(look::twipsRect(3375, 1755, 3435, 1920));
     look::setRoleColor(m_dirs, QPalette::Base, look::Cyan);
 
-    connect(okButton, &QPushButton::clicked, this, &FileOpen::ok);
+    connect(m_ok, &QPushButton::clicked, this, &FileOpen::ok);
     connect(cancelButton, &QPushButton::clicked, this, &FileOpen::cancel);
     connect(m_files, &QListWidget::itemClicked, this, &FileOpen::fileClicked);
     connect(m_files, &QListWidget::currentItemChanged, this,
@@ -117,11 +99,6 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
 void FileOpen::setCurrentFileName(const QString &name)
 {
     m_current->setText(name);
-}
-
-void FileOpen::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
 }
 
 bool FileOpen::eventFilter(QObject *watched, QEvent *event)

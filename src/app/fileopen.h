@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/formbase.h"
 
 struct AppState;
 class Dialogs;
@@ -15,7 +15,7 @@ class QPushButton;
 // loading and for saving alike. It reads and writes no file: it hands
 // ChosenDir and PassText back through AppState, or AppMode 6 for Cancel.
 // The caller sets AppMode (1 portfolio, 2 net worth) and FileDlgTitle first.
-class FileOpen : public QDialog {
+class FileOpen : public FixedDialog {
     Q_OBJECT
 public:
     FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
@@ -29,11 +29,7 @@ public:
     // Opens a directory, as a double click or Enter in the directory list does.
     bool openDirectory(const QString &path);
 
-    // Closing from outside is refused; OK and Cancel leave.
-    void reject() override {}
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -42,6 +42,19 @@ void FormBase::unload()
     deleteLater();
 }
 
+FixedDialog::FixedDialog(const QString &name, int leftTwips, int topTwips, int widthTwips,
+                         int heightTwips, quint32 background, QWidget *parent)
+    : QDialog(parent)
+{
+    makeFixedWindow(this, name, leftTwips, topTwips, widthTwips, heightTwips, background);
+    setModal(true);
+}
+
+void FixedDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
 void FormBase::closeEvent(QCloseEvent *event)
 {
     // Only the form's own buttons close it; a request from the window
@@ -49,11 +62,11 @@ void FormBase::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-QLabel *FormBase::addLabel(const QString &name, const QString &caption, int left, int top,
-                           int width, int height, quint32 color, bool bordered, double points,
-                           Qt::Alignment align)
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                 int width, int height, quint32 color, bool bordered, double points,
+                 Qt::Alignment align)
 {
-    auto *label = new QLabel(this);
+    auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -72,10 +85,10 @@ QLabel *FormBase::addLabel(const QString &name, const QString &caption, int left
     return label;
 }
 
-Button *FormBase::addButton(const QString &name, const QString &caption, int left, int top,
-                            int width, int height, std::optional<quint32> color)
+Button *addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                  int width, int height, std::optional<quint32> color)
 {
-    auto *button = new Button(caption, this);
+    auto *button = new Button(caption, parent);
     button->setObjectName(name);
     button->setGeometry(look::twipsRect(left, top, width, height));
     button->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -20,6 +21,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+// A label or a button of a form or dialog, at its place and size in twips.
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                 int width, int height, quint32 color, bool bordered = true, double points = 8.25,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+Button *addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                  int width, int height, std::optional<quint32> color);
+
 // The frame of every form: a fixed-size window at its place, without close,
 // minimise or maximise buttons. A close request from the window manager is
 // refused; a form leaves only through its own buttons (unload()).
@@ -35,10 +43,16 @@ public:
 
     // Controls at places and sizes in twips, named as the form names them.
     QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width,
-                     int height, quint32 color, bool bordered = true,
-                     double points = 8.25, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+                     int height, quint32 color, bool bordered = true, double points = 8.25,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
+    {
+        return ::addLabel(this, name, caption, left, top, width, height, color, bordered, points, align);
+    }
     Button *addButton(const QString &name, const QString &caption, int left, int top, int width,
-                      int height, std::optional<quint32> color);
+                      int height, std::optional<quint32> color)
+    {
+        return ::addButton(this, name, caption, left, top, width, height, color);
+    }
 
     // Runs a button's action after the input box being edited has been read,
     // as a mouse click does by moving the focus; an access key does not.
@@ -56,3 +70,16 @@ private:
 // Applies the fixed-window look to a top-level widget (forms and dialogs).
 void makeFixedWindow(QWidget *window, const QString &name, int leftTwips, int topTwips,
                      int widthTwips, int heightTwips, quint32 background);
+
+// A modal dialog with the same frame: closing it from outside (the window
+// manager, Escape) is refused; its own buttons end it.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    FixedDialog(const QString &name, int leftTwips, int topTwips, int widthTwips, int heightTwips,
+                quint32 background, QWidget *parent = nullptr);
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

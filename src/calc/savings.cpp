@@ -145,91 +145,48 @@ QList<BoxSpec> Boxes()
     const QString percent = QStringLiteral("%");
     const QStringList smallRates = {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                                     QStringLiteral("6"), QStringLiteral("7")};
-
-    QList<BoxSpec> boxes;
-
-    BoxSpec lump;
-    lump.name = QStringLiteral("InLumpInv");
-    lump.field = kLumpSum;
-    lump.filter = KeyFilter::Decimal;
-    lump.loadPattern = money;
-    lump.leavePattern = money;
-    lump.width = 18;
-    lump.preset = Currency::fromInt(0);
-    lump.listItems = {QStringLiteral("10000"), QStringLiteral("15000"), QStringLiteral("20000"),
-                      QStringLiteral("25000"), QStringLiteral("30000"), QStringLiteral("35000")};
-    lump.successor = QStringLiteral("InInvest");
-    boxes.append(lump);
-
-    BoxSpec annual;
-    annual.name = QStringLiteral("InInvest");
-    annual.field = kAnnual;
-    annual.filter = KeyFilter::Decimal;
-    annual.loadPattern = money;
-    annual.leavePattern = QStringLiteral("####,,###.00"); // shows the same as at load
-    annual.width = 18;
-    annual.preset = Currency::fromInt(1000);
-    annual.listItems = {QStringLiteral("1000"), QStringLiteral("1500"), QStringLiteral("2000"),
-                        QStringLiteral("2500"), QStringLiteral("3000"), QStringLiteral("3500")};
-    annual.successor = QStringLiteral("InIncrRate");
-    boxes.append(annual);
-
-    BoxSpec increase;
-    increase.name = QStringLiteral("InIncrRate");
-    increase.field = kIncrease;
-    increase.filter = KeyFilter::Decimal;
-    increase.allowMinus = true;
-    increase.loadPattern = rate;
-    increase.leavePattern = rate;
-    increase.width = 18;
-    increase.suffix = percent;
-    increase.preset = Currency::fromInt(0);
-    increase.listItems = smallRates;
-    increase.successor = QStringLiteral("InRate");
-    boxes.append(increase);
-
-    BoxSpec growth;
-    growth.name = QStringLiteral("InRate");
-    growth.field = kRate;
-    growth.filter = KeyFilter::Decimal;
-    growth.loadPattern = rate;
-    growth.leavePattern = rate;
-    growth.width = 18;
-    growth.suffix = percent;
-    growth.preset = Currency::fromInt(20);
-    growth.listItems = {QStringLiteral("10"), QStringLiteral("12.5"), QStringLiteral("15"),
-                        QStringLiteral("17.5"), QStringLiteral("20")};
-    growth.successor = QStringLiteral("InTerm");
-    boxes.append(growth);
-
-    BoxSpec term;
-    term.name = QStringLiteral("InTerm");
-    term.field = kYears;
-    term.filter = KeyFilter::Digit;
-    term.loadPattern = QStringLiteral("###");
-    term.leavePattern = QStringLiteral("###");
-    term.width = 21;
-    term.preset = Currency::fromInt(25);
-    term.listItems = {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"),
-                      QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")};
-    term.successor = QStringLiteral("inInflatRate");
-    boxes.append(term);
-
-    BoxSpec inflation;
-    inflation.name = QStringLiteral("inInflatRate");
-    inflation.field = kInflation;
-    inflation.filter = KeyFilter::Decimal;
-    inflation.allowMinus = true;
-    inflation.loadPattern = rate;
-    inflation.leavePattern = rate;
-    inflation.width = 18;
-    inflation.suffix = percent;
-    inflation.preset = Currency::fromInt(0);
-    inflation.listItems = smallRates;
-    inflation.successor = QStringLiteral("Calc");
-    boxes.append(inflation);
-
-    return boxes;
+    auto box = [](const char *name, int field, KeyFilter filter, bool minus, const QString &load,
+                  const QString &leave, int width, const QString &suffix, int preset,
+                  const QStringList &items, const char *successor) {
+        BoxSpec b;
+        b.name = QLatin1String(name);
+        b.field = field;
+        b.filter = filter;
+        b.allowMinus = minus;
+        b.loadPattern = load;
+        b.leavePattern = leave;
+        b.width = width;
+        b.suffix = suffix;
+        b.preset = Currency::fromInt(preset);
+        b.listItems = items;
+        b.successor = QLatin1String(successor);
+        return b;
+    };
+    return {
+        box("InLumpInv", kLumpSum, KeyFilter::Decimal, false, money, money, 18, QString(), 0,
+            {QStringLiteral("10000"), QStringLiteral("15000"), QStringLiteral("20000"),
+             QStringLiteral("25000"), QStringLiteral("30000"), QStringLiteral("35000")},
+            "InInvest"),
+        // Shown with one more leading "#" when left, which shows the same.
+        box("InInvest", kAnnual, KeyFilter::Decimal, false, money, QStringLiteral("####,,###.00"), 18,
+            QString(), 1000,
+            {QStringLiteral("1000"), QStringLiteral("1500"), QStringLiteral("2000"),
+             QStringLiteral("2500"), QStringLiteral("3000"), QStringLiteral("3500")},
+            "InIncrRate"),
+        box("InIncrRate", kIncrease, KeyFilter::Decimal, true, rate, rate, 18, percent, 0, smallRates,
+            "InRate"),
+        box("InRate", kRate, KeyFilter::Decimal, false, rate, rate, 18, percent, 20,
+            {QStringLiteral("10"), QStringLiteral("12.5"), QStringLiteral("15"),
+             QStringLiteral("17.5"), QStringLiteral("20")},
+            "InTerm"),
+        box("InTerm", kYears, KeyFilter::Digit, false, QStringLiteral("###"), QStringLiteral("###"), 21,
+            QString(), 25,
+            {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+             QStringLiteral("25"), QStringLiteral("30")},
+            "inInflatRate"),
+        box("inInflatRate", kInflation, KeyFilter::Decimal, true, rate, rate, 18, percent, 0,
+            smallRates, "Calc"),
+    };
 }
 
 GridSpec GridSetup(int mode)
