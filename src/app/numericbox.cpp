@@ -111,7 +111,6 @@ void NumericBox::listChoice(int index)
         return;
     m_edit->setText(m_combo->itemText(index));
     m_startEntry();
-    m_state.EntryChanged = 1;
 }
 
 bool NumericBox::eventFilter(QObject *watched, QEvent *event)

@@ -97,7 +97,6 @@ void CalcInpt::calculate()
     s.EntryChanged = 0;
     report(savings::Calculate(s, *m_grid, m_mode, m_comparisonCount));
     // No block stays highlighted after the grid was filled.
-    m_grid->setSelection(1, 0, 1, 0);
     m_grid->clearSelection();
 }
 
