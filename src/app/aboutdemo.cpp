@@ -25,7 +25,7 @@ AboutDemo::AboutDemo(Shell &shell)
     m_info->installEventFilter(this);
 
     m_hint = addLabel(this, QStringLiteral("Label10"), QString(), 360, 5490, 6915, 285, look::Cyan,
-                      true, look::FormPoints, Qt::AlignCenter);
+                      true, look::LabelPoints, Qt::AlignCenter);
     addLabel(this, QStringLiteral("Label9"), QString(), 0, 5805, 7580, 420, look::Grey);
     m_exit = addButton(this, QStringLiteral("XBut"), QStringLiteral("E&xit to Program"), 360, 5850,
                        2085, 320, look::Cyan);

@@ -55,7 +55,8 @@ Grid::Grid(QWidget *parent) : QTableWidget(parent)
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int r, int c, int, int) { emit cellMoved(r + 1, c); });
     connect(this, &QTableWidget::itemSelectionChanged, this, &Grid::selectionMoved);
-    setFontPoints(look::LabelPoints);
+    // The grid keeps its form's font unless its form sets a size.
+    setFontPoints(font().pointSizeF());
     // What lies beyond the last column is the grid's own grey, not the form's blue.
     look::setRoleColor(this, QPalette::Window, look::Grey);
 }

@@ -151,6 +151,10 @@ bool NumericBox::keyPress(QKeyEvent *event)
     const QString typed = event->text();
     if (typed.isEmpty())
         return false;
+    // Alt with a letter is an access key, not a typed character; one that no
+    // button answers is dropped without touching the box.
+    if (event->modifiers() & Qt::AltModifier)
+        return true;
     const int code = typed.at(0).unicode();
     if (code == '-' && m_spec.allowMinus) {
         // A minus sign always starts a new entry, so it can only stand first.

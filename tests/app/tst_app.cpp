@@ -84,20 +84,50 @@ private slots:
         QCOMPARE(state->PrinterFontMode, qint16(0));
     }
 
+    void menuButtons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<bool>("cyan");
+        QTest::addColumn<bool>("enabled");
+        const auto row = [](const char *name, const char *caption, int left, int top, bool cyan, bool enabled) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                                << QPoint(left, top) << cyan << enabled;
+        };
+        // Buttons whose forms are not in the program yet stay disabled.
+        row("Savings", "Planning your &Savings", 990, 225, true, true);
+        row("Plan401K", "Planning your &401(k)", 990, 990, false, false);
+        row("Retirement", "Planning your &Retirement", 990, 1755, true, false);
+        row("SavingComp", "Sa&vings Comparisons", 990, 2520, true, true);
+        row("HowMuch", "Amount of &Capital Required", 990, 3285, true, false);
+        row("LoanPmt", "&Payment on a Loan", 990, 4050, true, false);
+        row("Canadian", "&Mortgages", 990, 4815, true, false);
+        row("Manager", "&Investment Manager", 5200, 225, true, false);
+        row("NetWorth", "&Net Worth", 5200, 990, true, false);
+        row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, false);
+        row("Kestrova", "&Kestrova", 5220, 2520, true, true);
+        row("HowTo", "&How to Use the Program", 5220, 3285, true, true);
+        row("About", "&About...", 5220, 4050, true, true);
+        row("PrintFontButton", "Prin&ter Fonts", 5200, 4815, false, true);
+        row("ExitButten", "E&xit Brassfold", 3060, 5580, true, true);
+    }
+
     void menuButtons()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QPoint, place);
+        QFETCH(bool, cyan);
+        QFETCH(bool, enabled);
         shell->start();
-        const auto buttons = shell->menu()->findChildren<QPushButton *>();
-        QCOMPARE(buttons.size(), 15);
-        QCOMPARE(menuButton("ExitButten")->text(), QStringLiteral("E&xit Brassfold"));
-        QCOMPARE(menuButton("Savings")->geometry(), QRect(66, 15, 230, 33));
-        // Buttons whose forms are not in the program yet stay disabled.
-        for (const char *name : {"Plan401K", "Retirement", "HowMuch", "LoanPmt", "Canadian",
-                                 "Manager", "NetWorth", "Compound"})
-            QVERIFY2(!menuButton(name)->isEnabled(), name);
-        for (const char *name : {"Savings", "SavingComp", "Kestrova", "HowTo", "About",
-                                 "PrintFontButton", "ExitButten"})
-            QVERIFY2(menuButton(name)->isEnabled(), name);
+        QCOMPARE(shell->menu()->findChildren<QPushButton *>().size(), 15);
+        QPushButton *b = menuButton(qPrintable(name));
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(b->geometry(), QRect((place.x() + 7) / 15, (place.y() + 7) / 15, 230, 33));
+        QCOMPARE(b->palette().color(QPalette::Button) == QColor(0, 255, 255), cyan);
+        QCOMPARE(b->isEnabled(), enabled);
     }
 
     void linesPerPageAtEveryLoadOfTheMenu()

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,6 +102,35 @@ private slots:
         QCOMPARE(grid()->rows(), 24);
     }
 
+    void labels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("place");
+        const auto row = [](const char *name, const char *caption, int top) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
+                                << QRect(3, (top + 7) / 15, 151, 52);
+        };
+        row("Label5", " Amount of  Lump Sum       Invested at Start.", 45);
+        row("Label1", " Annual Amount Invested   each Year.", 900);
+        row("Label8", " Increase the annual         Investment rate(%) by", 1755);
+        row("Label2", " Annual Interest/Growth     Rate (%).", 2610);
+        row("Label3", " Time in Years.", 3465);
+        row("Label4", " Adjust for Annual             Inflation Rate (%).                        ", 4320);
+        row("Label6", " Calculate for Amounts       Invested throughout         each:", 5130);
+    }
+
+    void labels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, place);
+        auto *label = form->findChild<QLabel *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->geometry(), place);
+    }
+
     void firstKeyReplacesTheFigure()
     {
         focus("InInvest");
@@ -124,13 +154,27 @@ private slots:
         QCOMPARE(text("InInvest"), aligned(".00", 18));
     }
 
+    void firstBackspaceEmptiesTheBox()
+    {
+        focus("InRate");
+        key(Qt::Key_End);
+        key(Qt::Key_Backspace);
+        QCOMPARE(text("InRate"), QString());
+        QCOMPARE(dialogs->beeps, 0);
+        leaveTo("InTerm");
+        QCOMPARE(state->InputVals[3], Currency());
+    }
+
     void deleteKeepsTheRestOfTheText()
     {
+        button("Calc")->click();
+        QCOMPARE(grid()->text(1, 1), QStringLiteral("1,000.00"));
         // Removing the first blank leaves "1,000.00", which reads as 1.
         focus("InInvest");
         box("InInvest")->lineEdit()->setCursorPosition(0);
         key(Qt::Key_Delete);
         QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(grid()->text(1, 1), QString());
         leaveTo("InIncrRate");
         QCOMPARE(state->InputVals[2], Currency::fromInt(1));
         QCOMPARE(text("InInvest"), aligned("1.00", 18));
@@ -226,6 +270,19 @@ private slots:
         QCOMPARE(dialogs->last().title, QStringLiteral("Investment Growth Calculations"));
         QCOMPARE(grid()->rows(), 55);
         QCOMPARE(grid()->text(1, 1), QString());
+    }
+
+    void altWithALetterIsNotTyped()
+    {
+        // Alt+Z answers no button: the box and the results stay.
+        button("Calc")->click();
+        focus("InInvest");
+        const QString shown = text("InInvest");
+        key(Qt::Key_Z, Qt::AltModifier);
+        QCOMPARE(text("InInvest"), shown);
+        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(dialogs->beeps, 0);
+        QCOMPARE(grid()->text(1, 1), QStringLiteral("1,000.00"));
     }
 
     void accessKeyReadsTheBoxBeingEdited()

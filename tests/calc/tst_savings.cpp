@@ -454,23 +454,41 @@ void TestSavings::helpEndings()
 void TestSavings::gridSetupColumnsAgree_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("cols");
-    QTest::newRow("calculations") << savings::CalculationsMode << 4;
-    QTest::newRow("comparisons") << savings::ComparisonsMode << 8;
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("headingHeight");
+    QTest::newRow("calculations") << savings::CalculationsMode
+        << QStringList{" Year", "Annual Investment", "Interest/Growth", "Current Value"}
+        << QList<int>{92, 1340, 1340, 1340} << 0.0 << 0;
+    QTest::newRow("comparisons") << savings::ComparisonsMode
+        << QStringList{"End Year", "Lump Sum Investment", "Annual Investment", "Interest Growth",
+                       "Increase Rate", "Inflation Rate", "Total Invested", "Current Value"}
+        << QList<int>{-80, 410, 400, 225, 225, 225, 500, 640} << 8.25 << 420;
 }
 
+// The headings, widths and alignments of both grids; column 0 is centred,
+// the others right-aligned, every heading centred.
 void TestSavings::gridSetupColumnsAgree()
 {
     QFETCH(int, mode);
-    QFETCH(int, cols);
+    QFETCH(QStringList, headings);
+    QFETCH(QList<int>, widths);
+    QFETCH(double, points);
+    QFETCH(int, headingHeight);
 
     const GridSpec spec = savings::GridSetup(mode);
-    QCOMPARE(spec.cols, cols);
+    QCOMPARE(spec.cols, int(headings.size()));
     QCOMPARE(spec.rows, 24);
-    QCOMPARE(int(spec.widthDeltaTwips.size()), cols);
-    QCOMPARE(int(spec.columnAlign.size()), cols);
-    QCOMPARE(int(spec.headingAlign.size()), cols);
-    QCOMPARE(spec.headings.size(), cols);
+    QCOMPARE(spec.fixedCols, 1);
+    QCOMPARE(spec.headings, headings);
+    QCOMPARE(QList<int>(spec.widthDeltaTwips.begin(), spec.widthDeltaTwips.end()), widths);
+    QCOMPARE(spec.fontPoints, points);
+    QCOMPARE(spec.headingRowHeightTwips, headingHeight);
+    for (int c = 0; c < spec.cols; ++c) {
+        QCOMPARE(spec.columnAlign.at(std::size_t(c)), c == 0 ? Align::Center : Align::Right);
+        QCOMPARE(spec.headingAlign.at(std::size_t(c)), Align::Center);
+    }
 }
 
 // After loading, the boxes show .00, 1,000.00, .00%, 20.00%, 25 and .00%,
@@ -480,6 +498,12 @@ void TestSavings::boxesAtLoad()
     const QList<BoxSpec> boxes = savings::Boxes();
     const QStringList shown = {blanks(15) + ".00",     blanks(10) + "1,000.00", blanks(15) + ".00%",
                                blanks(13) + "20.00%", blanks(19) + "25",       blanks(15) + ".00%"};
+    const QList<QStringList> lists = {{"10000", "15000", "20000", "25000", "30000", "35000"},
+                                      {"1000", "1500", "2000", "2500", "3000", "3500"},
+                                      {"3", "4", "5", "6", "7"},
+                                      {"10", "12.5", "15", "17.5", "20"},
+                                      {"5", "10", "15", "20", "25", "30"},
+                                      {"3", "4", "5", "6", "7"}};
     QCOMPARE(boxes.size(), shown.size());
     for (int i = 0; i < boxes.size(); ++i) {
         const BoxSpec &b = boxes.at(i);
@@ -487,6 +511,7 @@ void TestSavings::boxesAtLoad()
         // The pattern used on leaving shows the preset the same way.
         QCOMPARE(FormatBoxText(b.preset, b.leavePattern, b.width, b.suffix), shown.at(i));
         QCOMPARE(b.successor, i + 1 < boxes.size() ? boxes.at(i + 1).name : QStringLiteral("Calc"));
+        QCOMPARE(b.listItems, lists.at(i));
     }
 }
 
