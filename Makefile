@@ -1,9 +1,14 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
 
 BUILD := build
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_CXX ?= clang++
+FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/core/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
-.PHONY: run test build deps screenshot clean
+.PHONY: run test build deps screenshot clean fuzz
 
 run: build
 	$(BUILD)/ledgerwick
@@ -23,3 +28,29 @@ screenshot:
 
 clean:
 	rm -rf $(BUILD)
+
+# Builds the reader's fuzz target with clang's libFuzzer and the address and
+# undefined-behaviour checks, runs it on a working corpus seeded from
+# tests/fuzz/corpus, then merges what it found into $(FUZZ_BUILD)/merged:
+# the smallest set of inputs that covers as much as the whole working corpus.
+# A crash leaves its input as $(FUZZ_BUILD)/crash-*. clang and its fuzzer
+# runtime are installed here when missing, as scripts/deps does for the build.
+fuzz: deps
+	@missing=; for p in clang libclang-rt-dev pkg-config; do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing packages:$$missing"; \
+	  sudo=; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	  $$sudo apt-get update -q </dev/null && \
+	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing </dev/null; \
+	fi
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/merged
+	$(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
+	  -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
+	  $(FUZZ_SOURCES) -o $(FUZZ_BUILD)/fuzz_seqreader $$(pkg-config --libs Qt6Core)
+	cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
+	cd $(FUZZ_BUILD) && ./fuzz_seqreader -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -print_final_stats=1 corpus
+	cd $(FUZZ_BUILD) && ./fuzz_seqreader -merge=1 merged corpus
+	@echo "Inputs worth keeping are in $(FUZZ_BUILD)/merged; copy a few small ones to tests/fuzz/corpus."

@@ -71,9 +71,9 @@
 // unquoted field in a cell that is neither a date nor a number (a stray
 // "#TRUE#" or "abc"). A failed read still moves past its field, so reading
 // can go on with the next one.
-// The file's bytes are taken as UTF-8; a file that is not valid UTF-8 is
-// taken as Latin-1 instead, so a file from an 8-bit system keeps its
-// accented letters.
+// The file's bytes are taken as UTF-8 (a leading byte order mark is
+// dropped); a file that is not valid UTF-8 is taken as Latin-1 instead, so a
+// file from an 8-bit system keeps its accented letters.
 // Malformed input never reads out of bounds or loops: the reader holds one
 // decoded copy of the file and only walks forward through it.
 
@@ -129,8 +129,8 @@ private:
     struct Field {
         QString text;     // quoted: between the marks; otherwise trimmed
         bool quoted = false;
-        int number = 0;   // 1 for the file's first field
-        int line = 0;     // line on which the field begins, 1 first
+        qsizetype number = 0; // 1 for the file's first field
+        qsizetype line = 0;   // line on which the field begins, 1 first
     };
     Field next();
     [[noreturn]] void fail(const Field &f, const QString &problem) const;
@@ -139,6 +139,6 @@ private:
     QString m_data;
     qsizetype m_pos = 0;
     bool m_fieldAhead = false;
-    int m_fieldCount = 0;
-    int m_line = 1;
+    qsizetype m_fieldCount = 0;
+    qsizetype m_line = 1;
 };
