@@ -26,11 +26,11 @@ CalculatorForm::CalculatorForm(Shell &shell, const QString &name, int leftTwips,
 AppState &CalculatorForm::state() const { return m_shell.state(); }
 Dialogs &CalculatorForm::dialogs() const { return m_shell.dialogs(); }
 
-NumericBox *CalculatorForm::addComboBox(const BoxSpec &spec, int left, int top, int width, int height)
+NumericBox *CalculatorForm::addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height)
 {
     auto *combo = new QComboBox(this);
     combo->setGeometry(look::twipsRect(left, top, width, height));
-    auto *box = new NumericBox(combo, spec, state(), dialogs(), [this] { ResetResults(); });
+    auto *box = new NumericBox(combo, boxSpec, state(), dialogs(), [this] { ResetResults(); });
     m_boxes.append(box);
     return box;
 }
@@ -38,7 +38,7 @@ NumericBox *CalculatorForm::addComboBox(const BoxSpec &spec, int left, int top, 
 void CalculatorForm::wireSuccessors()
 {
     for (NumericBox *box : std::as_const(m_boxes))
-        box->setSuccessor(findChild<QWidget *>(box->spec().successor));
+        box->setSuccessor(findChild<QWidget *>(box->boxSpec().successor));
 }
 
 void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, int helpLeft,

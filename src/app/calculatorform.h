@@ -34,8 +34,8 @@ public:
 
 protected:
     // A combo box input at its place; its successor is wired by name later.
-    NumericBox *addComboBox(const BoxSpec &spec, int left, int top, int width, int height);
-    // Connects every box to the control its spec names as successor.
+    NumericBox *addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height);
+    // Connects every box to the control its layout names as successor.
     void wireSuccessors();
     // The grid and the help text box over it.
     void addGridAndHelp(int left, int top, int width, int height, int helpLeft, int helpTop,

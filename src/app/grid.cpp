@@ -162,22 +162,22 @@ void Grid::setRowTexts(int firstRow, const QList<QStringList> &rowTexts)
     setUpdatesEnabled(updates);
 }
 
-void Grid::setUp(const GridSpec &spec)
+void Grid::setUp(const GridSpec &gridSpec)
 {
-    if (spec.fontPoints > 0)
-        setFontPoints(spec.fontPoints);
-    setFixedCols(spec.fixedCols);
-    applyTexts(spec);
-    for (int c = 0; c < spec.cols; ++c) {
-        if (std::size_t(c) < spec.widthDeltaTwips.size())
-            setColWidth(c, spec.widthDeltaTwips[std::size_t(c)]);
-        if (std::size_t(c) < spec.columnAlign.size())
-            setColAlignment(c, spec.columnAlign[std::size_t(c)]);
-        if (std::size_t(c) < spec.headingAlign.size())
-            setFixedAlignment(c, spec.headingAlign[std::size_t(c)]);
+    if (gridSpec.fontPoints > 0)
+        setFontPoints(gridSpec.fontPoints);
+    setFixedCols(gridSpec.fixedCols);
+    applyTexts(gridSpec);
+    for (int c = 0; c < gridSpec.cols; ++c) {
+        if (std::size_t(c) < gridSpec.widthDeltaTwips.size())
+            setColWidth(c, gridSpec.widthDeltaTwips[std::size_t(c)]);
+        if (std::size_t(c) < gridSpec.columnAlign.size())
+            setColAlignment(c, gridSpec.columnAlign[std::size_t(c)]);
+        if (std::size_t(c) < gridSpec.headingAlign.size())
+            setFixedAlignment(c, gridSpec.headingAlign[std::size_t(c)]);
     }
-    if (spec.headingRowHeightTwips > 0)
-        setHeadingRowHeight(spec.headingRowHeightTwips);
+    if (gridSpec.headingRowHeightTwips > 0)
+        setHeadingRowHeight(gridSpec.headingRowHeightTwips);
 }
 
 void Grid::setColWidth(int col, int deltaTwips)

@@ -29,7 +29,7 @@ public:
     void setRowTexts(int firstRow, const QList<QStringList> &rowTexts) override;
 
     // Size, widths, alignments, font and headings of a form's grid.
-    void setUp(const GridSpec &spec);
+    void setUp(const GridSpec &gridSpec);
 
     void setColWidth(int col, int deltaTwips);
     void setColAlignment(int col, Align align);

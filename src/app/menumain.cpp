@@ -15,10 +15,10 @@ MenuMain::MenuMain(Shell &shell)
     : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_shell(shell)
 {
     setWindowTitle(menu::Caption());
-    for (const menu::ButtonSpec &spec : menu::Buttons()) {
-        Button *b = addButton(spec.name, spec.caption, spec.left, spec.top, menu::ButtonWidth,
+    for (const menu::ButtonSpec &buttonSpec : menu::Buttons()) {
+        Button *b = addButton(buttonSpec.name, buttonSpec.caption, buttonSpec.left, buttonSpec.top, menu::ButtonWidth,
                               menu::ButtonHeight,
-                              spec.cyan ? std::optional<quint32>(look::Cyan) : std::nullopt);
+                              buttonSpec.cyan ? std::optional<quint32>(look::Cyan) : std::nullopt);
         // Forms that have not been built yet keep their buttons disabled.
         b->setEnabled(false);
     }

@@ -13,9 +13,9 @@ namespace {
 const char *const kOwnerProperty = "ledgerwickNumericBox";
 }
 
-NumericBox::NumericBox(QComboBox *combo, const BoxSpec &spec, AppState &state, Dialogs &dialogs,
+NumericBox::NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
                        std::function<void()> startEntry)
-    : QObject(combo), m_control(combo), m_combo(combo), m_spec(spec), m_state(state),
+    : QObject(combo), m_control(combo), m_combo(combo), m_spec(boxSpec), m_state(state),
       m_dialogs(dialogs), m_startEntry(std::move(startEntry))
 {
     combo->setEditable(true);
@@ -26,9 +26,9 @@ NumericBox::NumericBox(QComboBox *combo, const BoxSpec &spec, AppState &state, D
     init();
 }
 
-NumericBox::NumericBox(QLineEdit *edit, const BoxSpec &spec, AppState &state, Dialogs &dialogs,
+NumericBox::NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
                        std::function<void()> startEntry)
-    : QObject(edit), m_control(edit), m_edit(edit), m_spec(spec), m_state(state),
+    : QObject(edit), m_control(edit), m_edit(edit), m_spec(boxSpec), m_state(state),
       m_dialogs(dialogs), m_startEntry(std::move(startEntry))
 {
     init();

@@ -23,12 +23,12 @@ public:
     // `startEntry` runs on the first key, on Delete and on a list choice: a
     // calculator's ResetResults, or what a form without a grid does instead
     // (it must leave EntryChanged at 1).
-    NumericBox(QComboBox *combo, const BoxSpec &spec, AppState &state, Dialogs &dialogs,
+    NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
                std::function<void()> startEntry);
-    NumericBox(QLineEdit *edit, const BoxSpec &spec, AppState &state, Dialogs &dialogs,
+    NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
                std::function<void()> startEntry);
 
-    const BoxSpec &spec() const { return m_spec; }
+    const BoxSpec &boxSpec() const { return m_spec; }
     QWidget *control() const { return m_control; }
     QLineEdit *edit() const { return m_edit; }
     QString text() const;

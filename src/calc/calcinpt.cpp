@@ -44,11 +44,11 @@ CalcInpt::CalcInpt(Shell &shell)
     s.EntryChanged = 0;
     setWindowTitle(savings::Caption(m_mode));
 
-    const QList<BoxSpec> specs = savings::Boxes();
-    for (int i = 0; i < specs.size(); ++i) {
+    const QList<BoxSpec> boxSpecs = savings::Boxes();
+    for (int i = 0; i < boxSpecs.size(); ++i) {
         const Place &place = kPlaces[i];
         addLabel(place.labelName, place.caption, 45, place.labelTop, 2265, 780, look::Cyan);
-        addComboBox(specs.at(i), 90, place.labelTop + 405, 2175, 315);
+        addComboBox(boxSpecs.at(i), 90, place.labelTop + 405, 2175, 315);
     }
     QLabel *yearLabel = addLabel(QStringLiteral("Label6"),
                                  QStringLiteral(" Calculate for Amounts       Invested throughout         each:"),

@@ -191,28 +191,28 @@ QList<BoxSpec> Boxes()
 
 GridSpec GridSetup(int mode)
 {
-    GridSpec spec;
-    spec.rows = 24;
-    spec.fixedCols = 1;
+    GridSpec gridSpec;
+    gridSpec.rows = 24;
+    gridSpec.fixedCols = 1;
     if (mode == ComparisonsMode) {
-        spec.cols = 8;
-        spec.fontPoints = 8.25;
-        spec.headingRowHeightTwips = 420;
-        spec.widthDeltaTwips = {-80, 410, 400, 225, 225, 225, 500, 640};
-        spec.headings = {QStringLiteral("End Year"), QStringLiteral("Lump Sum Investment"),
+        gridSpec.cols = 8;
+        gridSpec.fontPoints = 8.25;
+        gridSpec.headingRowHeightTwips = 420;
+        gridSpec.widthDeltaTwips = {-80, 410, 400, 225, 225, 225, 500, 640};
+        gridSpec.headings = {QStringLiteral("End Year"), QStringLiteral("Lump Sum Investment"),
                          QStringLiteral("Annual Investment"), QStringLiteral("Interest Growth"),
                          QStringLiteral("Increase Rate"), QStringLiteral("Inflation Rate"),
                          QStringLiteral("Total Invested"), QStringLiteral("Current Value")};
     } else {
-        spec.cols = 4;
-        spec.widthDeltaTwips = {92, 1340, 1340, 1340};
-        spec.headings = {QStringLiteral(" Year"), QStringLiteral("Annual Investment"),
+        gridSpec.cols = 4;
+        gridSpec.widthDeltaTwips = {92, 1340, 1340, 1340};
+        gridSpec.headings = {QStringLiteral(" Year"), QStringLiteral("Annual Investment"),
                          QStringLiteral("Interest/Growth"), QStringLiteral("Current Value")};
     }
-    spec.columnAlign.assign(std::size_t(spec.cols), Align::Right);
-    spec.columnAlign[0] = Align::Center;
-    spec.headingAlign.assign(std::size_t(spec.cols), Align::Center);
-    return spec;
+    gridSpec.columnAlign.assign(std::size_t(gridSpec.cols), Align::Right);
+    gridSpec.columnAlign[0] = Align::Center;
+    gridSpec.headingAlign.assign(std::size_t(gridSpec.cols), Align::Center);
+    return gridSpec;
 }
 
 QString HelpText(int mode)

@@ -8,7 +8,7 @@ QString FormatBoxText(Currency value, const QString &pattern, int width, const Q
     return RightAlign(FormatPicture(value, pattern), width) + suffix;
 }
 
-int FilterBoxKey(const BoxSpec &spec, int keyAscii)
+int FilterBoxKey(const BoxSpec &boxSpec, int keyAscii)
 {
-    return spec.filter == KeyFilter::Digit ? FilterDigitKey(keyAscii) : FilterDecimalKey(keyAscii);
+    return boxSpec.filter == KeyFilter::Digit ? FilterDigitKey(keyAscii) : FilterDecimalKey(keyAscii);
 }

@@ -28,4 +28,4 @@ struct BoxSpec {
 QString FormatBoxText(Currency value, const QString &pattern, int width, const QString &suffix);
 
 // The character code after the box's filter: 0 drops the key (with a beep).
-int FilterBoxKey(const BoxSpec &spec, int keyAscii);
+int FilterBoxKey(const BoxSpec &boxSpec, int keyAscii);

@@ -17,12 +17,12 @@ void TextGrid::clearBody()
         clearCells(1, 0, rows() - 1, cols() - 1);
 }
 
-void TextGrid::applyTexts(const GridSpec &spec)
+void TextGrid::applyTexts(const GridSpec &gridSpec)
 {
-    setCols(spec.cols);
-    setRows(spec.rows);
-    for (int c = 0; c < spec.headings.size() && c < spec.cols; ++c)
-        setText(0, c, spec.headings.at(c));
+    setCols(gridSpec.cols);
+    setRows(gridSpec.rows);
+    for (int c = 0; c < gridSpec.headings.size() && c < gridSpec.cols; ++c)
+        setText(0, c, gridSpec.headings.at(c));
 }
 
 void MemoryGrid::setRows(int rows)

@@ -43,8 +43,8 @@ public:
 
     // Empties rows 1 to the last, every column; the headings stay.
     void clearBody();
-    // Sets the size and headings of the spec (widths and looks are the widget's).
-    void applyTexts(const GridSpec &spec);
+    // Sets the size and headings it asks for (widths and looks are the widget's).
+    void applyTexts(const GridSpec &gridSpec);
 };
 
 // The grid as plain texts.

@@ -323,15 +323,15 @@ private slots:
     void gridSetUpWidthsAndAlignments()
     {
         Grid grid;
-        GridSpec spec;
-        spec.rows = 5;
-        spec.cols = 2;
-        spec.headingRowHeightTwips = 420;
-        spec.widthDeltaTwips = {-80, 640};
-        spec.columnAlign = {Align::Center, Align::Right};
-        spec.headingAlign = {Align::Center, Align::Center};
-        spec.headings = {QStringLiteral("End Year"), QStringLiteral("Current Value")};
-        grid.setUp(spec);
+        GridSpec gridSpec;
+        gridSpec.rows = 5;
+        gridSpec.cols = 2;
+        gridSpec.headingRowHeightTwips = 420;
+        gridSpec.widthDeltaTwips = {-80, 640};
+        gridSpec.columnAlign = {Align::Center, Align::Right};
+        gridSpec.headingAlign = {Align::Center, Align::Center};
+        gridSpec.headings = {QStringLiteral("End Year"), QStringLiteral("Current Value")};
+        grid.setUp(gridSpec);
         QCOMPARE(grid.columnWidth(0), (Grid::DefaultColWidthTwips - 80 + 7) / 15);
         QCOMPARE(grid.columnWidth(1), (Grid::DefaultColWidthTwips + 640 + 7) / 15);
         QCOMPARE(grid.horizontalHeader()->height(), 28);

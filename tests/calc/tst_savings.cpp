@@ -477,17 +477,17 @@ void TestSavings::gridSetupColumnsAgree()
     QFETCH(double, points);
     QFETCH(int, headingHeight);
 
-    const GridSpec spec = savings::GridSetup(mode);
-    QCOMPARE(spec.cols, int(headings.size()));
-    QCOMPARE(spec.rows, 24);
-    QCOMPARE(spec.fixedCols, 1);
-    QCOMPARE(spec.headings, headings);
-    QCOMPARE(QList<int>(spec.widthDeltaTwips.begin(), spec.widthDeltaTwips.end()), widths);
-    QCOMPARE(spec.fontPoints, points);
-    QCOMPARE(spec.headingRowHeightTwips, headingHeight);
-    for (int c = 0; c < spec.cols; ++c) {
-        QCOMPARE(spec.columnAlign.at(std::size_t(c)), c == 0 ? Align::Center : Align::Right);
-        QCOMPARE(spec.headingAlign.at(std::size_t(c)), Align::Center);
+    const GridSpec gridSpec = savings::GridSetup(mode);
+    QCOMPARE(gridSpec.cols, int(headings.size()));
+    QCOMPARE(gridSpec.rows, 24);
+    QCOMPARE(gridSpec.fixedCols, 1);
+    QCOMPARE(gridSpec.headings, headings);
+    QCOMPARE(QList<int>(gridSpec.widthDeltaTwips.begin(), gridSpec.widthDeltaTwips.end()), widths);
+    QCOMPARE(gridSpec.fontPoints, points);
+    QCOMPARE(gridSpec.headingRowHeightTwips, headingHeight);
+    for (int c = 0; c < gridSpec.cols; ++c) {
+        QCOMPARE(gridSpec.columnAlign.at(std::size_t(c)), c == 0 ? Align::Center : Align::Right);
+        QCOMPARE(gridSpec.headingAlign.at(std::size_t(c)), Align::Center);
     }
 }
 

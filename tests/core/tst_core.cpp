@@ -669,11 +669,11 @@ void TestCore::boundedTable()
 void TestCore::memoryGrid()
 {
     MemoryGrid grid;
-    GridSpec spec;
-    spec.rows = 4;
-    spec.cols = 3;
-    spec.headings = {QStringLiteral("Year"), QStringLiteral("Amount"), QStringLiteral("Total")};
-    grid.applyTexts(spec);
+    GridSpec gridSpec;
+    gridSpec.rows = 4;
+    gridSpec.cols = 3;
+    gridSpec.headings = {QStringLiteral("Year"), QStringLiteral("Amount"), QStringLiteral("Total")};
+    grid.applyTexts(gridSpec);
     QCOMPARE(grid.rows(), 4);
     QCOMPARE(grid.cols(), 3);
     QCOMPARE(grid.text(0, 1), QStringLiteral("Amount"));
@@ -692,7 +692,7 @@ void TestCore::memoryGrid()
 
     grid.clearBody();
     for (int c = 0; c < 3; ++c) {
-        QCOMPARE(grid.text(0, c), spec.headings.at(c));
+        QCOMPARE(grid.text(0, c), gridSpec.headings.at(c));
         for (int r = 1; r < 4; ++r)
             QVERIFY(grid.text(r, c).isEmpty());
     }
