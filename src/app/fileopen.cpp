@@ -21,6 +21,16 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
+// A cyan list of the dialog, named and placed in twips.
+template <typename List>
+List *place(List *list, const char *name, int left, int top, int width, int height)
+{
+    list->setObjectName(QLatin1String(name));
+    list->setGeometry(look::twipsRect(left, top, width, height));
+    look::setRoleColor(list, QPalette::Base, look::Cyan);
+    return list;
+}
+
 // The platform's reason why a directory cannot be listed, or nothing.
 QString unreadable(const QString &path)
 {
@@ -58,21 +68,12 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_path = addLabel(this, QStringLiteral("lblOpenPath"), QString(), 135, 1170, 6540, 240, look::Grey,
                       false, look::FormPoints);
 
-    m_files = new QListWidget(this);
-    m_files->setObjectName(QStringLiteral("filOpenList"));
-    m_files->setGeometry(look::twipsRect(90, 1440, 3210, 2190));
-    look::setRoleColor(m_files, QPalette::Base, look::Cyan);
+    m_files = place(new QListWidget(this), "filOpenList", 90, 1440, 3210, 2190);
 
-    m_drives = new QComboBox(this);
-    m_drives->setObjectName(QStringLiteral("drvOpenList"));
-    m_drives->setGeometry(look::twipsRect(3375, 1440, 3435, 360));
-    look::setRoleColor(m_drives, QPalette::Base, look::Cyan);
+    m_drives = place(new QComboBox(this), "drvOpenList", 3375, 1440, 3435, 360);
     look::setRoleColor(m_drives, QPalette::Button, look::Cyan);
 
-    m_dirs = new QListWidget(this);
-    m_dirs->setObjectName(QStringLiteral("dirOpenList"));
-    m_dirs->setGeometry(look::twipsRect(3375, 1755, 3435, 1920));
-    look::setRoleColor(m_dirs, QPalette::Base, look::Cyan);
+    m_dirs = place(new QListWidget(this), "dirOpenList", 3375, 1755, 3435, 1920);
 
     connect(m_ok, &QPushButton::clicked, this, &FileOpen::ok);
     connect(cancelButton, &QPushButton::clicked, this, &FileOpen::cancel);

@@ -58,47 +58,10 @@ Currency Currency::fromDouble(double value)
 
 Currency Currency::fromText(const QString &text)
 {
-    const LeadingNumber n = scanLeadingNumber(text);
-    if (n.digits.isEmpty())
-        return Currency();
-    // value = digits x 10^(exponent); we want value x 10^4 rounded.
-    qint64 shift = n.exponent + 4;
-    QString digits = n.digits;
-    // Drop leading zeros so that the length measures the magnitude.
-    int lead = 0;
-    while (lead < digits.size() - 1 && digits.at(lead) == QLatin1Char('0'))
-        ++lead;
-    digits = digits.mid(lead);
-    if (digits == QLatin1String("0"))
-        return Currency();
-    if (shift >= 0) {
-        if (digits.size() + shift > 19)
-            throw CurrencyOverflow();
-        __int128 v = 0;
-        for (QChar ch : digits)
-            v = v * 10 + (ch.unicode() - '0');
-        for (qint64 i = 0; i < shift; ++i)
-            v *= 10;
-        return fromRaw(checked(n.negative ? -v : v));
-    }
-    // Keep the digits in front of the cut, round on the ones behind it.
-    const qint64 keep = qint64(digits.size()) + shift;
-    if (keep > 19)
+    const std::optional<qint64> raw = RoundLeadingNumber(scanLeadingNumber(text), 4);
+    if (!raw)
         throw CurrencyOverflow();
-    __int128 v = 0;
-    for (qint64 i = 0; i < keep; ++i)
-        v = v * 10 + (digits.at(int(i)).unicode() - '0');
-    if (keep >= 0) {
-        const QString rest = digits.mid(int(keep));
-        const int first = rest.isEmpty() ? 0 : rest.at(0).unicode() - '0';
-        bool beyondHalf = false;
-        for (int i = 1; i < rest.size(); ++i)
-            if (rest.at(i) != QLatin1Char('0')) { beyondHalf = true; break; }
-        if (first > 5 || (first == 5 && (beyondHalf || (v & 1) != 0)))
-            v += 1;
-    }
-    // keep < 0: the value is far below half a ten-thousandth and rounds to 0.
-    return fromRaw(checked(n.negative ? -v : v));
+    return fromRaw(*raw);
 }
 
 qint64 Currency::roundToWhole() const

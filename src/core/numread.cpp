@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -87,6 +88,35 @@ LeadingNumber scanLeadingNumber(const QString &text)
     n.digits = digits.mid(lead);
     n.exponent = exponent - fractionDigits;
     return n;
+}
+
+std::optional<qint64> RoundLeadingNumber(const LeadingNumber &number, int decimals)
+{
+    const QString &digits = number.digits;
+    const qint64 size = digits.size();
+    // The digits in front of the cut; more than 19 of them cannot fit.
+    const qint64 keep = size + number.exponent + decimals;
+    if (size == 0 || digits == QLatin1String("0") || keep < 0)
+        return qint64(0);
+    if (keep > 19)
+        return std::nullopt;
+    __int128 v = 0;
+    for (qint64 i = 0; i < keep; ++i)
+        v = v * 10 + (i < size ? digits.at(i).unicode() - '0' : 0);
+    if (keep < size) {
+        // Round on the digits behind the cut, halves to even.
+        const int first = digits.at(keep).unicode() - '0';
+        bool beyondHalf = false;
+        for (qint64 i = keep + 1; i < size && !beyondHalf; ++i)
+            beyondHalf = digits.at(i) != QLatin1Char('0');
+        if (first > 5 || (first == 5 && (beyondHalf || (v & 1) != 0)))
+            v += 1;
+    }
+    if (number.negative)
+        v = -v;
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return qint64(v);
 }
 
 double ReadNumber(const QString &text)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The number a typed text begins with, as its decimal digits and a power of
 // ten: value = (negative ? -1 : 1) x digits x 10^exponent. Blanks, tabs and
 // line feeds are skipped wherever they stand; then an optional sign, digits,
@@ -15,6 +17,10 @@ struct LeadingNumber {
     qint64 exponent = 0;
 };
 LeadingNumber scanLeadingNumber(const QString &text);
+
+// The number x 10^decimals rounded exactly to a whole number, halves to
+// even; nothing when the result is outside the signed 64-bit range.
+std::optional<qint64> RoundLeadingNumber(const LeadingNumber &number, int decimals);
 
 // The leading number of a text as a double (0 when there is none).
 double ReadNumber(const QString &text);

@@ -109,43 +109,10 @@ int digitsAt(const QString &s, qsizetype from, qsizetype count)
 // even; false when the result is outside -32768..32767.
 bool roundToWhole16(const LeadingNumber &n, qint16 &out)
 {
-    constexpr qsizetype kMaxDigits = 5; // 32768 has five
-    const QString &digits = n.digits;
-    qint64 v = 0;
-    if (digits.isEmpty() || digits == QLatin1String("0")) {
-        v = 0;
-    } else if (n.exponent >= 0) {
-        if (digits.size() + n.exponent > kMaxDigits)
-            return false;
-        for (QChar c : digits)
-            v = v * 10 + (c.unicode() - '0');
-        for (qint64 i = 0; i < n.exponent; ++i)
-            v *= 10;
-    } else {
-        const qint64 keep = qint64(digits.size()) + n.exponent; // whole digits
-        if (keep > kMaxDigits)
-            return false;
-        if (keep >= 0) {
-            for (qint64 i = 0; i < keep; ++i)
-                v = v * 10 + (digits.at(i).unicode() - '0');
-            const int first = keep < digits.size() ? digits.at(keep).unicode() - '0' : 0;
-            bool beyondHalf = false;
-            for (qsizetype i = keep + 1; i < digits.size(); ++i) {
-                if (digits.at(i) != QLatin1Char('0')) {
-                    beyondHalf = true;
-                    break;
-                }
-            }
-            if (first > 5 || (first == 5 && (beyondHalf || (v & 1) != 0)))
-                v += 1;
-        }
-        // keep < 0: below a tenth, which rounds to 0.
-    }
-    if (n.negative)
-        v = -v;
-    if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
+    const std::optional<qint64> v = RoundLeadingNumber(n, 0);
+    if (!v || *v < std::numeric_limits<qint16>::min() || *v > std::numeric_limits<qint16>::max())
         return false;
-    out = qint16(v);
+    out = qint16(*v);
     return true;
 }
 

@@ -386,6 +386,7 @@ void TestCore::fromTextRounding_data()
     QTest::newRow("most negative") << QStringLiteral("-922337203685477.5808") << kMinRaw;
     QTest::newRow("most negative by even half") << QStringLiteral("-922337203685477.58085") << kMinRaw;
     QTest::newRow("large exponent") << QStringLiteral("1E14") << qint64(1000000000000000000);
+    QTest::newRow("zero with a huge exponent") << QStringLiteral("0.000E99") << qint64(0);
 }
 
 void TestCore::fromTextRounding()
