@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "calc/calcinpt.h"
 #include "core/appstate.h"
+#include "core/printout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,8 @@ public:
     void runModal(QDialog &) override {}
     bool openHelpFile(const QString &) override { return true; }
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
+    std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
+    void printImage(QWidget *, const QImage &, const QString &) override {}
 };
 
 void save(QWidget *widget, const QString &folder, const QString &name)

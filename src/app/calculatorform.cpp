@@ -4,6 +4,7 @@
 #include "app/grid.h"
 #include "app/look.h"
 #include "app/numericbox.h"
+#include "app/printjob.h"
 #include "app/shell.h"
 #include "core/appstate.h"
 #include "core/message.h"
@@ -104,6 +105,22 @@ void CalculatorForm::exitToMenu()
     ReleaseCalculatorState(state());
     unload();
     m_shell.showMenu();
+}
+
+void CalculatorForm::openChart(qint16 chartKind)
+{
+    AppState &s = state();
+    if (s.ItemCount == 0) {
+        dialogs().message(this, Messages::noData(), Messages::noDataTitle());
+        return;
+    }
+    s.ChartKind = chartKind;
+    m_shell.showChart(this);
+}
+
+void CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
+{
+    RunReport(dialogs(), this, state(), title, body);
 }
 
 void CalculatorForm::report(const std::optional<Message> &message)

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class Grid;
 class NumericBox;
 class QComboBox;
@@ -48,6 +50,11 @@ protected:
     virtual bool keepsGridOnReset() const { return false; }
     // The calculators' exit: release the shared tables and show the menu.
     void exitToMenu();
+    // Show Graph: "No Data to work with. Calculate." without results;
+    // otherwise sets ChartKind and hands over to the chart form.
+    void openChart(qint16 chartKind);
+    // To Printer: the report's confirmation, job and end around its lines.
+    void printReport(const QString &title, const std::function<void(class Printout &)> &body);
     // Shows a domain routine's message, if it has one.
     void report(const std::optional<struct Message> &message);
 

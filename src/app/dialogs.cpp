@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include "app/look.h"
+#include "core/printout.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -76,4 +77,13 @@ std::optional<double> DesktopDialogs::printerTextHeightTwips()
     if (!(height > 0))
         return std::nullopt;
     return height * 1440.0 / printer.resolution();
+}
+
+std::unique_ptr<PrintDevice> DesktopDialogs::openPrintJob(QWidget *, const QString &)
+{
+    return nullptr;
+}
+
+void DesktopDialogs::printImage(QWidget *, const QImage &, const QString &)
+{
 }

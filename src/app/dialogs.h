@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class PrintDevice;
 class QDialog;
+class QImage;
 class QWidget;
 
 // Everything that waits for the user, or reaches outside the program, goes
@@ -33,6 +36,13 @@ public:
     // The height in twips of "abc" in the default printer's current font, or
     // nothing when there is no printer to ask.
     virtual std::optional<double> printerTextHeightTwips() = 0;
+    // Opens a print job for a report: the default printer, or a PDF file the
+    // user names when the computer has none. Nothing when no job could be
+    // opened (the user cancelled); the device says itself when it fails.
+    virtual std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) = 0;
+    // Prints an image on one page, scaled to the page's width, by the same
+    // route as a report.
+    virtual void printImage(QWidget *parent, const QImage &image, const QString &title) = 0;
 
     void message(QWidget *parent, const Message &m) { message(parent, m.text, m.title); }
 };
@@ -47,4 +57,6 @@ public:
     void runModal(QDialog &dialog) override;
     bool openHelpFile(const QString &path) override;
     std::optional<double> printerTextHeightTwips() override;
+    std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
+    void printImage(QWidget *parent, const QImage &image, const QString &title) override;
 };

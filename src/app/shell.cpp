@@ -37,6 +37,12 @@ void Shell::showMenu()
     m_menu->activateWindow();
 }
 
+void Shell::showChart(QWidget *caller)
+{
+    // The chart form is not part of the program yet; the caller stays shown.
+    Q_UNUSED(caller);
+}
+
 void Shell::unloadMenu()
 {
     if (m_menu)

@@ -28,6 +28,10 @@ public:
     // Shows the main menu, loading it anew (with its start-up steps) when it
     // was unloaded. Every working form returns through this.
     void showMenu();
+    // Shows the chart form for the ChartKind in the state and hides the
+    // calling form, which the chart form shows again when it exits.
+    void showChart(QWidget *caller);
+
     // Unloads the menu (the investment manager runs without it).
     void unloadMenu();
     MenuMain *menu() const { return m_menu; }

@@ -102,9 +102,5 @@ void CalcInpt::calculate()
 
 void CalcInpt::showGraph()
 {
-    if (state().ItemCount == 0) {
-        dialogs().message(this, Messages::noData(), Messages::noDataTitle());
-        return;
-    }
-    // With results, the chart form shows them; it is not part of the program yet.
+    openChart(1);
 }

@@ -42,3 +42,44 @@ bool ScriptedDialogs::openHelpFile(const QString &path)
     helpOpened.append(path);
     return helpStarts;
 }
+
+namespace {
+
+// Hands the test's device to the report while the test keeps reading it.
+class SharedDevice : public PrintDevice {
+public:
+    explicit SharedDevice(std::shared_ptr<TextPrintDevice> device) : m_device(std::move(device)) {}
+    void printLine(const QList<PrintSegment> &segments) override { m_device->printLine(segments); }
+    void newPage() override { m_device->newPage(); }
+    int pageNumber() const override { return m_device->pageNumber(); }
+    bool setCourier() override { return m_device->setCourier(); }
+    std::optional<double> textHeightTwips(const QString &text) override { return m_device->textHeightTwips(text); }
+    void endJob() override { m_device->endJob(); }
+
+private:
+    std::shared_ptr<TextPrintDevice> m_device;
+};
+
+} // namespace
+
+std::unique_ptr<PrintDevice> ScriptedDialogs::openPrintJob(QWidget *, const QString &title)
+{
+    if (!printerAvailable)
+        return nullptr;
+    auto device = std::make_shared<TextPrintDevice>();
+    device->courierAvailable = courierAvailable;
+    device->courierTextHeightTwips = jobCourierTextHeightTwips;
+    device->standardTextHeightTwips = textHeightTwips;
+    printJobs.append({title, device});
+    return std::make_unique<SharedDevice>(device);
+}
+
+void ScriptedDialogs::printImage(QWidget *, const QImage &image, const QString &title)
+{
+    printedImages.append({title, image});
+}
+
+QStringList ScriptedDialogs::lastPrintout() const
+{
+    return printJobs.isEmpty() ? QStringList() : printJobs.last().device->lines();
+}

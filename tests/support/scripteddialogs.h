@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "core/printout.h"
+
+#include <QImage>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Dialogs for the widget tests: every message is recorded with its title,
@@ -27,6 +31,21 @@ public:
     bool helpStarts = true;
     std::optional<double> textHeightTwips;             // no printer by default
     int beeps = 0;
+    // Print jobs go to text devices that the test reads afterwards; with
+    // printerAvailable false no job opens (as when the PDF's name is cancelled).
+    struct PrintJob {
+        QString title;
+        std::shared_ptr<TextPrintDevice> device;
+    };
+    QList<PrintJob> printJobs;
+    bool printerAvailable = true;
+    bool courierAvailable = true;
+    std::optional<double> jobCourierTextHeightTwips = 240;
+    struct PrintedImage {
+        QString title;
+        QImage image;
+    };
+    QList<PrintedImage> printedImages;
     QStringList unexpected;                            // questions or dialogs with no script
 
     void message(QWidget *parent, const QString &text, const QString &title) override;
@@ -36,6 +55,10 @@ public:
     void runModal(QDialog &dialog) override;
     bool openHelpFile(const QString &path) override;
     std::optional<double> printerTextHeightTwips() override { return textHeightTwips; }
+    std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
+    void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+    // The lines of the last print job, or none.
+    QStringList lastPrintout() const;
 
     // The last message shown, or an empty one.
     Shown last() const { return shown.isEmpty() ? Shown() : shown.last(); }

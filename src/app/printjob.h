@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Dialogs;
+class Printout;
+class QWidget;
+struct AppState;
+
+// The start and the end of every report: asks "Continue with Printout."
+// (nothing happens unless the answer is Yes), opens the print job and runs
+// the report on it: Courier first in font mode 6, the body's lines, then
+// EndPrintout. Returns true when the body was printed.
+bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
+               const std::function<void(Printout &)> &body);
+
+// The question every printout starts with; true for Yes.
+bool ConfirmPrintout(Dialogs &dialogs, QWidget *parent);
