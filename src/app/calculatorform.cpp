@@ -118,9 +118,9 @@ void CalculatorForm::openChart(qint16 chartKind)
     m_shell.showChart(this);
 }
 
-void CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
+bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
 {
-    RunReport(dialogs(), this, state(), title, body);
+    return RunReport(dialogs(), this, state(), title, body);
 }
 
 void CalculatorForm::report(const std::optional<Message> &message)

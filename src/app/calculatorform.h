@@ -53,8 +53,9 @@ protected:
     // Show Graph: "No Data to work with. Calculate." without results;
     // otherwise sets ChartKind and hands over to the chart form.
     void openChart(qint16 chartKind);
-    // To Printer: the report's confirmation, job and end around its lines.
-    void printReport(const QString &title, const std::function<void(class Printout &)> &body);
+    // To Printer: the report's confirmation, job and end around its lines;
+    // true when it was printed.
+    bool printReport(const QString &title, const std::function<void(class Printout &)> &body);
     // Shows a domain routine's message, if it has one.
     void report(const std::optional<struct Message> &message);
 

@@ -1,16 +1,17 @@
 #include "app/dialogs.h"
 
 #include "app/look.h"
+#include "app/qtprintdevice.h"
 #include "core/printout.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QMessageBox>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QUrl>
 
 namespace {
@@ -65,25 +66,51 @@ bool DesktopDialogs::openHelpFile(const QString &path)
 
 std::optional<double> DesktopDialogs::printerTextHeightTwips()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return std::nullopt;
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.resolution() <= 0)
-        return std::nullopt;
-    // The printer's standard font is the one a painter on it starts with.
-    const QFontMetricsF metrics(QFont(), &printer);
-    const double height = metrics.boundingRect(QStringLiteral("abc")).height() > 0 ? metrics.height() : 0.0;
-    if (!(height > 0))
-        return std::nullopt;
-    return height * 1440.0 / printer.resolution();
+    return QtPrintDevice::defaultPrinterTextHeightTwips();
 }
 
-std::unique_ptr<PrintDevice> DesktopDialogs::openPrintJob(QWidget *, const QString &)
+QString SuggestedPdfName(const QString &title)
 {
-    return nullptr;
+    QString name;
+    for (const QChar c : title) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char(' ')))
+            name += QLatin1Char(' ');
+    }
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    return name + QStringLiteral(".pdf");
 }
 
-void DesktopDialogs::printImage(QWidget *, const QImage &, const QString &)
+std::unique_ptr<PrintDevice> DesktopDialogs::openPrintJob(QWidget *parent, const QString &title)
 {
+    return openJob(parent, title);
+}
+
+std::unique_ptr<QtPrintDevice> DesktopDialogs::openJob(QWidget *parent, const QString &title)
+{
+    QPointer<QWidget> owner(parent);
+    auto finished = [this, owner](bool, const QString &text) { message(owner, text, QStringLiteral("Printer")); };
+    if (auto device = QtPrintDevice::forDefaultPrinter(title, finished))
+        return device;
+    // No printer on this computer: the report goes to a PDF file instead.
+    const QString suggested = QDir::home().filePath(SuggestedPdfName(title));
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer: save the printout as a PDF"),
+                                                suggested, QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return nullptr;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    return QtPrintDevice::forPdf(path, title, finished);
+}
+
+void DesktopDialogs::printImage(QWidget *parent, const QImage &image, const QString &title)
+{
+    std::unique_ptr<QtPrintDevice> device = openJob(parent, title);
+    if (!device)
+        return;
+    device->printImage(image);
+    device->endJob();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class PrintDevice;
+class QtPrintDevice;
 class QDialog;
 class QImage;
 class QWidget;
@@ -59,4 +60,11 @@ public:
     std::optional<double> printerTextHeightTwips() override;
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+
+private:
+    std::unique_ptr<QtPrintDevice> openJob(QWidget *parent, const QString &title);
 };
+
+// The file name a printout is offered under when it becomes a PDF: the
+// report's title without characters a file name should not carry.
+QString SuggestedPdfName(const QString &title);

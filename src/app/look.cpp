@@ -44,6 +44,16 @@ QFont courierNew(double points, bool bold)
     return font;
 }
 
+QFont timesNewRoman(double points, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
 {
     QPalette palette = widget->palette();

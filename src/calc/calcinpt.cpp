@@ -73,8 +73,9 @@ CalcInpt::CalcInpt(Shell &shell)
     onClick(m_graphs, [this] { showGraph(); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
-    // To Printer and Year open the printout and the within-a-year dialog,
-    // which are not part of the program yet: until then they do nothing.
+    onClick(m_print, [this] { print(); });
+    // Year opens the within-a-year dialog, which is not part of the program
+    // yet: until then it does nothing.
 
     m_grid->setUp(savings::GridSetup(m_mode));
     for (NumericBox *box : std::as_const(m_boxes))
@@ -98,6 +99,15 @@ void CalcInpt::calculate()
     report(savings::Calculate(s, *m_grid, m_mode, m_comparisonCount));
     // No block stays highlighted after the grid was filled.
     m_grid->clearSelection();
+}
+
+void CalcInpt::print()
+{
+    const bool printed =
+        printReport(savings::ReportTitle(m_mode), [this](Printout &p) { savings::PrintReport(state(), p); });
+    // The comparison rows go out once; the grid keeps them.
+    if (printed && m_mode == savings::ComparisonsMode)
+        state().ReportText[1].clear();
 }
 
 void CalcInpt::showGraph()

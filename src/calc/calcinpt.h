@@ -19,6 +19,7 @@ protected:
 private:
     void calculate();
     void showGraph();
+    void print();
 
     int m_mode;
     int m_comparisonCount = 0;

@@ -4,6 +4,7 @@
 #include "core/currency.h"
 #include "core/format.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -361,6 +362,89 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
     } catch (const IndexOutOfRange &) {
         return wrongEntry();
     }
+}
+
+QString ReportTitle(int mode)
+{
+    return mode == ComparisonsMode ? QStringLiteral("Investment Growth Comparisons")
+                                   : QStringLiteral("Investment Growth Calculation");
+}
+
+namespace {
+
+// One row of the yearly table, from Tab(17) on: what was invested, the
+// interest or growth and the value, all from NumTable's column.
+void printYearFigures(const AppState &state, Printout &p, int col)
+{
+    p.print({Tab{17}, RightAlign(FormatPicture(state.NumTable(kRowInvested, col), kYearPattern), 14),
+             Tab{39}, RightAlign(FormatPicture(state.NumTable(kRowInterest, col), kYearPattern), 13),
+             Tab{61}, RightAlign(FormatPicture(state.NumTable(kRowValue, col), kYearPattern), 13)});
+}
+
+void printInput(Printout &p, const QString &caption, const QString &value, const QString &suffix = QString())
+{
+    p.print({Tab{2}, caption, Tab{52}, RightAlign(value, 14) + suffix});
+    p.print();
+}
+
+void printCalculations(const AppState &state, Printout &p)
+{
+    const QString amount = QStringLiteral("##,,###.00");
+    const QString rate = QStringLiteral("###.00");
+    const QString percent = QStringLiteral("%");
+    p.print();
+    p.print({Tab{25}, QStringLiteral("Investment Growth Calculation")});
+    p.print();
+    p.print();
+    printInput(p, QStringLiteral("Amount of Lump Sum Invested at Start"), FormatPicture(state.InputVals[kLumpSum], amount));
+    printInput(p, QStringLiteral("Annual Amount Invested each Year"), FormatPicture(state.InputVals[kAnnual], amount));
+    printInput(p, QStringLiteral("Increase the annual Investment Rate by"),
+               FormatPicture(state.InputVals[kIncrease], rate), percent);
+    printInput(p, QStringLiteral("Annual Interest/Growth Rate(%)"), FormatPicture(state.InputVals[kRate], rate), percent);
+    printInput(p, QStringLiteral("Time in Years"), FormatPicture(state.InputVals[kYears], QStringLiteral("###")));
+    p.print({Tab{2}, QStringLiteral("Adjust for Annual Inflation Rate(%)"), Tab{52},
+             RightAlign(FormatPicture(state.InputVals[kInflation], rate), 14) + percent});
+    p.print();
+    p.print();
+    const QString underline(72, QLatin1Char('_'));
+    p.print({Tab{2}, QStringLiteral("Year        Annual Investment      Interest/Growth         Current Value")});
+    p.print({Tab{2}, underline});
+    p.print();
+    // The years the box holds now, but never past the table: its last
+    // column is kept for the Total line.
+    const qint64 typedYears = state.InputVals[kYears].roundToWhole();
+    const int lastYear = int(std::clamp<qint64>(typedYears, 0, qMax(0, state.NumTable.colUpper() - 1)));
+    for (int i = 1; i <= lastYear; ++i) {
+        p.printContinued({Tab{2}, RightAlign(FormatPicture(state.NumTable(kRowYear, i), QStringLiteral("###")), 3)});
+        printYearFigures(state, p, i);
+    }
+    p.print({Tab{2}, underline});
+    p.print();
+    p.printContinued({Tab{2}, QStringLiteral("Total:")});
+    printYearFigures(state, p, lastYear + 1);
+}
+
+void printComparisons(const AppState &state, Printout &p)
+{
+    p.print();
+    p.print({Tab{30}, QStringLiteral("Investment Growth Comparisons")});
+    p.print();
+    p.print();
+    p.print({Tab{2}, QStringLiteral("Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current")});
+    p.print({Tab{2}, QStringLiteral("End  Investment Investment /Growth  Increase Rate(%)     Invested    Value")});
+    p.print({Tab{2}, QString(77, QLatin1Char('_'))});
+    p.print();
+    p.print({state.ReportText[1]});
+}
+
+} // namespace
+
+void PrintReport(const AppState &state, Printout &printout)
+{
+    if (state.AppMode == ComparisonsMode)
+        printComparisons(state, printout);
+    else
+        printCalculations(state, printout);
 }
 
 } // namespace savings

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/boxspec.h"
 #include "core/message.h"
+#include "core/printout.h"
 #include "core/textgrid.h"
 
 #include <QList>
@@ -44,5 +45,14 @@ void SizeTables(AppState &state);
 // sets ItemCount and PassText. Returns the message to show when it stops
 // early; whatever it had written by then stays.
 std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int &comparisonCount);
+
+// The report's title, also the name a PDF of it is offered under.
+QString ReportTitle(int mode);
+
+// The printout's own lines: in calculations mode the inputs as they stand
+// and the yearly rows of NumTable for the years the box now holds (as far as
+// the table goes) with the Total line; in comparisons mode the headings and
+// the comparison rows collected in ReportText element 1.
+void PrintReport(const AppState &state, Printout &printout);
 
 } // namespace savings

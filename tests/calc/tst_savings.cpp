@@ -1,5 +1,6 @@
 #include "calc/savings.h"
 #include "core/format.h"
+#include "core/printout.h"
 
 #include <QtTest>
 
@@ -91,6 +92,10 @@ private slots:
     void gridSetupColumnsAgree_data();
     void gridSetupColumnsAgree();
     void boxesAtLoad();
+    void calculationsPrintout_data();
+    void calculationsPrintout();
+    void printoutFollowsTypedYears();
+    void comparisonsPrintout();
 };
 
 // Every body row of the calculations grid, up to and including the Total line;
@@ -517,3 +522,132 @@ void TestSavings::boxesAtLoad()
 
 QTEST_GUILESS_MAIN(TestSavings)
 #include "tst_savings.moc"
+
+namespace {
+
+// A printed line made of texts that start at the given columns.
+QString columns(const QList<QPair<int, QString>> &items)
+{
+    QString line;
+    for (const auto &[column, text] : items)
+        line += blanks(column - 1 - int(line.size())) + text;
+    return line;
+}
+
+QStringList printed(AppState &state)
+{
+    TextPrintDevice device;
+    RunPrintout(device, state, [&](Printout &p) { savings::PrintReport(state, p); });
+    return device.lines();
+}
+
+const QString kUnderline72 = QString(72, QLatin1Char('_'));
+
+} // namespace
+
+void TestSavings::calculationsPrintout_data()
+{
+    QTest::addColumn<int>("fontMode");
+    QTest::newRow("standard font") << 0;
+    QTest::newRow("Courier") << 6;
+}
+
+void TestSavings::calculationsPrintout()
+{
+    QFETCH(int, fontMode);
+    Form form(savings::CalculationsMode);
+    form.set({1500, 100, 10, 10, 2, 0});
+    QCOMPARE(form.calculate(), std::nullopt);
+    form.state.AppMode = savings::CalculationsMode;
+    form.state.PrinterFontMode = qint16(fontMode);
+
+    QStringList expected = {
+        "",
+        blanks(24) + "Investment Growth Calculation",
+        "",
+        "",
+        columns({{2, "Amount of Lump Sum Invested at Start"}, {52, blanks(6) + "1,500.00"}}),
+        "",
+        columns({{2, "Annual Amount Invested each Year"}, {52, blanks(8) + "100.00"}}),
+        "",
+        columns({{2, "Increase the annual Investment Rate by"}, {52, blanks(9) + "10.00%"}}),
+        "",
+        columns({{2, "Annual Interest/Growth Rate(%)"}, {52, blanks(9) + "10.00%"}}),
+        "",
+        columns({{2, "Time in Years"}, {52, blanks(13) + "2"}}),
+        "",
+        columns({{2, "Adjust for Annual Inflation Rate(%)"}, {52, blanks(11) + ".00%"}}),
+        "",
+        "",
+        " Year        Annual Investment      Interest/Growth         Current Value",
+        " " + kUnderline72,
+        "",
+        columns({{2, "  1"}, {17, blanks(6) + "1,600.00"}, {39, blanks(7) + "160.00"}, {61, blanks(5) + "1,760.00"}}),
+        columns({{2, "  2"}, {17, blanks(8) + "110.00"}, {39, blanks(7) + "187.00"}, {61, blanks(5) + "2,057.00"}}),
+        " " + kUnderline72,
+        "",
+        columns({{2, "Total:"}, {17, blanks(6) + "1,710.00"}, {39, blanks(7) + "347.00"}, {61, blanks(5) + "2,057.00"}}),
+    };
+    if (fontMode == 6)
+        expected.prepend(QString());
+    QCOMPARE(printed(form.state), expected);
+}
+
+// Inputs changed after the last Calculate: the inputs print as they stand
+// and the table for as many years as the box now holds, never past the
+// table's last column.
+void TestSavings::printoutFollowsTypedYears()
+{
+    Form form(savings::CalculationsMode);
+    form.set({0, 100, 0, 10, 2, 0});
+    QCOMPARE(form.calculate(), std::nullopt);
+    form.state.AppMode = savings::CalculationsMode;
+
+    form.state.InputVals[4] = Currency::fromInt(1);
+    QStringList lines = printed(form.state);
+    QCOMPARE(lines.at(12), columns({{2, "Time in Years"}, {52, blanks(13) + "1"}}));
+    QCOMPARE(lines.at(20), columns({{2, "  1"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "10.00"}, {61, blanks(7) + "110.00"}}));
+    QCOMPARE(lines.at(21), " " + kUnderline72);
+    // The Total line takes the column after the last printed year.
+    QCOMPARE(lines.at(23), columns({{2, "Total:"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "21.00"}, {61, blanks(7) + "231.00"}}));
+
+    form.state.InputVals[4] = Currency::fromInt(5000);
+    lines = printed(form.state);
+    QCOMPARE(lines.size(), 20 + 100 + 3);
+    // Years never calculated have no number and nothing in them.
+    QCOMPARE(lines.at(20 + 99), columns({{2, blanks(3)}, {17, blanks(11) + ".00"}, {39, blanks(10) + ".00"}, {61, blanks(10) + ".00"}}));
+
+    form.state.InputVals[4] = Currency::fromInt(-3);
+    lines = printed(form.state);
+    QCOMPARE(lines.size(), 20 + 3);
+    QCOMPARE(lines.at(22).left(7), QStringLiteral(" Total:"));
+}
+
+void TestSavings::comparisonsPrintout()
+{
+    Form form(savings::ComparisonsMode);
+    form.set({0, 100, 0, 10, 2, 0});
+    QCOMPARE(form.calculate(), std::nullopt);
+    QCOMPARE(form.calculate(), std::nullopt);
+    form.state.AppMode = savings::ComparisonsMode;
+    form.state.PrinterFontMode = 6;
+
+    const QString row = blanks(2) + "2" + blanks(9) + ".00" + blanks(6) + "100.00" + blanks(2) + "10.00%"
+        + blanks(4) + ".00%" + blanks(4) + ".00%" + blanks(7) + "200.00" + blanks(8) + "231.00";
+    const QString underline77 = " " + QString(77, QLatin1Char('_'));
+    const QStringList head = {
+        "",
+        "",
+        blanks(29) + "Investment Growth Comparisons",
+        "",
+        "",
+        " Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current",
+        " End  Investment Investment /Growth  Increase Rate(%)     Invested    Value",
+        underline77,
+        "",
+    };
+    QCOMPARE(printed(form.state), (head + QStringList{row, underline77, "", row, underline77, "", ""}));
+
+    form.state.ReportText[1].clear();
+    QCOMPARE(printed(form.state), (head + QStringList{""}));
+}

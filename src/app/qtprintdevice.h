@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/printout.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QImage;
+class QPrinter;
+
+// A report on a real sheet: QPainter on a QPrinter, either the computer's
+// default printer or a PDF file. Tab(c) is c - 1 average character widths of
+// the current font; a line that would pass the bottom of the sheet goes on a
+// new one. The job starts in the printer's standard font; Courier New 11
+// point bold is Liberation Mono where Courier New is missing.
+class QtPrintDevice : public PrintDevice {
+public:
+    // Told once when the job has ended: whether it failed and what to say.
+    using Finished = std::function<void(bool failed, const QString &text)>;
+
+    // A job on the computer's default printer; nothing when it has none.
+    static std::unique_ptr<QtPrintDevice> forDefaultPrinter(const QString &title, Finished finished = {});
+    // A job that writes a PDF file.
+    static std::unique_ptr<QtPrintDevice> forPdf(const QString &path, const QString &title, Finished finished = {});
+    ~QtPrintDevice() override;
+
+    void printLine(const QList<PrintSegment> &segments) override;
+    void newPage() override;
+    int pageNumber() const override { return m_page; }
+    bool setCourier() override;
+    std::optional<double> textHeightTwips(const QString &text) override;
+    void endJob() override;
+
+    // Prints an image scaled to the page's width (keeping its proportions,
+    // and smaller when it would pass the bottom) at the top of the sheet.
+    void printImage(const QImage &image);
+    bool failed() const { return m_failed; }
+
+    // The font a job starts in.
+    static QFont standardFont();
+    // The height in twips of "abc" in the default printer's standard font,
+    // or nothing when there is no default printer.
+    static std::optional<double> defaultPrinterTextHeightTwips();
+
+private:
+    QtPrintDevice(std::unique_ptr<QPrinter> printer, QString pdfPath, Finished finished);
+    bool ensureStarted();
+    void setFont(const QFont &font);
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    QString m_pdfPath;
+    Finished m_finished;
+    QFont m_font;
+    double m_lineHeight = 0;
+    double m_ascent = 0;
+    double m_charWidth = 0;
+    double m_y = 0;
+    int m_page = 1;
+    bool m_started = false;
+    bool m_failed = false;
+    bool m_ended = false;
+};
