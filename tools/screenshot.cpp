@@ -5,8 +5,10 @@
 #include "app/fileopen.h"
 #include "app/look.h"
 #include "app/menumain.h"
+#include "app/qtprintdevice.h"
 #include "app/shell.h"
 #include "calc/calcinpt.h"
+#include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -40,6 +42,18 @@ void save(QWidget *widget, const QString &folder, const QString &name)
     QApplication::processEvents();
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     if (!widget->grab().save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+}
+
+void saveReport(AppState &state, const QString &folder, const QString &name,
+                const std::function<void(Printout &)> &report)
+{
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    auto device = QtPrintDevice::forPdf(path, name);
+    RunPrintout(*device, state, report);
+    if (device->failed())
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
@@ -93,6 +107,13 @@ int main(int argc, char *argv[])
         click(form, "Help1");
         save(form, folder, base + QStringLiteral("-help"));
         form->unload();
+        // The report as it leaves a computer without a printer, in both fonts.
+        for (const qint16 fontMode : {qint16(0), qint16(6)}) {
+            state.PrinterFontMode = fontMode;
+            saveReport(state, folder, base + (fontMode == 6 ? QStringLiteral("-report-courier") : QStringLiteral("-report")),
+                       [&state](Printout &p) { savings::PrintReport(state, p); });
+        }
+        state.PrinterFontMode = 0;
     }
     return 0;
 }
