@@ -3,6 +3,7 @@
 // calculator's To Printer as a user meets it.
 #include "app/dialogs.h"
 #include "app/grid.h"
+#include "app/printjob.h"
 #include "app/qtprintdevice.h"
 #include "app/shell.h"
 #include "calc/calcinpt.h"
@@ -65,6 +66,7 @@ private slots:
     void imageOnOnePage();
     void suggestedNames_data();
     void suggestedNames();
+    void reportWithHeader();
     void savingsToPrinter();
     void savingsComparisonsEmptiedOnlyWhenPrinted();
 };
@@ -176,6 +178,38 @@ void TestPrinting::suggestedNames()
     QFETCH(QString, title);
     QFETCH(QString, name);
     QCOMPARE(SuggestedPdfName(title), name);
+}
+
+// A report that asks for a header: Cancel ends it before any sheet is
+// used; an answer is printed after Courier's empty line.
+void TestPrinting::reportWithHeader()
+{
+    AppState state;
+    state.PrinterFontMode = 6;
+    ScriptedDialogs dialogs;
+    int asked = 0;
+    auto ask = [&](const QString &answer) {
+        return [&, answer] {
+            ++asked;
+            state.PromptText = answer;
+            return answer != QStringLiteral("1");
+        };
+    };
+    const auto body = [&](Printout &p) { p.print({Tab{3}, state.PromptText}); };
+
+    dialogs.answers = {Dialogs::Answer::No};
+    QVERIFY(!RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("x"))));
+    QCOMPARE(asked, 0);
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(!RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("1"))));
+    QCOMPARE(asked, 1);
+    QVERIFY(dialogs.printJobs.isEmpty());
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("My Heading"))));
+    QCOMPARE(dialogs.lastPrintout(), (QStringList{"", "  My Heading"}));
+    QVERIFY(dialogs.unexpected.isEmpty());
 }
 
 namespace {
