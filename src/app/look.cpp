@@ -22,36 +22,38 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-QFont sansSerif(double points, bool bold)
+namespace {
+
+// A font by its family list, the first that the computer has winning.
+QFont fontOf(const QStringList &families, QFont::StyleHint hint, double points, bool bold)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
+    font.setFamilies(families);
+    font.setStyleHint(hint);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
 }
 
+} // namespace
+
+QFont sansSerif(double points, bool bold)
+{
+    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                   QStringLiteral("Liberation Sans")},
+                  QFont::SansSerif, points, bold);
+}
+
 QFont courierNew(double points, bool bold)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font = fontOf({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, QFont::TypeWriter, points, bold);
     font.setFixedPitch(true);
-    font.setPointSizeF(points);
-    font.setBold(bold);
     return font;
 }
 
 QFont timesNewRoman(double points, bool bold)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, QFont::Serif, points, bold);
 }
 
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
