@@ -29,6 +29,18 @@ Message wrongEntry()
     return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
 }
 
+// The largest whole number not above the value, taken at the currency's four
+// decimals: the roots and powers leave a doubling to 2,000.00 at
+// 1,999.9999999999998, which is 2,000 and not 1,999.
+Currency wholeUnitsNotAbove(double value)
+{
+    const qint64 raw = Currency::fromDouble(value).raw();
+    qint64 whole = raw / Currency::Scale;
+    if (raw % Currency::Scale < 0)
+        --whole;
+    return Currency::fromInt(whole);
+}
+
 // The help text, line by line; the figures of the three examples stand in
 // the explanation rather than beside the boxes.
 constexpr const char *kHelpLines[] = {
@@ -177,7 +189,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
             if (i > 1)
                 yearValue = rate * yearValue + yearValue;
             state.NumTable(kRowYear, i) = Currency::fromInt(i);
-            state.NumTable(kRowValue, i) = Currency::fromDouble(std::floor(yearValue));
+            state.NumTable(kRowValue, i) = wholeUnitsNotAbove(yearValue);
         }
         state.ItemCount = qint16(years);
 
