@@ -5,15 +5,18 @@
 #include "app/fileopen.h"
 #include "app/look.h"
 #include "app/menumain.h"
+#include "app/numericbox.h"
 #include "app/qtprintdevice.h"
 #include "app/shell.h"
 #include "calc/calcinpt.h"
+#include "calc/findcomp.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTextStream>
@@ -65,6 +68,15 @@ void click(QWidget *form, const char *name)
     QApplication::processEvents();
 }
 
+// Types a figure into a number box and leaves it, as a user does.
+void enterFigure(QWidget *form, AppState &state, const char *name, const QString &figure)
+{
+    auto *edit = form->findChild<QLineEdit *>(QLatin1String(name));
+    edit->setText(figure);
+    state.EntryChanged = 1;
+    NumericBox::owning(edit)->leave();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -114,6 +126,29 @@ int main(int argc, char *argv[])
                        [&state](Printout &p) { savings::PrintReport(state, p); });
         }
         state.PrinterFontMode = 0;
+    }
+
+    {
+        auto *form = new FindComp(shell);
+        save(form, folder, QStringLiteral("FindComp-load"));
+        struct Investment {
+            const char *cost, *value, *term, *name;
+        };
+        const Investment investments[] = {{"1000", "2000", "5", "Mutual Fund"},
+                                          {"25000", "200000", "20", "House"},
+                                          {"500", "1000", "6", ""},
+                                          {"10000", "8500", "3", "Oil shares"}};
+        for (const Investment &i : investments) {
+            enterFigure(form, state, "InCost", QString::fromLatin1(i.cost));
+            enterFigure(form, state, "InValNow", QString::fromLatin1(i.value));
+            enterFigure(form, state, "InTerm", QString::fromLatin1(i.term));
+            form->findChild<QLineEdit *>(QStringLiteral("NamInv"))->setText(QString::fromLatin1(i.name));
+            click(form, "Calc1");
+        }
+        save(form, folder, QStringLiteral("FindComp"));
+        click(form, "Help8");
+        save(form, folder, QStringLiteral("FindComp-help"));
+        form->unload();
     }
     return 0;
 }

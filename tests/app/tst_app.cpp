@@ -105,7 +105,7 @@ private slots:
         row("Canadian", "&Mortgages", 990, 4815, true, false);
         row("Manager", "&Investment Manager", 5200, 225, true, false);
         row("NetWorth", "&Net Worth", 5200, 990, true, false);
-        row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, false);
+        row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, true);
         row("Kestrova", "&Kestrova", 5220, 2520, true, true);
         row("HowTo", "&How to Use the Program", 5220, 3285, true, true);
         row("About", "&About...", 5220, 4050, true, true);
