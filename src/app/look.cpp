@@ -51,6 +51,11 @@ QFont courierNew(double points, bool bold)
     return font;
 }
 
+QFont arial(double points, bool bold)
+{
+    return fontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, QFont::SansSerif, points, bold);
+}
+
 QFont timesNewRoman(double points, bool bold)
 {
     return fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, QFont::Serif, points, bold);

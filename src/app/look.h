@@ -27,6 +27,8 @@ QRect twipsRect(int left, int top, int width, int height);
 QFont sansSerif(double points, bool bold = true);
 // "Courier New", which Liberation Mono replaces with the same metrics.
 QFont courierNew(double points, bool bold = true);
+// "Arial", falling back to Liberation Sans (same metrics).
+QFont arial(double points, bool bold = true);
 // "Times New Roman", falling back to Liberation Serif (same metrics).
 QFont timesNewRoman(double points, bool bold = false);
 

@@ -122,6 +122,9 @@ GridSpec GridSetup()
     gridSpec.rows = RowsAtOpen;
     gridSpec.cols = 6;
     gridSpec.headingRowHeightTwips = 500;
+    // Liberation Sans runs wider than the fonts the widths were made for:
+    // at the labels' size every heading fits its column on two lines.
+    gridSpec.fontPoints = 8.25;
     gridSpec.widthDeltaTwips = {804, 0, 840, 840, 480, 400};
     gridSpec.columnAlign = {Align::Center, Align::Center, Align::Right,
                             Align::Right,  Align::Right,  Align::Right};

@@ -34,16 +34,6 @@ const Place kPlaces[] = {
 };
 constexpr int kBoxOffset = 495;
 
-QFont arial(double points)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 FindComp::FindComp(Shell &shell)
@@ -54,7 +44,7 @@ FindComp::FindComp(Shell &shell)
     s.HelpOpen = 0;
     s.EntryChanged = 0;
     setWindowTitle(compound::Caption());
-    setFont(arial(look::FormPoints));
+    setFont(look::arial(look::FormPoints));
 
     const QList<BoxSpec> boxSpecs = compound::Boxes();
     for (int i = 0; i < 4; ++i) {
