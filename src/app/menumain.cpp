@@ -6,6 +6,7 @@
 #include "app/look.h"
 #include "app/shell.h"
 #include "calc/calcinpt.h"
+#include "calc/plank.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/menu.h"
@@ -29,6 +30,10 @@ MenuMain::MenuMain(Shell &shell)
     };
     enable("Savings", [this] { openSavings(savings::CalculationsMode); });
     enable("SavingComp", [this] { openSavings(savings::ComparisonsMode); });
+    enable("Plan401K", [this] {
+        hide();
+        (new PlanK(m_shell))->show();
+    });
     enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });

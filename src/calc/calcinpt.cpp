@@ -5,6 +5,7 @@
 #include "app/look.h"
 #include "app/numericbox.h"
 #include "app/shell.h"
+#include "calc/calcyear.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 
@@ -73,8 +74,9 @@ CalcInpt::CalcInpt(Shell &shell)
     onClick(m_graphs, [this] { showGraph(); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
-    // To Printer and Year open the printout and the within-a-year dialog,
-    // which are not part of the program yet: until then they do nothing.
+    onClick(year, [this] { investWithinYear(); });
+    // To Printer opens the printout, which is not part of the program yet:
+    // until then it does nothing.
 
     m_grid->setUp(savings::GridSetup(m_mode));
     for (NumericBox *box : std::as_const(m_boxes))
@@ -98,6 +100,21 @@ void CalcInpt::calculate()
     report(savings::Calculate(s, *m_grid, m_mode, m_comparisonCount));
     // No block stays highlighted after the grid was filled.
     m_grid->clearSelection();
+}
+
+void CalcInpt::investWithinYear()
+{
+    NumericBox *annual = nullptr;
+    for (NumericBox *box : std::as_const(m_boxes))
+        if (box->boxSpec().name == QLatin1String("InInvest"))
+            annual = box;
+    Calcyear dialog(state(), dialogs(), [annual](Currency amount) {
+        if (annual)
+            annual->showValue(amount);
+    }, this);
+    dialogs().runModal(dialog);
+    ResetResults();
+    state().EntryChanged = 0;
 }
 
 void CalcInpt::showGraph()

@@ -19,6 +19,8 @@ protected:
 private:
     void calculate();
     void showGraph();
+    // Year: the within-a-year dialog, modally; the results are reset after it.
+    void investWithinYear();
 
     int m_mode;
     int m_comparisonCount = 0;
