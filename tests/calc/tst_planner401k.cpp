@@ -235,6 +235,17 @@ private slots:
         QCOMPARE(t(5, 1), Currency());
     }
 
+    // The rate of return is a single-precision value: 7 % is 0.0700000003,
+    // which shows in the fourth decimal of a large interest.
+    void rateOfReturnInSinglePrecision()
+    {
+        Form form;
+        form.set({1000000, 0, 0, 0, 0, 7, 0, 1});
+        QCOMPARE(form.calculate(), std::nullopt);
+        QCOMPARE(form.state.NumTable(3, 1), Currency::fromText("70000.0003"));
+        QCOMPARE(form.state.NumTable(4, 1), Currency::fromText("1070000.0003"));
+    }
+
     void helpTextLines()
     {
         const QStringList lines = planner401k::HelpText().split(QLatin1Char('\n'));
