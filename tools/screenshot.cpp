@@ -11,6 +11,8 @@
 #include "calc/calcinpt.h"
 #include "calc/findcomp.h"
 #include "calc/savings.h"
+#include "calc/calcyear.h"
+#include "calc/plank.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -148,6 +150,33 @@ int main(int argc, char *argv[])
         save(form, folder, QStringLiteral("FindComp"));
         click(form, "Help8");
         save(form, folder, QStringLiteral("FindComp-help"));
+        form->unload();
+    }
+
+    {
+        state.AppMode = 1;
+        auto *savingsForm = new CalcInpt(shell);
+        Calcyear dialog(state, dialogs, {}, savingsForm);
+        save(&dialog, folder, QStringLiteral("Calcyear-load"));
+        // 10 invested monthly at 12 %, as if typed into the two boxes.
+        dialog.findChild<QLineEdit *>(QStringLiteral("inDeposit"))->setText(QStringLiteral("        10.00"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("inRate"))->setText(QStringLiteral("          12.00%"));
+        state.InputVals[8] = Currency::fromInt(10);
+        state.InputVals[7] = Currency::fromInt(12);
+        click(&dialog, "Calc");
+        save(&dialog, folder, QStringLiteral("Calcyear"));
+        dialog.hide();
+        savingsForm->unload();
+    }
+
+    {
+        state.AppMode = 0;
+        auto *form = new PlanK(shell);
+        save(form, folder, QStringLiteral("PlanK-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("PlanK"));
+        click(form, "Help1");
+        save(form, folder, QStringLiteral("PlanK-help"));
         form->unload();
     }
     return 0;

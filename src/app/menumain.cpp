@@ -7,10 +7,25 @@
 #include "app/shell.h"
 #include "calc/calcinpt.h"
 #include "calc/findcomp.h"
+#include "calc/plank.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/menu.h"
 #include "core/printsetup.h"
+
+namespace {
+
+// A button's action that hides the menu and shows a working form, loaded anew.
+template <class Form>
+std::function<void()> opener(MenuMain *menu, Shell &shell)
+{
+    return [menu, &shell] {
+        menu->hide();
+        (new Form(shell))->show();
+    };
+}
+
+} // namespace
 
 MenuMain::MenuMain(Shell &shell)
     : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_shell(shell)
@@ -30,10 +45,8 @@ MenuMain::MenuMain(Shell &shell)
     };
     enable("Savings", [this] { openSavings(savings::CalculationsMode); });
     enable("SavingComp", [this] { openSavings(savings::ComparisonsMode); });
-    enable("Compound", [this] {
-        hide();
-        (new FindComp(m_shell))->show();
-    });
+    enable("Compound", opener<FindComp>(this, m_shell));
+    enable("Plan401K", opener<PlanK>(this, m_shell));
     enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });

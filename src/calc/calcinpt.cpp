@@ -5,6 +5,7 @@
 #include "app/look.h"
 #include "app/numericbox.h"
 #include "app/shell.h"
+#include "calc/calcyear.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 
@@ -74,8 +75,7 @@ CalcInpt::CalcInpt(Shell &shell)
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
     onClick(m_print, [this] { print(); });
-    // Year opens the within-a-year dialog, which is not part of the program
-    // yet: until then it does nothing.
+    onClick(year, [this] { investWithinYear(); });
 
     m_grid->setUp(savings::GridSetup(m_mode));
     for (NumericBox *box : std::as_const(m_boxes))
@@ -108,6 +108,21 @@ void CalcInpt::print()
     // The comparison rows go out once; the grid keeps them.
     if (printed && m_mode == savings::ComparisonsMode)
         state().ReportText[1].clear();
+}
+
+void CalcInpt::investWithinYear()
+{
+    NumericBox *annual = nullptr;
+    for (NumericBox *box : std::as_const(m_boxes))
+        if (box->boxSpec().name == QLatin1String("InInvest"))
+            annual = box;
+    Calcyear dialog(state(), dialogs(), [annual](Currency amount) {
+        if (annual)
+            annual->showValue(amount);
+    }, this);
+    dialogs().runModal(dialog);
+    ResetResults();
+    state().EntryChanged = 0;
 }
 
 void CalcInpt::showGraph()

@@ -20,6 +20,8 @@ private:
     void calculate();
     void showGraph();
     void print();
+    // Year: the within-a-year dialog, modally; the results are reset after it.
+    void investWithinYear();
 
     int m_mode;
     int m_comparisonCount = 0;

@@ -97,7 +97,7 @@ private slots:
         };
         // Buttons whose forms are not in the program yet stay disabled.
         row("Savings", "Planning your &Savings", 990, 225, true, true);
-        row("Plan401K", "Planning your &401(k)", 990, 990, false, false);
+        row("Plan401K", "Planning your &401(k)", 990, 990, false, true);
         row("Retirement", "Planning your &Retirement", 990, 1755, true, false);
         row("SavingComp", "Sa&vings Comparisons", 990, 2520, true, true);
         row("HowMuch", "Amount of &Capital Required", 990, 3285, true, false);
