@@ -6,6 +6,8 @@
 #include "app/look.h"
 #include "app/shell.h"
 #include "calc/calcinpt.h"
+#include "calc/cdnmort.h"
+#include "calc/mortgage.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/menu.h"
@@ -29,6 +31,13 @@ MenuMain::MenuMain(Shell &shell)
     };
     enable("Savings", [this] { openSavings(savings::CalculationsMode); });
     enable("SavingComp", [this] { openSavings(savings::ComparisonsMode); });
+    auto openMortgage = [this](qint16 mode) {
+        m_shell.state().AppMode = mode;
+        hide();
+        (new CdnMort(m_shell))->show();
+    };
+    enable("LoanPmt", [openMortgage] { openMortgage(mortgage::LoanMode); });
+    enable("Canadian", [openMortgage] { openMortgage(mortgage::MortgageMode); });
     enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });
