@@ -7,6 +7,7 @@
 #include "app/menumain.h"
 #include "app/shell.h"
 #include "calc/calcinpt.h"
+#include "calc/cdnmort.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -91,6 +92,17 @@ int main(int argc, char *argv[])
             click(form, "Calc");
         save(form, folder, base);
         click(form, "Help1");
+        save(form, folder, base + QStringLiteral("-help"));
+        form->unload();
+    }
+    for (const qint16 mode : {qint16(1), qint16(2)}) {
+        state.AppMode = mode;
+        auto *form = new CdnMort(shell);
+        const QString base = mode == 1 ? QStringLiteral("CdnMort-mortgage") : QStringLiteral("CdnMort-loan");
+        save(form, folder, base + QStringLiteral("-load"));
+        click(form, "Calc4");
+        save(form, folder, base);
+        click(form, "Help4");
         save(form, folder, base + QStringLiteral("-help"));
         form->unload();
     }

@@ -26,6 +26,7 @@ constexpr int kRowBalance = 4;
 constexpr int kRowAllPayments = 5;
 
 constexpr int kMinGridRows = 22;
+constexpr int kPeriodColumnExtraTwips = 180;
 
 const QString kTablePattern = QStringLiteral("####,,###.00");
 const QString kLabelPattern = QStringLiteral("###,,###.00");
@@ -186,7 +187,10 @@ GridSpec GridSetup(int mode)
     GridSpec gridSpec;
     gridSpec.rows = kMinGridRows;
     gridSpec.cols = 4;
-    gridSpec.widthDeltaTwips = {0, 1200, 1320, 1440};
+    // Column 0 is the grid's default width, and a little more, so that the
+    // heading "Month" is not cut: our default is narrower than a 6990-twip
+    // grid would allow, since the widest grids must fit with it.
+    gridSpec.widthDeltaTwips = {kPeriodColumnExtraTwips, 1200, 1320, 1440};
     gridSpec.columnAlign = {Align::Center, Align::Right, Align::Right, Align::Right};
     gridSpec.headingAlign.assign(4, Align::Center);
     gridSpec.headings = {Mode(mode).periodHeading, QStringLiteral("Interest Payment"),
