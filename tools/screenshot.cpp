@@ -13,6 +13,7 @@
 #include "calc/savings.h"
 #include "calc/calcyear.h"
 #include "calc/plank.h"
+#include "calc/cdnmort.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -177,6 +178,17 @@ int main(int argc, char *argv[])
         save(form, folder, QStringLiteral("PlanK"));
         click(form, "Help1");
         save(form, folder, QStringLiteral("PlanK-help"));
+        form->unload();
+    }
+    for (const qint16 mode : {qint16(1), qint16(2)}) {
+        state.AppMode = mode;
+        auto *form = new CdnMort(shell);
+        const QString base = mode == 1 ? QStringLiteral("CdnMort-mortgage") : QStringLiteral("CdnMort-loan");
+        save(form, folder, base + QStringLiteral("-load"));
+        click(form, "Calc4");
+        save(form, folder, base);
+        click(form, "Help4");
+        save(form, folder, base + QStringLiteral("-help"));
         form->unload();
     }
     return 0;

@@ -8,18 +8,25 @@
 #include "calc/calcinpt.h"
 #include "calc/findcomp.h"
 #include "calc/plank.h"
+#include "calc/cdnmort.h"
+#include "calc/mortgage.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/menu.h"
 #include "core/printsetup.h"
 
+#include <optional>
+
 namespace {
 
-// A button's action that hides the menu and shows a working form, loaded anew.
+// A button's action that hides the menu and shows a working form, loaded
+// anew, in the mode given (for the forms that have two).
 template <class Form>
-std::function<void()> opener(MenuMain *menu, Shell &shell)
+std::function<void()> opener(MenuMain *menu, Shell &shell, std::optional<qint16> mode = std::nullopt)
 {
-    return [menu, &shell] {
+    return [menu, &shell, mode] {
+        if (mode)
+            shell.state().AppMode = *mode;
         menu->hide();
         (new Form(shell))->show();
     };
@@ -43,10 +50,12 @@ MenuMain::MenuMain(Shell &shell)
         b->setEnabled(true);
         onClick(b, std::move(action));
     };
-    enable("Savings", [this] { openSavings(savings::CalculationsMode); });
-    enable("SavingComp", [this] { openSavings(savings::ComparisonsMode); });
+    enable("Savings", opener<CalcInpt>(this, m_shell, savings::CalculationsMode));
+    enable("SavingComp", opener<CalcInpt>(this, m_shell, savings::ComparisonsMode));
     enable("Compound", opener<FindComp>(this, m_shell));
     enable("Plan401K", opener<PlanK>(this, m_shell));
+    enable("LoanPmt", opener<CdnMort>(this, m_shell, mortgage::LoanMode));
+    enable("Canadian", opener<CdnMort>(this, m_shell, mortgage::MortgageMode));
     enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });
@@ -62,13 +71,6 @@ MenuMain::MenuMain(Shell &shell)
 Button *MenuMain::button(const QString &name) const
 {
     return findChild<Button *>(name, Qt::FindDirectChildrenOnly);
-}
-
-void MenuMain::openSavings(qint16 mode)
-{
-    m_shell.state().AppMode = mode;
-    hide();
-    (new CalcInpt(m_shell))->show();
 }
 
 void MenuMain::showAbout()

@@ -13,7 +13,6 @@ public:
     Button *button(const QString &name) const;
 
 private:
-    void openSavings(qint16 mode);
     void showAbout();
     void togglePrinterFont();
 

@@ -76,7 +76,8 @@ void NumericBox::loadPreset()
         m_combo->addItems(m_spec.listItems);
         m_combo->setCurrentIndex(-1);
     }
-    m_edit->setText(FormatBoxText(m_spec.preset, m_spec.loadPattern, m_spec.width, m_spec.suffix));
+    const int width = m_spec.loadWidth > 0 ? m_spec.loadWidth : m_spec.width;
+    m_edit->setText(FormatBoxText(m_spec.preset, m_spec.loadPattern, width, m_spec.suffix));
     m_edit->setCursorPosition(0);
     m_state.EntryChanged = 0;
 }

@@ -17,6 +17,7 @@ struct BoxSpec {
     QString loadPattern;     // pattern of the preset shown at load
     QString leavePattern;    // pattern used when the box is left
     int width = 18;          // characters in which the figure is right-aligned
+    int loadWidth = 0;       // the width of the preset shown at load; 0: the same as width
     QString suffix;          // "%" for rate boxes
     Currency preset;
     QStringList listItems;   // a combo box's list, in order (empty: a plain text box)

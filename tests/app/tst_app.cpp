@@ -101,8 +101,8 @@ private slots:
         row("Retirement", "Planning your &Retirement", 990, 1755, true, false);
         row("SavingComp", "Sa&vings Comparisons", 990, 2520, true, true);
         row("HowMuch", "Amount of &Capital Required", 990, 3285, true, false);
-        row("LoanPmt", "&Payment on a Loan", 990, 4050, true, false);
-        row("Canadian", "&Mortgages", 990, 4815, true, false);
+        row("LoanPmt", "&Payment on a Loan", 990, 4050, true, true);
+        row("Canadian", "&Mortgages", 990, 4815, true, true);
         row("Manager", "&Investment Manager", 5200, 225, true, false);
         row("NetWorth", "&Net Worth", 5200, 990, true, false);
         row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, true);
