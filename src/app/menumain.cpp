@@ -5,7 +5,9 @@
 #include "app/dialogs.h"
 #include "app/look.h"
 #include "app/shell.h"
+#include "calc/calcaptl.h"
 #include "calc/calcinpt.h"
+#include "calc/income.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/menu.h"
@@ -29,6 +31,14 @@ MenuMain::MenuMain(Shell &shell)
     };
     enable("Savings", [this] { openSavings(savings::CalculationsMode); });
     enable("SavingComp", [this] { openSavings(savings::ComparisonsMode); });
+    enable("Retirement", [this] {
+        hide();
+        (new Income(m_shell))->show();
+    });
+    enable("HowMuch", [this] {
+        hide();
+        (new CalCaptl(m_shell))->show();
+    });
     enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });
