@@ -6,13 +6,16 @@
 #include "app/look.h"
 #include "app/menumain.h"
 #include "app/shell.h"
+#include "calc/calcaptl.h"
 #include "calc/calcinpt.h"
+#include "calc/income.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTextStream>
 
@@ -92,6 +95,33 @@ int main(int argc, char *argv[])
         save(form, folder, base);
         click(form, "Help1");
         save(form, folder, base + QStringLiteral("-help"));
+        form->unload();
+    }
+    {
+        auto *form = new Income(shell);
+        save(form, folder, QStringLiteral("Income-percentage-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("Income-percentage"));
+        click(form, "Help2");
+        save(form, folder, QStringLiteral("Income-percentage-help"));
+        click(form, "Help2");
+        form->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
+        QApplication::processEvents();
+        save(form, folder, QStringLiteral("Income-fixed-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("Income-fixed"));
+        click(form, "Help2");
+        save(form, folder, QStringLiteral("Income-fixed-help"));
+        form->unload();
+    }
+
+    {
+        auto *form = new CalCaptl(shell);
+        save(form, folder, QStringLiteral("CalCaptl-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("CalCaptl"));
+        click(form, "Help1");
+        save(form, folder, QStringLiteral("CalCaptl-help"));
         form->unload();
     }
     return 0;

@@ -284,6 +284,9 @@ GridSpec GridSetup()
     gridSpec.rows = 24;
     gridSpec.cols = 4;
     gridSpec.fixedCols = 1;
+    // Counted from a default that lets the four columns fill the grid and
+    // the narrow year column hold "Total:".
+    gridSpec.defaultColWidthTwips = 690;
     gridSpec.widthDeltaTwips = {0, 1320, 1320, 1320};
     gridSpec.columnAlign = {Align::Center, Align::Right, Align::Right, Align::Right};
     gridSpec.headingAlign.assign(4, Align::Center);
