@@ -5,6 +5,7 @@
 #include "app/fileopen.h"
 #include "app/look.h"
 #include "app/menumain.h"
+#include "app/numericbox.h"
 #include "app/shell.h"
 #include "calc/calcaptl.h"
 #include "calc/calcinpt.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -122,6 +124,14 @@ int main(int argc, char *argv[])
         save(form, folder, QStringLiteral("CalCaptl"));
         click(form, "Help1");
         save(form, folder, QStringLiteral("CalCaptl-help"));
+        click(form, "Help1");
+        // Ten years, so that the Total line is in view.
+        NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
+        term->edit()->setText(QStringLiteral("10"));
+        state.EntryChanged = 1;
+        term->leave();
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("CalCaptl-10-years"));
         form->unload();
     }
     return 0;

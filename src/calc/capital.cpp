@@ -91,6 +91,9 @@ GridSpec GridSetup()
     gridSpec.rows = 24;
     gridSpec.cols = 4;
     gridSpec.fixedCols = 1;
+    // Counted from a default that lets the four columns fill the grid and
+    // the year column hold "Total:".
+    gridSpec.defaultColWidthTwips = 690;
     gridSpec.widthDeltaTwips = {92, 1340, 1340, 1340};
     gridSpec.columnAlign = {Align::Center, Align::Right, Align::Right, Align::Right};
     gridSpec.headingAlign.assign(4, Align::Center);
