@@ -106,8 +106,8 @@ void storeYear(AppState &state, int column, qint64 year, Currency interest, Curr
     state.NumTable(kRowValue, column) = value;
 }
 
-// The yearly percentage withdrawal for n years. Returns the totals column,
-// or the message that stopped it.
+// The yearly percentage withdrawal for n years; sets t to the totals column,
+// or returns the message that stopped it.
 std::optional<Message> percentageYears(AppState &state, int n, float r, int &t)
 {
     Currency value = state.InputVals[CapitalField];
@@ -147,7 +147,8 @@ Currency payMonths(Currency &value, Currency monthlyRate, Currency amount, qint6
 }
 
 // The fixed monthly withdrawal, year by year, until the capital is gone or
-// 50 years have passed.
+// 50 years have passed; sets t to the totals column, or returns the message
+// that stopped it.
 std::optional<Message> fixedAmountYears(AppState &state, float r, int &t)
 {
     Currency value = state.InputVals[CapitalField];
@@ -174,8 +175,8 @@ std::optional<Message> fixedAmountYears(AppState &state, float r, int &t)
     }
 
     if (y < kYearLimit) {
-        // The last year pays out whatever is left: the whole months it still
-        // covers, with their interest, and the remainder with the last one.
+        // The last year pays out whatever is left: the value at its start
+        // plus the interest of the whole months that value still covers.
         const Currency left = value;
         if (amount.isZero() && !left.isZero())
             throw CurrencyOverflow();
