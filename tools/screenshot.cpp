@@ -8,12 +8,14 @@
 #include "app/numericbox.h"
 #include "app/qtprintdevice.h"
 #include "app/shell.h"
+#include "calc/calcaptl.h"
 #include "calc/calcinpt.h"
 #include "calc/findcomp.h"
 #include "calc/savings.h"
 #include "calc/calcyear.h"
 #include "calc/plank.h"
 #include "calc/cdnmort.h"
+#include "calc/income.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTextStream>
 
@@ -189,6 +192,41 @@ int main(int argc, char *argv[])
         save(form, folder, base);
         click(form, "Help4");
         save(form, folder, base + QStringLiteral("-help"));
+        form->unload();
+    }
+    {
+        auto *form = new Income(shell);
+        save(form, folder, QStringLiteral("Income-percentage-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("Income-percentage"));
+        click(form, "Help2");
+        save(form, folder, QStringLiteral("Income-percentage-help"));
+        click(form, "Help2");
+        form->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
+        QApplication::processEvents();
+        save(form, folder, QStringLiteral("Income-fixed-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("Income-fixed"));
+        click(form, "Help2");
+        save(form, folder, QStringLiteral("Income-fixed-help"));
+        form->unload();
+    }
+
+    {
+        auto *form = new CalCaptl(shell);
+        save(form, folder, QStringLiteral("CalCaptl-load"));
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("CalCaptl"));
+        click(form, "Help1");
+        save(form, folder, QStringLiteral("CalCaptl-help"));
+        click(form, "Help1");
+        // Ten years, so that the Total line is in view.
+        NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
+        term->edit()->setText(QStringLiteral("10"));
+        state.EntryChanged = 1;
+        term->leave();
+        click(form, "Calc");
+        save(form, folder, QStringLiteral("CalCaptl-10-years"));
         form->unload();
     }
     return 0;

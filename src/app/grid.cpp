@@ -169,8 +169,11 @@ void Grid::setUp(const GridSpec &gridSpec)
     setFixedCols(gridSpec.fixedCols);
     applyTexts(gridSpec);
     for (int c = 0; c < gridSpec.cols; ++c) {
-        if (std::size_t(c) < gridSpec.widthDeltaTwips.size())
-            setColWidth(c, gridSpec.widthDeltaTwips[std::size_t(c)]);
+        if (std::size_t(c) < gridSpec.widthDeltaTwips.size()) {
+            const int base = gridSpec.defaultColWidthTwips > 0 ? gridSpec.defaultColWidthTwips
+                                                               : DefaultColWidthTwips;
+            setColumnWidth(c, look::px(base + gridSpec.widthDeltaTwips[std::size_t(c)]));
+        }
         if (std::size_t(c) < gridSpec.columnAlign.size())
             setColAlignment(c, gridSpec.columnAlign[std::size_t(c)]);
         if (std::size_t(c) < gridSpec.headingAlign.size())

@@ -5,11 +5,13 @@
 #include "app/dialogs.h"
 #include "app/look.h"
 #include "app/shell.h"
+#include "calc/calcaptl.h"
 #include "calc/calcinpt.h"
 #include "calc/findcomp.h"
 #include "calc/plank.h"
 #include "calc/cdnmort.h"
 #include "calc/mortgage.h"
+#include "calc/income.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 #include "core/menu.h"
@@ -56,6 +58,8 @@ MenuMain::MenuMain(Shell &shell)
     enable("Plan401K", opener<PlanK>(this, m_shell));
     enable("LoanPmt", opener<CdnMort>(this, m_shell, mortgage::LoanMode));
     enable("Canadian", opener<CdnMort>(this, m_shell, mortgage::MortgageMode));
+    enable("Retirement", opener<Income>(this, m_shell));
+    enable("HowMuch", opener<CalCaptl>(this, m_shell));
     enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });

@@ -33,6 +33,9 @@ public:
     QLineEdit *edit() const { return m_edit; }
     QString text() const;
     void setSuccessor(QWidget *successor) { m_successor = successor; }
+    // Another pattern, preset and list for the same box and field, for a
+    // form whose boxes change with its mode; loadPreset then shows them.
+    void setBoxSpec(const BoxSpec &boxSpec) { m_spec = boxSpec; }
     // Delete also empties the box (the 401(k) planner's variant).
     void setEmptyOnDelete(bool on) { m_emptyOnDelete = on; }
 

@@ -17,6 +17,7 @@ struct GridSpec {
     int fixedCols = 0;              // 1 when column 0 is a fixed heading column
     double fontPoints = 0;          // 0 keeps the grid's own font size
     int headingRowHeightTwips = 0;  // 0 keeps the default row height
+    int defaultColWidthTwips = 0;       // what the widths are counted from; 0 keeps the grid's own
     std::vector<int> widthDeltaTwips;   // per column
     std::vector<Align> columnAlign;     // per column
     std::vector<Align> headingAlign;    // per column

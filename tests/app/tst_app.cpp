@@ -98,9 +98,9 @@ private slots:
         // Buttons whose forms are not in the program yet stay disabled.
         row("Savings", "Planning your &Savings", 990, 225, true, true);
         row("Plan401K", "Planning your &401(k)", 990, 990, false, true);
-        row("Retirement", "Planning your &Retirement", 990, 1755, true, false);
+        row("Retirement", "Planning your &Retirement", 990, 1755, true, true);
         row("SavingComp", "Sa&vings Comparisons", 990, 2520, true, true);
-        row("HowMuch", "Amount of &Capital Required", 990, 3285, true, false);
+        row("HowMuch", "Amount of &Capital Required", 990, 3285, true, true);
         row("LoanPmt", "&Payment on a Loan", 990, 4050, true, true);
         row("Canadian", "&Mortgages", 990, 4815, true, true);
         row("Manager", "&Investment Manager", 5200, 225, true, false);
