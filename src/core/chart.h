@@ -88,3 +88,11 @@ Axis ValueAxis(double minimum, double maximum, int maxTicks = 8);
 QString TickLabel(double value, const Axis &axis);
 
 } // namespace chart
+
+namespace chart {
+// The second question of the chart's printout, after "Continue with Printout.".
+inline QString ColourQuestion() { return QStringLiteral("Print in Color."); }
+inline QString PrinterTitle() { return QStringLiteral("Printer"); }
+// The print job's title.
+inline QString PrintTitle() { return QStringLiteral("Charts"); }
+} // namespace chart
