@@ -222,7 +222,7 @@ private:
         // Room for the half line of the top tick label.
         area.setTop(area.top() + fm.height() / 2);
 
-        const double depth = threeD && n > 0 ? std::clamp(area.width() / n * 0.35, 4.0, 14.0) : 0;
+        const double depth = threeD && n > 0 ? std::clamp(area.width() / n * 0.35, 2.0, 14.0) : 0;
         const QRectF plot(area.left(), area.top() + depth, area.width() - depth, area.height() - depth);
         if (plot.width() < 4 || plot.height() < 4)
             return;
@@ -268,7 +268,8 @@ private:
             const double yv = yOf(v);
             const QRectF front(x, std::min(y0, yv), barWidth, std::fabs(yv - y0));
             const QColor c = fill(i);
-            const QPen pen = outlinePen(ink, c);
+            // Bars too thin for an edge are drawn without one.
+            const QPen pen = barWidth >= 4 ? outlinePen(ink, c) : QPen(Qt::NoPen);
             if (threeD) {
                 const QPointF d(depth * 0.85, -depth * 0.85);
                 fillShape(p, polygonPath({front.topRight(), front.topRight() + d, front.bottomRight() + d,
@@ -294,9 +295,16 @@ private:
             double labelWidth = 0;
             for (int i = 0; i < n; ++i)
                 labelWidth = std::max(labelWidth, fm.horizontalAdvance(s.axisLabels.value(i)));
-            const int every = std::max(1, int(std::ceil((labelWidth + 6) / slot)));
+            // Every point, or every 2nd, 5th, 10th, 20th, 25th, 50th ... point.
+            const double needed = (labelWidth + 6) / slot;
+            int every = n;
+            for (const int step : {1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000})
+                if (step >= needed) {
+                    every = step;
+                    break;
+                }
             p.setPen(ink.text);
-            for (int i = 0; i < n; i += every) {
+            for (int i = every - 1; i < n; i += every) {
                 const double cx = plot.left() + (i + 0.5) * slot;
                 p.drawText(QRectF(cx - slot * every / 2 - 20, plot.bottom() + 3, slot * every + 40, fm.height()),
                            Qt::AlignHCenter | Qt::AlignTop, s.axisLabels.value(i));
@@ -364,12 +372,13 @@ private:
         }
         labelWidth = std::min(labelWidth, area.width() * 0.25);
 
-        constexpr double tilt = 0.5;
         constexpr double depthShare = 0.12;
         const double labelRoom = fm.height() + 10;
-        const double byWidth = area.width() - 2 * (labelWidth + 14);
-        const double byHeight = (area.height() - 2 * labelRoom) / (tilt + depthShare);
+        const double byWidth = area.width() - 2 * (labelWidth + 18);
+        const double byHeight = (area.height() - 2 * labelRoom) / (0.45 + depthShare);
         const double pieWidth = std::max(20.0, std::min(byWidth, byHeight));
+        // Tilted less where the height leaves room, so the pie fills the picture.
+        const double tilt = std::clamp((area.height() - 2 * labelRoom) / pieWidth - depthShare, 0.45, 0.6);
         const double rx = pieWidth / 2;
         const double ry = rx * tilt;
         const double depth = pieWidth * depthShare;
@@ -428,38 +437,57 @@ private:
             fillShape(p, slice, fill(i), hatch(i), pen);
         }
 
-        // Each slice's legend text outside the rim, beside its middle.
-        p.setFont(small);
-        p.setPen(ink.text);
+        // Each slice's legend text in a column beside the pie, at the height
+        // of the slice's middle, moved apart where texts would overlap, with
+        // a leader line to the rim.
+        struct Label {
+            int index;
+            QPointF rim;
+            double y;
+        };
+        QList<Label> right;
+        QList<Label> left;
         for (int i = 0; i < n; ++i) {
             if (spans.at(i) == 0)
                 continue;
             const double mid = (starts.at(i) + spans.at(i) / 2) * M_PI / 180.0;
             const double c = std::cos(mid);
             const double sn = std::sin(mid);
-            QPointF anchor(centre.x() + (rx + 8) * c, centre.y() - (ry + 8) * sn);
-            if (sn < 0)
-                anchor.ry() += depth;
-            Qt::Alignment align;
-            QRectF box(0, anchor.y() - fm.height() / 2, labelWidth + 14, fm.height());
-            if (std::fabs(c) < 0.25) {
-                box.setWidth(2 * labelWidth + 28);
-                box.moveLeft(anchor.x() - box.width() / 2);
-                align = Qt::AlignHCenter;
-            } else if (c > 0) {
-                box.moveLeft(anchor.x());
-                align = Qt::AlignLeft;
-            } else {
-                box.moveRight(anchor.x());
-                align = Qt::AlignRight;
-            }
-            if (sn > 0.6)
-                box.moveBottom(anchor.y());
-            else if (sn < -0.6)
-                box.moveTop(anchor.y());
-            p.drawText(box, align | Qt::AlignVCenter,
-                       fm.elidedText(s.legendTexts.value(i).trimmed(), Qt::ElideRight, box.width()));
+            const double drop = sn < 0 ? depth : 0;
+            const Label label{i, QPointF(centre.x() + rx * c, centre.y() - ry * sn + drop),
+                              centre.y() - (ry + 10) * sn + drop};
+            (c >= 0 ? right : left).append(label);
         }
+        const double line = fm.height();
+        auto spread = [&](QList<Label> &labels) {
+            std::sort(labels.begin(), labels.end(), [](const Label &a, const Label &b) { return a.y < b.y; });
+            const double top = area.top() + line / 2;
+            const double bottom = area.bottom() - line / 2;
+            for (int k = 0; k < labels.size(); ++k)
+                labels[k].y = std::max(labels[k].y, k > 0 ? labels[k - 1].y + line : top);
+            for (int k = int(labels.size()) - 1; k >= 0; --k)
+                labels[k].y = std::min(labels[k].y, k + 1 < labels.size() ? labels[k + 1].y - line : bottom);
+        };
+        spread(right);
+        spread(left);
+
+        p.setFont(small);
+        const double rightX = centre.x() + rx + 14;
+        const double leftX = centre.x() - rx - 14;
+        auto drawLabels = [&](const QList<Label> &labels, bool onRight) {
+            for (const Label &label : labels) {
+                const double x = onRight ? rightX : leftX;
+                p.setPen(QPen(colour ? QColor(0x80, 0x80, 0x80) : grey(96), 0.8));
+                p.drawLine(label.rim, QPointF(onRight ? x - 3 : x + 3, label.y));
+                p.setPen(ink.text);
+                const QRectF box(onRight ? x : x - labelWidth - 4, label.y - line / 2, labelWidth + 4, line);
+                p.drawText(box, (onRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                           fm.elidedText(s.legendTexts.value(label.index).trimmed(), Qt::ElideRight,
+                                         box.width()));
+            }
+        };
+        drawLabels(right, true);
+        drawLabels(left, false);
     }
 
     QPainter &p;
