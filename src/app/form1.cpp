@@ -199,8 +199,14 @@ void Form1::toPrinter()
         ? chart::Colour
         : chart::Monochrome;
     redrawShown();
-    WaitCursor wait;
-    dialogs.printImage(this, formImage(), chart::PrintTitle());
+    QImage image;
+    {
+        // The hourglass while the picture is made; the print job keeps the
+        // normal pointer, so that a file dialog for a PDF is not shown busy.
+        WaitCursor wait;
+        image = formImage();
+    }
+    dialogs.printImage(this, image, chart::PrintTitle());
 }
 
 void Form1::exitForm()
