@@ -3,6 +3,7 @@
 #include "app/aboutdemo.h"
 #include "app/dialogs.h"
 #include "app/fileopen.h"
+#include "app/form1.h"
 #include "app/look.h"
 #include "app/menumain.h"
 #include "app/numericbox.h"
@@ -228,6 +229,57 @@ int main(int argc, char *argv[])
         click(form, "Calc");
         save(form, folder, QStringLiteral("CalCaptl-10-years"));
         form->unload();
+    }
+
+    // The savings chart of the presets (25 years), in 2D and 3D, and the
+    // image a printout of it hands to the printer in either style.
+    {
+        state.AppMode = 1;
+        auto *form = new CalcInpt(shell);
+        form->show();
+        click(form, "Calc");
+        click(form, "Graphs");
+        Form1 *charts = shell.chartForm();
+        save(charts, folder, QStringLiteral("Form1-savings-2D"));
+        charts->formImage(2).save(folder + QStringLiteral("/Form1-savings-2D-print-mono.png"));
+        click(charts, "ThreeDee");
+        save(charts, folder, QStringLiteral("Form1-savings-3D"));
+        click(charts, "ExitBut");
+        form->unload();
+        ReleaseCalculatorState(state);
+    }
+
+    // The portfolio charts of three funds: gain or loss, its 3D view, and
+    // the value of each fund as a pie.
+    {
+        state.FundNames.redim(0, 1, 0, 31);
+        state.FundTotals.redim(0, 6, 0, 31);
+        const QString names[] = {QStringLiteral("Northern Growth Fund"), QStringLiteral("Harbour Income Trust"),
+                                 QStringLiteral("Prairie Bond Fund")};
+        const double values[] = {48250.75, 23100.40, 12680.00};
+        const double gains[] = {18.45, -6.30, 4.15};
+        for (int i = 1; i <= 3; ++i) {
+            state.FundNames(0, i) = names[i - 1];
+            state.FundNames(1, i) = QString::number(i);
+            state.FundTotals(3, i) = Currency::fromDouble(values[i - 1]);
+            state.FundTotals(5, i) = Currency::fromDouble(gains[i - 1]);
+        }
+        state.ItemCount = 3;
+        state.ChartKind = 0;
+        shell.showChart(nullptr);
+        Form1 *charts = shell.chartForm();
+        save(charts, folder, QStringLiteral("Form1-gainloss"));
+        click(charts, "ThreeDee");
+        save(charts, folder, QStringLiteral("Form1-gainloss-3D"));
+        click(charts, "Pie2d");
+        save(charts, folder, QStringLiteral("Form1-pie"));
+        charts->formImage(2).save(folder + QStringLiteral("/Form1-pie-print-mono.png"));
+        click(charts, "ThreeDee");
+        save(charts, folder, QStringLiteral("Form1-pie-3D"));
+        charts->unload();
+        state.FundNames.release();
+        state.FundTotals.release();
+        state.ItemCount = 0;
     }
     return 0;
 }

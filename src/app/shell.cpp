@@ -2,6 +2,7 @@
 
 #include "app/bakgnd.h"
 #include "app/dialogs.h"
+#include "app/form1.h"
 #include "app/menumain.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ Shell::Shell(AppState &state, Dialogs &dialogs, QObject *parent)
 
 Shell::~Shell()
 {
+    delete m_chart;
     delete m_menu;
     delete m_backdrop;
 }
@@ -39,8 +41,20 @@ void Shell::showMenu()
 
 void Shell::showChart(QWidget *caller)
 {
-    // The chart form is not part of the program yet; the caller stays shown.
-    Q_UNUSED(caller);
+    // Loaded anew for every showing, so it starts from the state alone; its
+    // exit unloads it and shows the caller again.
+    m_chart = new Form1(*this, caller);
+    m_chart->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        m_chart->raise();
+    m_chart->activateWindow();
+    if (caller)
+        caller->hide();
+}
+
+Form1 *Shell::chartForm() const
+{
+    return m_chart;
 }
 
 void Shell::unloadMenu()

@@ -8,6 +8,7 @@
 
 struct AppState;
 class Dialogs;
+class Form1;
 #include "app/bakgnd.h"
 #include "app/menumain.h"
 class QWidget;
@@ -35,6 +36,8 @@ public:
     // Unloads the menu (the investment manager runs without it).
     void unloadMenu();
     MenuMain *menu() const { return m_menu; }
+    // The chart form while it is loaded.
+    Form1 *chartForm() const;
     Bakgnd *backdrop();
 
     // Opens a help page of the program's help folder in the desktop's viewer;
@@ -53,4 +56,5 @@ private:
     Dialogs &m_dialogs;
     QPointer<MenuMain> m_menu;
     QPointer<Bakgnd> m_backdrop;
+    QPointer<Form1> m_chart;
 };

@@ -1,6 +1,7 @@
 // The 401(k) planner as a user drives it: from the menu, typed figures into
 // the grid, Delete, the limit, the help panel, the chart data, the printout
 // and the way back.
+#include "app/form1.h"
 #include "app/grid.h"
 #include "app/shell.h"
 #include "calc/plank.h"
@@ -294,6 +295,13 @@ private slots:
         QCOMPARE(state->NumTable(4, 1), Currency::fromInt(220));
         QCOMPARE(state->NumTable(4, 2), Currency::fromInt(352));
         QCOMPARE(state->InputVals[1], Currency::fromInt(100));
+        // The chart form stands in for the planner until its exit.
+        QVERIFY(shell->chartForm() && shell->chartForm()->isVisible());
+        QVERIFY(!form->isVisible());
+        shell->chartForm()->findChild<QPushButton *>("ExitBut")->click();
+        QTRY_VERIFY(form->isVisible());
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
         // A first key in any box discards the results again.
         focus("InRetnRate");
         type("9");

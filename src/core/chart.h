@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/appstate.h"
+#include "core/currency.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The chart form's data: the series it plots, taken from AppState, and the
+// settings a chart component draws from (one series of points with labels,
+// legend texts and values, a title, a chart type and a print style).
+namespace chart {
+
+// Chart types, as the chart component knows them.
+inline constexpr int Pie3D = 2;
+inline constexpr int Bar2D = 3;
+inline constexpr int Bar3D = 4;
+
+// Print styles.
+inline constexpr int Monochrome = 0;
+inline constexpr int Colour = 1;
+
+// Draw modes: draw at once, or off screen and copied in one step.
+inline constexpr int DrawNow = 2;
+inline constexpr int DrawBuffered = 3;
+
+// The chart settings. Point i (1..pointCount) is element i - 1 of the lists;
+// changing the point count keeps the points that remain, as the component
+// does, so that a view switch redraws the data as loaded.
+struct Settings {
+    int seriesCount = 1;
+    int pointCount = 0;
+    QString title;
+    QString valueAxisTitle;
+    int legendStyle = 0;
+    QStringList axisLabels;
+    QStringList legendTexts;
+    QList<double> values;
+    int printStyle = Monochrome;
+    int chartType = Bar2D;
+    int drawMode = DrawNow;
+
+    void setPointCount(int n);
+};
+
+// The chart titles the portfolio charts use.
+QString GainLossTitle();      // "Current Value " (with the trailing blank)
+QString DistributionTitle();  // "Distribution"
+
+// The number of points a chart plots: ItemCount, or 2 when it is 1 (a bar
+// chart of one point would not be drawn), never below 0.
+int PointsToPlot(const AppState &state);
+
+// Writes the series to plot into NumTable row 5: for ChartKind 1, 2, 5, 6 and
+// 7 a copy of row 4; for 3 and 4 InputVals 1 first, then row 4 moved one
+// column on (point i is the value at the start of year i). ChartKind 0 (the
+// portfolio) copies nothing. Throws IndexOutOfRange when the tables are too
+// small for ItemCount.
+void PrepareChart(AppState &state);
+
+// The settings of each view, loaded from AppState as the chart form's
+// drawing routines load them. The 3D views keep the data as loaded and
+// change only the type and the print style.
+void LoadResults2D(const AppState &state, Settings &settings, int chartColor);
+void LoadResults3D(Settings &settings, int chartColor);
+void LoadGainLoss(const AppState &state, Settings &settings, int chartColor);
+void LoadFundValues(const AppState &state, Settings &settings, int chartColor);
+void LoadFunds3D(Settings &settings, int chartColor);
+
+// A point's axis label: the year (or month) number of NumTable row 1 as text.
+QString PointLabel(Currency value);
+
+// A value axis with round ticks: low and high are multiples of step, step is
+// 1, 2, 2.5 or 5 times a power of ten, and the range always holds zero, so
+// that bars stand on a zero line that lies inside the axis.
+struct Axis {
+    double low = 0;
+    double high = 1;
+    double step = 1;
+    QList<double> ticks() const;
+    // The decimals a tick label needs for this step.
+    int decimals() const;
+};
+Axis ValueAxis(double minimum, double maximum, int maxTicks = 8);
+
+// A tick's label with the axis's decimals and thousands separators.
+QString TickLabel(double value, const Axis &axis);
+
+} // namespace chart
+
+namespace chart {
+// The second question of the chart's printout, after "Continue with Printout.".
+inline QString ColourQuestion() { return QStringLiteral("Print in Color."); }
+inline QString PrinterTitle() { return QStringLiteral("Printer"); }
+// The print job's title.
+inline QString PrintTitle() { return QStringLiteral("Charts"); }
+} // namespace chart
