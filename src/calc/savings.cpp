@@ -206,6 +206,10 @@ GridSpec GridSetup(int mode)
                          QStringLiteral("Total Invested"), QStringLiteral("Current Value")};
     } else {
         gridSpec.cols = 4;
+        // Counted from a wider default than the comparisons grid's so that
+        // "Total:" shows in full in this larger font and the columns fill
+        // the grid.
+        gridSpec.defaultColWidthTwips = 680;
         gridSpec.widthDeltaTwips = {92, 1340, 1340, 1340};
         gridSpec.headings = {QStringLiteral(" Year"), QStringLiteral("Annual Investment"),
                          QStringLiteral("Interest/Growth"), QStringLiteral("Current Value")};
