@@ -170,8 +170,8 @@ void QtPrintDevice::endJob()
         return;
     if (m_failed)
         m_finished(true, m_pdfPath.isEmpty()
-                             ? QStringLiteral("The printer could not print the report.")
-                             : QStringLiteral("The report could not be saved as %1.").arg(m_pdfPath));
+                             ? QStringLiteral("The printer could not print the printout.")
+                             : QStringLiteral("The printout could not be saved as %1.").arg(m_pdfPath));
     else if (!m_pdfPath.isEmpty())
-        m_finished(false, QStringLiteral("There is no printer: the report was saved as %1.").arg(m_pdfPath));
+        m_finished(false, QStringLiteral("There is no printer: the printout was saved as %1.").arg(m_pdfPath));
 }
