@@ -267,7 +267,9 @@ void PlanKReport(const AppState &state, Printout &p)
         p.print({Tab{2}, QString::fromLatin1(label), Tab{column}, value});
         p.print();
     };
-    auto percent = [&](int field) { return RightAlign(FormatPicture(in[field], rate), 14) + QLatin1Char('%'); };
+    // A rate and its "%" together fill the 14 places: one column further
+    // right than the amounts, so that its digits end under theirs.
+    auto percent = [&](int field) { return RightAlign(FormatPicture(in[field], rate) + QLatin1Char('%'), 14); };
     input("Current balance in your 401K account", 52, RightAlign(FormatPicture(in[kBalance], money), 14));
     input("Your current annual salary", 52, RightAlign(FormatPicture(in[kSalary], money), 14));
     input("Your annual 401K rate of contribution", 53, percent(kOwnRate));
