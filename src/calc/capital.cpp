@@ -1,11 +1,12 @@
 #include "calc/capital.h"
 
+#include "calc/yeartable.h"
+
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
 #include "core/printout.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,11 +38,6 @@ Currency toCurrency(double value)
     if (!std::isfinite(value))
         throw CurrencyOverflow();
     return Currency::fromDouble(value);
-}
-
-QString amountText(Currency value, int width)
-{
-    return RightAlign(FormatPicture(value, kYearPattern), width);
 }
 
 } // namespace
@@ -222,21 +218,11 @@ void CapitalReport(const AppState &state, Printout &printout)
     p.print();
 
     // Never more years than the results table holds with its totals after them.
-    const int maxYears = qMax(0, state.NumTable.colUpper() - 1);
-    const int count = int(std::clamp<qint64>(state.InputVals[YearsField].roundToWhole(), 0, maxYears));
-    for (int y = 1; y <= count; ++y) {
-        p.print({Tab{2}, RightAlign(FormatPicture(state.NumTable(kRowYear, y), QStringLiteral("###")), 3),
-                 Tab{17}, amountText(state.NumTable(kRowInvestment, y), 14),
-                 Tab{39}, amountText(state.NumTable(kRowInterest, y), 13),
-                 Tab{61}, amountText(state.NumTable(kRowValue, y), 13)});
-    }
-    p.print({Tab{2}, rule});
-    p.print();
-    const int total = count + 1;
-    p.print({Tab{2}, QStringLiteral("Total:"),
-             Tab{17}, amountText(state.NumTable(kRowInvestment, total), 14),
-             Tab{39}, amountText(state.NumTable(kRowInterest, total), 13),
-             Tab{61}, amountText(state.NumTable(kRowValue, total), 13)});
+    const yeartable::Layout layout{kRowYear,
+                                   {{kRowInvestment, 17, 14}, {kRowInterest, 39, 13}, {kRowValue, 61, 13}},
+                                   rule};
+    yeartable::PrintYears(p, state.NumTable, layout,
+                          yeartable::PrintableYears(state.NumTable, state.InputVals[YearsField].roundToWhole()));
 }
 
 } // namespace capital

@@ -1,11 +1,12 @@
 #include "calc/planner401k.h"
 
+#include "calc/yeartable.h"
+
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
 #include "core/printout.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace planner401k {
@@ -289,25 +290,17 @@ void PlanKReport(const AppState &state, Printout &p)
     if (table(kRowValue, 0) > Currency::fromInt(1))
         p.print({Tab{61}, amount(table(kRowValue, 0), 13)});
 
-    // The years the inputs ask for, as far as the table holds them: the
-    // totals stand in the column after the last year printed.
-    const qint64 wanted = in[kYears].roundToWhole();
-    const int last = int(std::clamp<qint64>(wanted, 0, table.colUpper() - 1));
-    for (int i = 1; i <= last; ++i) {
-        p.print({Tab{2}, RightAlign(FormatPicture(Currency::fromInt(i), QStringLiteral("###")), 3),
-                 Tab{5}, amount(table(kRowSalary, i), 12),
-                 Tab{17}, amount(table(kRowContribution, i), 14),
-                 Tab{39}, amount(table(kRowInterest, i), 13),
-                 Tab{61}, amount(table(kRowValue, i), 13)});
-    }
-    const int totals = std::max(last + 1, 2);
-
-    p.print({Tab{2}, rule()});
-    p.print();
-    p.print({Tab{2}, QStringLiteral("Total:"),
-             Tab{17}, amount(table(kRowContribution, totals), 14),
-             Tab{39}, amount(table(kRowInterest, totals), 13),
-             Tab{61}, amount(table(kRowValue, totals), 13)});
+    // The years the inputs ask for, as far as the table holds them; each
+    // line counts its own year, and the totals stand in the column after the
+    // last year printed, never left of the column Calculate puts them in.
+    const yeartable::Layout layout{std::nullopt,
+                                   {{kRowSalary, 5, 12, false},
+                                    {kRowContribution, 17, 14},
+                                    {kRowInterest, 39, 13},
+                                    {kRowValue, 61, 13}},
+                                   rule(),
+                                   2};
+    yeartable::PrintYears(p, table, layout, yeartable::PrintableYears(table, in[kYears].roundToWhole()));
 }
 
 } // namespace planner401k

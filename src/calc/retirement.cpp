@@ -1,5 +1,7 @@
 #include "calc/retirement.h"
 
+#include "calc/yeartable.h"
+
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -408,30 +410,18 @@ void IncomeReport(const AppState &state, Printout &printout)
 
     // The years the report lists, never more than the results table holds
     // with its totals column after them.
-    const int maxYears = qMax(0, state.NumTable.colUpper() - 1);
     qint64 years = 0;
     if (fixed) {
         const double read = ReadNumber(state.PromptText);
         if (std::isfinite(read) && read > 0)
-            years = qint64(std::floor(std::min(read, double(maxYears))));
+            years = qint64(std::floor(std::min(read, double(state.NumTable.colUpper()))));
     } else {
         years = state.InputVals[YearsField].roundToWhole();
     }
-    const int count = int(std::clamp<qint64>(years, 0, maxYears));
-
-    for (int y = 1; y <= count; ++y) {
-        p.print({Tab{2}, RightAlign(FormatPicture(state.NumTable(kRowYear, y), QStringLiteral("###")), 3),
-                 Tab{17}, amountText(state.NumTable(kRowInterest, y), 13),
-                 Tab{39}, amountText(state.NumTable(kRowIncome, y), 14),
-                 Tab{61}, amountText(state.NumTable(kRowValue, y), 13)});
-    }
-    p.print({Tab{2}, rule});
-    p.print();
-    const int total = count + 1;
-    p.print({Tab{2}, QStringLiteral("Total:"),
-             Tab{17}, amountText(state.NumTable(kRowInterest, total), 13),
-             Tab{39}, amountText(state.NumTable(kRowIncome, total), 14),
-             Tab{61}, amountText(state.NumTable(kRowValue, total), 13)});
+    const yeartable::Layout layout{kRowYear,
+                                   {{kRowInterest, 17, 13}, {kRowIncome, 39, 14}, {kRowValue, 61, 13}},
+                                   rule};
+    yeartable::PrintYears(p, state.NumTable, layout, yeartable::PrintableYears(state.NumTable, years));
 }
 
 } // namespace retirement

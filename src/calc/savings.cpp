@@ -1,5 +1,7 @@
 #include "calc/savings.h"
 
+#include "calc/yeartable.h"
+
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -376,15 +378,6 @@ QString ReportTitle(int mode)
 
 namespace {
 
-// One row of the yearly table, from Tab(17) on: what was invested, the
-// interest or growth and the value, all from NumTable's column.
-void printYearFigures(const AppState &state, Printout &p, int col)
-{
-    p.print({Tab{17}, RightAlign(FormatPicture(state.NumTable(kRowInvested, col), kYearPattern), 14),
-             Tab{39}, RightAlign(FormatPicture(state.NumTable(kRowInterest, col), kYearPattern), 13),
-             Tab{61}, RightAlign(FormatPicture(state.NumTable(kRowValue, col), kYearPattern), 13)});
-}
-
 void printInput(Printout &p, const QString &caption, const QString &value, const QString &suffix = QString())
 {
     p.print({Tab{2}, caption, Tab{52}, RightAlign(value, 14) + suffix});
@@ -416,16 +409,11 @@ void printCalculations(const AppState &state, Printout &p)
     p.print();
     // The years the box holds now, but never past the table: its last
     // column is kept for the Total line.
-    const qint64 typedYears = state.InputVals[kYears].roundToWhole();
-    const int lastYear = int(std::clamp<qint64>(typedYears, 0, qMax(0, state.NumTable.colUpper() - 1)));
-    for (int i = 1; i <= lastYear; ++i) {
-        p.printContinued({Tab{2}, RightAlign(FormatPicture(state.NumTable(kRowYear, i), QStringLiteral("###")), 3)});
-        printYearFigures(state, p, i);
-    }
-    p.print({Tab{2}, underline});
-    p.print();
-    p.printContinued({Tab{2}, QStringLiteral("Total:")});
-    printYearFigures(state, p, lastYear + 1);
+    const yeartable::Layout layout{kRowYear,
+                                   {{kRowInvested, 17, 14}, {kRowInterest, 39, 13}, {kRowValue, 61, 13}},
+                                   underline};
+    yeartable::PrintYears(p, state.NumTable, layout,
+                          yeartable::PrintableYears(state.NumTable, state.InputVals[kYears].roundToWhole()));
 }
 
 void printComparisons(const AppState &state, Printout &p)
