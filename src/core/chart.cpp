@@ -35,6 +35,11 @@ void PrepareChart(AppState &state)
     case 7:
         for (int i = 1; i <= n; ++i)
             state.NumTable(5, i) = state.NumTable(4, i);
+        // One year is plotted as two points; the second is only there for
+        // the chart's sake and must not show a figure an earlier chart of
+        // the same calculator left in row 5.
+        if (n == 1)
+            state.NumTable(5, 2) = Currency();
         break;
     case 3:
     case 4:

@@ -53,8 +53,9 @@ QString DistributionTitle();  // "Distribution"
 int PointsToPlot(const AppState &state);
 
 // Writes the series to plot into NumTable row 5: for ChartKind 1, 2, 5, 6 and
-// 7 a copy of row 4; for 3 and 4 InputVals 1 first, then row 4 moved one
-// column on (point i is the value at the start of year i). ChartKind 0 (the
+// 7 a copy of row 4 (and, for ItemCount 1, a zero in column 2, the empty
+// second point); for 3 and 4 InputVals 1 first, then row 4 moved one column
+// on (point i is the value at the start of year i). ChartKind 0 (the
 // portfolio) copies nothing. Throws IndexOutOfRange when the tables are too
 // small for ItemCount.
 void PrepareChart(AppState &state);

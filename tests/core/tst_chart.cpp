@@ -131,27 +131,42 @@ private slots:
         QCOMPARE(settings.legendStyle, 1);
     }
 
-    // One year is plotted as two points; the second takes column 2 as it
-    // stands (row 5 is not written there by the copy).
+    // One year is plotted as two points. For the end-of-year kinds the
+    // second is an empty point, never a value an earlier chart left in row 5
+    // (the fixture's 99); for the start-of-year kinds the shift fills it.
+    void oneItemPlotsTwoPoints_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<double>>("expected");
+        const QList<double> empty = {10, 0};
+        const QList<double> shifted = {5, 10};
+        QTest::newRow("1 savings") << 1 << empty;
+        QTest::newRow("2 retirement, end of year") << 2 << empty;
+        QTest::newRow("3 retirement, start of year") << 3 << shifted;
+        QTest::newRow("4 mortgage balance") << 4 << shifted;
+        QTest::newRow("5 capital") << 5 << empty;
+        QTest::newRow("6 compound growth") << 6 << empty;
+        QTest::newRow("7 401(k)") << 7 << empty;
+    }
     void oneItemPlotsTwoPoints()
     {
-        AppState s = calculatorState(1, 1);
-        s.NumTable(5, 2) = Currency();
+        QFETCH(int, kind);
+        QFETCH(QList<double>, expected);
+        AppState s = calculatorState(qint16(kind), 1);
         chart::PrepareChart(s);
         chart::Settings settings;
         chart::LoadResults2D(s, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 2);
         QCOMPARE(settings.axisLabels, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(settings.values, QList<double>({10, 0}));
+        QCOMPARE(settings.values, expected);
+        // Only the two points are touched.
+        QCOMPARE(s.NumTable(5, 3).toDouble(), 99.0);
+    }
 
-        // For the start-of-year kinds the shift fills column 2.
-        AppState start = calculatorState(3, 1);
-        chart::PrepareChart(start);
-        chart::LoadResults2D(start, settings, chart::Colour);
-        QCOMPARE(settings.values, QList<double>({5, 10}));
-        QCOMPARE(settings.title, QStringLiteral("Retirement value at start of each Year"));
-
+    void noItemsPlotNothing()
+    {
         AppState none = calculatorState(1, 0);
+        chart::Settings settings;
         chart::LoadResults2D(none, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 0);
     }
