@@ -314,15 +314,23 @@ private slots:
     void pieSlicesFollowTheValues_data()
     {
         QTest::addColumn<QList<double>>("values");
-        QTest::newRow("1:2:5") << QList<double>{1, 2, 5};
-        QTest::newRow("equal") << QList<double>{10, 10, 10, 10};
-        QTest::newRow("one empty fund") << QList<double>{3, 0, 1};
-        QTest::newRow("a negative value counts as none") << QList<double>{4, -2, 4};
+        QTest::addColumn<bool>("named");
+        QTest::newRow("1:2:5") << QList<double>{1, 2, 5} << true;
+        QTest::newRow("equal") << QList<double>{10, 10, 10, 10} << true;
+        QTest::newRow("one empty fund") << QList<double>{3, 0, 1} << true;
+        QTest::newRow("a negative value counts as none") << QList<double>{4, -2, 4} << true;
+        // Funds named with a blank (the name dialog keeps it) still get a
+        // fill each.
+        QTest::newRow("blank fund names") << QList<double>{1, 2, 5} << false;
     }
     void pieSlicesFollowTheValues()
     {
         QFETCH(QList<double>, values);
-        const QImage image = render(fundSettings(values, chart::Pie3D), true);
+        QFETCH(bool, named);
+        chart::Settings settings = fundSettings(values, chart::Pie3D);
+        if (!named)
+            settings.legendTexts.fill(QStringLiteral(" "));
+        const QImage image = render(settings, true);
         QList<int> counts;
         int total = 0;
         double valueTotal = 0;
