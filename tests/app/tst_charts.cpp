@@ -512,6 +512,30 @@ private slots:
         QVERIFY(shell->menu()->isHidden());
     }
 
+    // A caller that left a table too small for its ItemCount gets one
+    // message, a calculator view with its buttons and an empty chart, not
+    // bars of half-copied figures; each later view that reads the table
+    // reports again.
+    void tableTooSmallIsReportedOnce()
+    {
+        fillCalculator(1, 3);
+        state->NumTable.redim(0, 5, 0, 3);
+        state->ItemCount = 5;
+        openChart();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, try again"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
+        QCOMPARE(form()->shownChart(), 3);
+        QCOMPARE(shown().pointCount, 0);
+        checkButtons("load", {"Sav2D", "ThreeDee"}, {"ThreeDee"}, nullptr);
+
+        button("ThreeDee")->click();
+        QCOMPARE(dialogs->shown.size(), 1);
+        button("Sav2D")->click();
+        QCOMPARE(dialogs->shown.size(), 2);
+        QCOMPARE(shown().pointCount, 0);
+    }
+
     // Each showing loads the form anew: the view and the print style start afresh.
     void loadedAnewEachTime()
     {

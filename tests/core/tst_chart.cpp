@@ -93,13 +93,37 @@ private slots:
         QCOMPARE(s.ChartKind, qint16(kind));
     }
 
-    // Kinds 3 and 4 need a column past ItemCount; a table without one is
-    // refused loudly rather than written past its end.
-    void shiftNeedsOneMoreColumn()
+    // A table too small for ItemCount (kinds 3 and 4 need a column past it)
+    // is refused loudly, before row 5 is half written, and a view loaded
+    // from it keeps the settings it had.
+    void tableTooSmall_data()
     {
-        AppState s = calculatorState(3, 3);
-        s.NumTable.redim(0, 5, 0, 3);
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("items");
+        QTest::newRow("copy past the end") << 1 << 5;
+        QTest::newRow("shift past the end") << 3 << 3;
+        QTest::newRow("one item, no second column") << 2 << 1;
+    }
+    void tableTooSmall()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, items);
+        AppState s = calculatorState(qint16(kind), qint16(items));
+        const int last = items == 1 ? 1 : 3;
+        s.NumTable.redim(0, 5, 0, last);
+        for (int c = 0; c <= last; ++c)
+            s.NumTable(5, c) = money(99);
         QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::PrepareChart(s));
+        for (int c = 0; c <= last; ++c)
+            QCOMPARE(s.NumTable(5, c).toDouble(), 99.0);
+
+        if (std::max(items, 2) <= last)
+            return;  // the points themselves lie inside the table
+        chart::Settings settings;
+        settings.title = QStringLiteral("before");
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::LoadResults2D(s, settings, chart::Colour));
+        QCOMPARE(settings.pointCount, 0);
+        QCOMPARE(settings.title, QStringLiteral("before"));
     }
 
     // The savings calculator's own results, end to end: bars 1..N labelled
