@@ -255,7 +255,7 @@ private slots:
         }
     }
 
-    // Many points (30 years of months, say) still give one bar each.
+    // Many points (a 50-year savings plan, say) still give one bar each.
     void manyBarsStayApart()
     {
         QList<double> values;
