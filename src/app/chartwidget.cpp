@@ -126,6 +126,13 @@ bool hasLegendTexts(const chart::Settings &s)
                        [](const QString &t) { return !t.trimmed().isEmpty(); });
 }
 
+// A pie's slices are always told apart by their fills, named or not; bars
+// only when their points carry legend texts.
+bool fillsPerPoint(const chart::Settings &s)
+{
+    return s.chartType == chart::Pie3D || hasLegendTexts(s);
+}
+
 bool hasAxisLabels(const chart::Settings &s)
 {
     return std::any_of(s.axisLabels.cbegin(), s.axisLabels.cend(),
@@ -142,7 +149,7 @@ class Painter {
 public:
     Painter(QPainter &p, const chart::Settings &s, double width, double height, bool colour)
         : p(p), s(s), w(width), h(height), colour(colour), ink(inkFor(colour)),
-          perPoint(hasLegendTexts(s))
+          perPoint(fillsPerPoint(s))
     {
     }
 
@@ -448,7 +455,8 @@ private:
         QList<Label> right;
         QList<Label> left;
         for (int i = 0; i < n; ++i) {
-            if (spans.at(i) == 0)
+            // A slice without a name has no label and no leader line.
+            if (spans.at(i) == 0 || s.legendTexts.value(i).trimmed().isEmpty())
                 continue;
             const double mid = (starts.at(i) + spans.at(i) / 2) * M_PI / 180.0;
             const double c = std::cos(mid);

@@ -75,19 +75,25 @@ Form1::Form1(Shell &shell, QWidget *caller)
     PrepareChart();
 }
 
-void Form1::guarded(const std::function<void()> &step)
+bool Form1::guarded(const std::function<void()> &step)
 {
     try {
         step();
+        return true;
     } catch (const IndexOutOfRange &) {
-        m_shell.dialogs().message(this, Messages::wrongEntry(), Messages::wrongEntryTitle());
+        if (!m_failureReported)
+            m_shell.dialogs().message(this, Messages::wrongEntry(), Messages::wrongEntryTitle());
+        return false;
     }
 }
 
 void Form1::PrepareChart()
 {
     AppState &s = m_shell.state();
-    guarded([&] { chart::PrepareChart(s); });
+    // A table too small for the chart is reported once: the first view is
+    // still set up (its buttons), but its drawing, which reads the same
+    // table, stays quiet and leaves the chart empty.
+    m_failureReported = !guarded([&] { chart::PrepareChart(s); });
     if (s.ChartKind != 0) {
         m_shownChart = 3;
         DrawResults2D();
@@ -95,6 +101,7 @@ void Form1::PrepareChart()
         m_shownChart = 1;
         DrawGainLoss();
     }
+    m_failureReported = false;
 }
 
 void Form1::DrawResults2D()

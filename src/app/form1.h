@@ -39,8 +39,8 @@ private:
     void toPrinter();
     void exitForm();
     // Runs a step that reads the shared tables; a table too small for the
-    // chart is reported instead of ending the program.
-    void guarded(const std::function<void()> &step);
+    // chart is reported instead of ending the program. False when it failed.
+    bool guarded(const std::function<void()> &step);
 
     Shell &m_shell;
     QPointer<QWidget> m_caller;
@@ -53,4 +53,6 @@ private:
     Button *m_threeDee = nullptr;
     int m_shownChart = 0;
     int m_chartColor = 0;
+    // Set while a failure of the current action has been reported already.
+    bool m_failureReported = false;
 };

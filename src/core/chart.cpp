@@ -27,17 +27,33 @@ int PointsToPlot(const AppState &state)
 void PrepareChart(AppState &state)
 {
     const int n = state.ItemCount;
+    // The furthest cells are reached first, so that a table too small for
+    // ItemCount is refused before row 5 is half written.
     switch (state.ChartKind) {
     case 1:
     case 2:
     case 5:
     case 6:
     case 7:
+        if (n >= 1) {
+            (void)state.NumTable(4, n);
+            (void)state.NumTable(5, n == 1 ? 2 : n);
+        }
         for (int i = 1; i <= n; ++i)
             state.NumTable(5, i) = state.NumTable(4, i);
+        // One year is plotted as two points; the second is only there for
+        // the chart's sake and must not show a figure an earlier chart of
+        // the same calculator left in row 5.
+        if (n == 1)
+            state.NumTable(5, 2) = Currency();
         break;
     case 3:
     case 4:
+        (void)state.InputVals[1];
+        if (n >= 1) {
+            (void)state.NumTable(4, n);
+            (void)state.NumTable(5, n + 1);
+        }
         for (int i = 1; i <= n; ++i)
             state.NumTable(5, i + 1) = state.NumTable(4, i);
         state.NumTable(5, 1) = state.InputVals[1];
@@ -68,9 +84,12 @@ double floorWhole(Currency value)
     return double(whole);
 }
 
-void loadPortfolio(const AppState &state, Settings &settings, int chartColor, const QString &title,
+void loadPortfolio(const AppState &state, Settings &loaded, int chartColor, const QString &title,
                    const QString &axisTitle, int row, bool wholePart, int chartType)
 {
+    // Loaded aside and taken over whole, so that a table too small for the
+    // points leaves the chart as it was.
+    Settings settings = loaded;
     const int n = PointsToPlot(state);
     startSeries(settings, n, chartColor);
     settings.title = title;
@@ -83,12 +102,14 @@ void loadPortfolio(const AppState &state, Settings &settings, int chartColor, co
     }
     settings.chartType = chartType;
     settings.drawMode = DrawNow;
+    loaded = settings;
 }
 
 } // namespace
 
-void LoadResults2D(const AppState &state, Settings &settings, int chartColor)
+void LoadResults2D(const AppState &state, Settings &loaded, int chartColor)
 {
+    Settings settings = loaded;
     const int n = PointsToPlot(state);
     startSeries(settings, n, chartColor);
     settings.title = state.PassText;
@@ -98,6 +119,7 @@ void LoadResults2D(const AppState &state, Settings &settings, int chartColor)
         settings.values[i - 1] = state.NumTable(5, i).toDouble();
     settings.chartType = Bar2D;
     settings.drawMode = DrawNow;
+    loaded = settings;
 }
 
 void LoadResults3D(Settings &settings, int chartColor)

@@ -255,7 +255,7 @@ private slots:
         }
     }
 
-    // Many points (30 years of months, say) still give one bar each.
+    // Many points (a 50-year savings plan, say) still give one bar each.
     void manyBarsStayApart()
     {
         QList<double> values;
@@ -314,15 +314,23 @@ private slots:
     void pieSlicesFollowTheValues_data()
     {
         QTest::addColumn<QList<double>>("values");
-        QTest::newRow("1:2:5") << QList<double>{1, 2, 5};
-        QTest::newRow("equal") << QList<double>{10, 10, 10, 10};
-        QTest::newRow("one empty fund") << QList<double>{3, 0, 1};
-        QTest::newRow("a negative value counts as none") << QList<double>{4, -2, 4};
+        QTest::addColumn<bool>("named");
+        QTest::newRow("1:2:5") << QList<double>{1, 2, 5} << true;
+        QTest::newRow("equal") << QList<double>{10, 10, 10, 10} << true;
+        QTest::newRow("one empty fund") << QList<double>{3, 0, 1} << true;
+        QTest::newRow("a negative value counts as none") << QList<double>{4, -2, 4} << true;
+        // Funds named with a blank (the name dialog keeps it) still get a
+        // fill each.
+        QTest::newRow("blank fund names") << QList<double>{1, 2, 5} << false;
     }
     void pieSlicesFollowTheValues()
     {
         QFETCH(QList<double>, values);
-        const QImage image = render(fundSettings(values, chart::Pie3D), true);
+        QFETCH(bool, named);
+        chart::Settings settings = fundSettings(values, chart::Pie3D);
+        if (!named)
+            settings.legendTexts.fill(QStringLiteral(" "));
+        const QImage image = render(settings, true);
         QList<int> counts;
         int total = 0;
         double valueTotal = 0;
@@ -502,6 +510,30 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!form());
         QVERIFY(shell->menu()->isHidden());
+    }
+
+    // A caller that left a table too small for its ItemCount gets one
+    // message, a calculator view with its buttons and an empty chart, not
+    // bars of half-copied figures; each later view that reads the table
+    // reports again.
+    void tableTooSmallIsReportedOnce()
+    {
+        fillCalculator(1, 3);
+        state->NumTable.redim(0, 5, 0, 3);
+        state->ItemCount = 5;
+        openChart();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, try again"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
+        QCOMPARE(form()->shownChart(), 3);
+        QCOMPARE(shown().pointCount, 0);
+        checkButtons("load", {"Sav2D", "ThreeDee"}, {"ThreeDee"}, nullptr);
+
+        button("ThreeDee")->click();
+        QCOMPARE(dialogs->shown.size(), 1);
+        button("Sav2D")->click();
+        QCOMPARE(dialogs->shown.size(), 2);
+        QCOMPARE(shown().pointCount, 0);
     }
 
     // Each showing loads the form anew: the view and the print style start afresh.

@@ -93,13 +93,37 @@ private slots:
         QCOMPARE(s.ChartKind, qint16(kind));
     }
 
-    // Kinds 3 and 4 need a column past ItemCount; a table without one is
-    // refused loudly rather than written past its end.
-    void shiftNeedsOneMoreColumn()
+    // A table too small for ItemCount (kinds 3 and 4 need a column past it)
+    // is refused loudly, before row 5 is half written, and a view loaded
+    // from it keeps the settings it had.
+    void tableTooSmall_data()
     {
-        AppState s = calculatorState(3, 3);
-        s.NumTable.redim(0, 5, 0, 3);
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("items");
+        QTest::newRow("copy past the end") << 1 << 5;
+        QTest::newRow("shift past the end") << 3 << 3;
+        QTest::newRow("one item, no second column") << 2 << 1;
+    }
+    void tableTooSmall()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, items);
+        AppState s = calculatorState(qint16(kind), qint16(items));
+        const int last = items == 1 ? 1 : 3;
+        s.NumTable.redim(0, 5, 0, last);
+        for (int c = 0; c <= last; ++c)
+            s.NumTable(5, c) = money(99);
         QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::PrepareChart(s));
+        for (int c = 0; c <= last; ++c)
+            QCOMPARE(s.NumTable(5, c).toDouble(), 99.0);
+
+        if (std::max(items, 2) <= last)
+            return;  // the points themselves lie inside the table
+        chart::Settings settings;
+        settings.title = QStringLiteral("before");
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::LoadResults2D(s, settings, chart::Colour));
+        QCOMPARE(settings.pointCount, 0);
+        QCOMPARE(settings.title, QStringLiteral("before"));
     }
 
     // The savings calculator's own results, end to end: bars 1..N labelled
@@ -131,27 +155,42 @@ private slots:
         QCOMPARE(settings.legendStyle, 1);
     }
 
-    // One year is plotted as two points; the second takes column 2 as it
-    // stands (row 5 is not written there by the copy).
+    // One year is plotted as two points. For the end-of-year kinds the
+    // second is an empty point, never a value an earlier chart left in row 5
+    // (the fixture's 99); for the start-of-year kinds the shift fills it.
+    void oneItemPlotsTwoPoints_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<double>>("expected");
+        const QList<double> empty = {10, 0};
+        const QList<double> shifted = {5, 10};
+        QTest::newRow("1 savings") << 1 << empty;
+        QTest::newRow("2 retirement, end of year") << 2 << empty;
+        QTest::newRow("3 retirement, start of year") << 3 << shifted;
+        QTest::newRow("4 mortgage balance") << 4 << shifted;
+        QTest::newRow("5 capital") << 5 << empty;
+        QTest::newRow("6 compound growth") << 6 << empty;
+        QTest::newRow("7 401(k)") << 7 << empty;
+    }
     void oneItemPlotsTwoPoints()
     {
-        AppState s = calculatorState(1, 1);
-        s.NumTable(5, 2) = Currency();
+        QFETCH(int, kind);
+        QFETCH(QList<double>, expected);
+        AppState s = calculatorState(qint16(kind), 1);
         chart::PrepareChart(s);
         chart::Settings settings;
         chart::LoadResults2D(s, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 2);
         QCOMPARE(settings.axisLabels, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-        QCOMPARE(settings.values, QList<double>({10, 0}));
+        QCOMPARE(settings.values, expected);
+        // Only the two points are touched.
+        QCOMPARE(s.NumTable(5, 3).toDouble(), 99.0);
+    }
 
-        // For the start-of-year kinds the shift fills column 2.
-        AppState start = calculatorState(3, 1);
-        chart::PrepareChart(start);
-        chart::LoadResults2D(start, settings, chart::Colour);
-        QCOMPARE(settings.values, QList<double>({5, 10}));
-        QCOMPARE(settings.title, QStringLiteral("Retirement value at start of each Year"));
-
+    void noItemsPlotNothing()
+    {
         AppState none = calculatorState(1, 0);
+        chart::Settings settings;
         chart::LoadResults2D(none, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 0);
     }
