@@ -255,6 +255,35 @@ private slots:
         QCOMPARE(state->EntryChanged, 1);
     }
 
+    // Choosing a compounding period, or a key dropped in its box, starts an
+    // entry; leaving the box ends it, so the figure typed next into a number
+    // box replaces the figure shown rather than running on from it.
+    void figureAfterTheCompoundingReplacesTheFigure_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("a period chosen") << false;
+        QTest::newRow("a key dropped") << true;
+    }
+
+    void figureAfterTheCompoundingReplacesTheFigure()
+    {
+        QFETCH(bool, byKey);
+        if (byKey) {
+            focus("Comperiod");
+            type("q");
+        } else {
+            chooseCompounding(3);
+        }
+        QCOMPARE(state->EntryChanged, 1);
+        focus("InPrincipal");
+        qobject_cast<QLineEdit *>(control("InPrincipal"))->end(false);
+        type("250000");
+        QCOMPARE(boxText("InPrincipal"), QStringLiteral("250000"));
+        focus("InRate");
+        QCOMPARE(state->InputVals[1], Currency::fromInt(250000));
+        QCOMPARE(boxText("InPrincipal"), aligned("250,000.00", 16));
+    }
+
     void longLoanFillsItsGridAtOnce()
     {
         reopen("LoanPmt");
