@@ -434,6 +434,9 @@ private slots:
     {
         button("Calc4")->click();
         button("Graphs")->click();
+        QCOMPARE(state->ChartKind, qint16(4));
+        shell->chartForm()->findChild<QPushButton *>("ExitBut")->click();
+        QTRY_VERIFY(form->isVisible());
         button("ExitButt")->click();
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
