@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -204,6 +205,14 @@ bool CdnMort::eventFilter(QObject *watched, QEvent *event)
             ResetResults();
             return true;
         }
+    }
+    if ((watched == m_comperiod || watched == m_comperiod->lineEdit()) && event->type() == QEvent::FocusOut) {
+        // A period chosen or a key dropped started an entry; leaving the
+        // choice ends it as leaving any box does, so the next number box
+        // starts afresh instead of running on from the figure it shows.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            state().EntryChanged = 0;
     }
     return CalculatorForm::eventFilter(watched, event);
 }

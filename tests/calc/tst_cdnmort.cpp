@@ -1,6 +1,8 @@
 // The mortgage and loan form as a user drives it: both modes from the main
 // menu, the boxes and the compounding list, Calculate into the grid and the
 // green labels, the help panel, the chart data, the printout and the exit.
+#include "app/chartwidget.h"
+#include "app/form1.h"
 #include "app/grid.h"
 #include "app/look.h"
 #include "app/shell.h"
@@ -255,6 +257,35 @@ private slots:
         QCOMPARE(state->EntryChanged, 1);
     }
 
+    // Choosing a compounding period, or a key dropped in its box, starts an
+    // entry; leaving the box ends it, so the figure typed next into a number
+    // box replaces the figure shown rather than running on from it.
+    void figureAfterTheCompoundingReplacesTheFigure_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("a period chosen") << false;
+        QTest::newRow("a key dropped") << true;
+    }
+
+    void figureAfterTheCompoundingReplacesTheFigure()
+    {
+        QFETCH(bool, byKey);
+        if (byKey) {
+            focus("Comperiod");
+            type("q");
+        } else {
+            chooseCompounding(3);
+        }
+        QCOMPARE(state->EntryChanged, 1);
+        focus("InPrincipal");
+        qobject_cast<QLineEdit *>(control("InPrincipal"))->end(false);
+        type("250000");
+        QCOMPARE(boxText("InPrincipal"), QStringLiteral("250000"));
+        focus("InRate");
+        QCOMPARE(state->InputVals[1], Currency::fromInt(250000));
+        QCOMPARE(boxText("InPrincipal"), aligned("250,000.00", 16));
+    }
+
     void longLoanFillsItsGridAtOnce()
     {
         reopen("LoanPmt");
@@ -348,6 +379,22 @@ private slots:
         QCOMPARE(state->InputVals[1], Currency::fromInt(100000));
         QCOMPARE(state->NumTable(1, 25), Currency::fromInt(25));
         QCOMPARE(FormatPicture(state->NumTable(4, 1), "####,,###.00"), grid()->text(1, 3));
+
+        // The chart plots the balance at the start of each year: the
+        // principal first, the end of year 24 last, never the end of year 25.
+        Form1 *chart = shell->chartForm();
+        QVERIFY(chart && chart->isVisible());
+        QVERIFY(!form->isVisible());
+        const chart::Settings &plotted = chart->graph()->settings();
+        QCOMPARE(plotted.title, QStringLiteral("Mortgage balance at start of each Year"));
+        QCOMPARE(plotted.pointCount, 25);
+        QCOMPARE(plotted.values.first(), 100000.0);
+        QCOMPARE(FormatPicture(plotted.values.at(1), "####,,###.00"), grid()->text(1, 3));
+        QCOMPARE(FormatPicture(plotted.values.last(), "####,,###.00"), grid()->text(24, 3));
+        chart->findChild<QPushButton *>("ExitBut")->click();
+        QTRY_VERIFY(form->isVisible());
+        QCOMPARE(label("InMonthPI"), QStringLiteral("      908.70"));
+        QCOMPARE(grid()->text(25, 0), QStringLiteral("25"));
     }
 
     void printout()
@@ -387,6 +434,9 @@ private slots:
     {
         button("Calc4")->click();
         button("Graphs")->click();
+        QCOMPARE(state->ChartKind, qint16(4));
+        shell->chartForm()->findChild<QPushButton *>("ExitBut")->click();
+        QTRY_VERIFY(form->isVisible());
         button("ExitButt")->click();
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());

@@ -1,6 +1,8 @@
 // The compound growth finder as a user drives it: its boxes, the comparison
 // table that survives typing, the help panel, the limits, the chart data it
 // leaves, the printout and the way back to the menu.
+#include "app/chartwidget.h"
+#include "app/form1.h"
 #include "app/grid.h"
 #include "app/shell.h"
 #include "calc/findcomp.h"
@@ -360,6 +362,20 @@ private slots:
             QCOMPARE(state->NumTable(1, year), Currency::fromInt(year));
             QCOMPARE(state->NumTable(4, year), Currency::fromInt(values[year - 1]));
         }
+
+        // The chart form plots the year values under the title and stands in
+        // for the finder until its exit, which brings the table back.
+        Form1 *chart = shell->chartForm();
+        QVERIFY(chart && chart->isVisible());
+        QVERIFY(!form->isVisible());
+        const chart::Settings &plotted = chart->graph()->settings();
+        QCOMPARE(plotted.title, QStringLiteral("Compounded Value at the end of each Year"));
+        QCOMPARE(plotted.values, (QList<double>{1148, 1319, 1515, 1741, 2000}));
+        QCOMPARE(plotted.axisLabels.first(), QStringLiteral("1"));
+        chart->findChild<QPushButton *>("ExitBut")->click();
+        QTRY_VERIFY(form->isVisible());
+        QCOMPARE(grid()->text(1, 4), QStringLiteral("14.870%"));
+        QCOMPARE(state->ItemCount, qint16(5));
     }
 
     // The help keeps the table: closing it is no reason to drop the comparisons.

@@ -74,6 +74,8 @@ private slots:
     void workedExamples();
     void yearOfPaymentsRoundsHalvesUp_data();
     void yearOfPaymentsRoundsHalvesUp();
+    void paymentTakesTheRateInSinglePrecision_data();
+    void paymentTakesTheRateInSinglePrecision();
     void compoundingChoices_data();
     void compoundingChoices();
     void termLimits_data();
@@ -107,19 +109,22 @@ void TestMortgage::workedExamples_data()
     // The help text's example. The single-precision rate leaves a last
     // balance of -.25, and the Total line shows the principal in full.
     QTest::newRow("mortgage example") << mortgage::MortgageMode << 100000.0 << 10.0 << 25 << kSemiAnnually
-        << QStringList{"      894.49", "   10,733.88", QString()}
-        << Rows{{25, {"25", QString(), QString(), "-.25"}},
+        << QStringList{"      894.49", "   10,733.88", "  268,345.98"}
+        << Rows{{1, {"1", "9,754.62", "979.23", "99,020.77"}},
+                {25, {"25", "548.58", "10,185.27", "-.25"}},
                 {26, {"", "", "", ""}},
-                {27, {"Total:", QString(), "100,000.00", ".00"}}};
+                {27, {"Total:", "168,345.98", "100,000.00", ".00"}}};
     QTest::newRow("loan of 100 at 12%") << mortgage::LoanMode << 100.0 << 12.0 << 12 << kMonthly
         << QStringList{"        8.88", "      106.56", "      106.62"}
         << Rows{{1, {"1", "1.00", "7.88", "92.12"}},
+                {12, {"12", ".09", "8.80", ".00"}},
                 {13, {"", "", "", ""}},
                 {14, {"Total:", "6.62", "100.00", ".00"}}};
     QTest::newRow("mortgage of 500 at 12%") << mortgage::MortgageMode << 500.0 << 12.0 << 2 << kMonthly
-        << QStringList{"       23.54", "      282.48", QString()}
+        << QStringList{"       23.54", "      282.48", "      564.88"}
         << Rows{{1, {"1", "47.35", "235.09", "264.91"}},
-                {4, {"Total:", QString(), "500.00", ".00"}}};
+                {2, {"2", "17.53", "264.91", ".00"}},
+                {4, {"Total:", "64.88", "500.00", ".00"}}};
     // Nothing lent: a payment and a schedule of zeros, and a total principal
     // of 0 that is not replaced by the principal.
     QTest::newRow("principal of 0") << mortgage::MortgageMode << 0.0 << 10.0 << 3 << kMonthly
@@ -145,8 +150,7 @@ void TestMortgage::workedExamples()
 
     QCOMPARE(form.labels.monthlyPayment, labels.at(0));
     QCOMPARE(form.labels.yearPayments, labels.at(1));
-    if (!labels.at(2).isNull())
-        QCOMPARE(form.labels.allPayments, labels.at(2));
+    QCOMPARE(form.labels.allPayments, labels.at(2));
     QCOMPARE(form.grid.rows(), qMax(22, term + 4));
     for (const auto &[r, texts] : rows) {
         const QStringList shown = form.row(r);
@@ -182,6 +186,28 @@ void TestMortgage::yearOfPaymentsRoundsHalvesUp()
     QFETCH(double, year);
     QVERIFY2(std::fabs(mortgage::YearOfPayments(payment) - year) < 1e-9,
              qPrintable(QString::number(mortgage::YearOfPayments(payment), 'f', 10)));
+}
+
+// On a large principal the rate held in single precision shows in the cents:
+// 10 % taken as a double would pay 894,487.42 and 9,087,009.40.
+void TestMortgage::paymentTakesTheRateInSinglePrecision_data()
+{
+    QTest::addColumn<double>("principal");
+    QTest::addColumn<QString>("compounding");
+    QTest::addColumn<QString>("payment");
+    QTest::newRow("100,000,000.00 semi-annually") << 100000000.0 << kSemiAnnually << "894,487.43";
+    QTest::newRow("1,000,000,000.00 monthly") << 1000000000.0 << kMonthly << "9,087,009.53";
+}
+
+void TestMortgage::paymentTakesTheRateInSinglePrecision()
+{
+    QFETCH(double, principal);
+    QFETCH(QString, compounding);
+    QFETCH(QString, payment);
+    const double m = mortgage::MonthlyPayment(Currency::fromDouble(principal), Currency::fromInt(10),
+                                              Currency::fromInt(25), mortgage::MortgageMode,
+                                              *mortgage::CompoundingFromText(compounding));
+    QCOMPARE(FormatPicture(m, "###,,###.00"), payment);
 }
 
 void TestMortgage::compoundingChoices_data()
