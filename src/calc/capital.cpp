@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -25,11 +26,6 @@ constexpr int kYearLimit = 100;
 
 const QString kYearPattern = QStringLiteral("####,,###.00");
 const QString kTotalPattern = QStringLiteral("####,,##0.00");
-
-Message wrongEntry()
-{
-    return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
-}
 
 // A double result taken to Currency; a value that is not a number (a rate or
 // a term of 0 divides by zero) is a wrong entry like one beyond the range.
@@ -126,12 +122,12 @@ void SizeTables(AppState &state)
 std::optional<Message> Calculate(AppState &state, TextGrid &grid)
 {
     state.ItemCount = 0;
-    try {
+    return RunCalculation([&]() -> std::optional<Message> {
         // The years are a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const qint64 years = state.InputVals[YearsField].roundToWhole();
         if (years < 0 || years > std::numeric_limits<qint16>::max() - 4)
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
         const int n = int(years);
 
         grid.setRows(n + 3 < 22 ? 25 : n + 4);
@@ -186,11 +182,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
         state.ItemCount = qint16(n);
         state.PassText = ChartTitle();
         return std::nullopt;
-    } catch (const CurrencyOverflow &) {
-        return wrongEntry();
-    } catch (const IndexOutOfRange &) {
-        return wrongEntry();
-    }
+    });
 }
 
 void CapitalReport(const AppState &state, Printout &printout)

@@ -1,5 +1,6 @@
 #include "calc/compound.h"
 
+#include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -23,11 +24,6 @@ constexpr int kRowValue = 4;
 constexpr int kYearLimit = 60;
 
 const QString kMoney = QStringLiteral("####,,###.00");
-
-Message wrongEntry()
-{
-    return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
-}
 
 // The largest whole number not above the value, taken at the currency's four
 // decimals: the roots and powers leave a doubling to 2,000.00 at
@@ -162,7 +158,7 @@ void SizeTables(AppState &state)
 std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString &name,
                                  int &comparisonCount)
 {
-    try {
+    return RunCalculation([&]() -> std::optional<Message> {
         const Currency cost = state.InputVals[kCost];
         const Currency value = state.InputVals[kValue];
         const Currency term = state.InputVals[kTerm];
@@ -183,7 +179,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
         const double rate = std::exp(std::log(v / c) / term.toDouble()) - 1;
         const double gain = (v - c) / c;
         if (!std::isfinite(rate) || !std::isfinite(gain))
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
 
         // Each year's value grows from the last one, unrounded; only what is
         // stored for the chart is cut to whole units.
@@ -215,11 +211,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
 
         state.ReportText[1] += reportLines(name, term, cost, value, rate, gain);
         return std::nullopt;
-    } catch (const CurrencyOverflow &) {
-        return wrongEntry();
-    } catch (const IndexOutOfRange &) {
-        return wrongEntry();
-    }
+    });
 }
 
 void FindCompReport(const AppState &state, Printout &printout)

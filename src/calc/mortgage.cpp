@@ -1,5 +1,6 @@
 #include "calc/mortgage.h"
 
+#include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -56,11 +57,6 @@ constexpr Choice kChoices[] = {
     {" SemiAnnually", {2, 6}},
     {"     Annually", {1, 12}},
 };
-
-Message wrongEntry()
-{
-    return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
-}
 
 QString labelText(double value)
 {
@@ -277,13 +273,13 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
         }
         rows.clear();
     };
-    try {
+    return RunCalculation([&]() -> std::optional<Message> {
         // The term is a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const Currency termValue = state.InputVals[kTerm];
         const qint64 wholeTerm = termValue.roundToWhole();
         if (wholeTerm < std::numeric_limits<qint16>::min() || wholeTerm > std::numeric_limits<qint16>::max())
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
         const int n = int(wholeTerm);
         grid.setRows(GridRows(n));
         grid.clearBody();
@@ -295,12 +291,12 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
         if (n > m.termLimit)
             return Message{m.limitMessage, m.caption};
         if (!compounding)
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
 
         const double payment = MonthlyPayment(principalValue, rate, termValue, mode, *compounding);
         // A rate or a term of 0 leaves nothing to divide by.
         if (!std::isfinite(payment))
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
         labels.monthlyPayment = labelText(payment);
         labels.yearPayments = labelText(YearOfPayments(payment));
 
@@ -359,13 +355,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
         state.ItemCount = qint16(n);
         state.PassText = m.chartTitle;
         return std::nullopt;
-    } catch (const CurrencyOverflow &) {
-        writeBuiltRows();
-        return wrongEntry();
-    } catch (const IndexOutOfRange &) {
-        writeBuiltRows();
-        return wrongEntry();
-    }
+    }, writeBuiltRows);
 }
 
 void MortgageReport(const AppState &state, const ReportInputs &shown, Printout &printout)

@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -52,11 +53,6 @@ constexpr HelpLine kHelp[] = {
     {" Type in inflation rate. Current Value each year will be reduced at this rate.", 2},
     {" Type in the estimated number of years to retirement.", 3},
 };
-
-Message wrongEntry()
-{
-    return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
-}
 
 // The rule of the report: a blank and 71 underscores.
 QString rule()
@@ -151,13 +147,13 @@ void SizeTables(AppState &state)
 std::optional<Message> Calculate(AppState &state, TextGrid &grid)
 {
     state.ItemCount = 0;
-    try {
+    return RunCalculation([&]() -> std::optional<Message> {
         const Currency yearsField = state.InputVals[kYears];
         // The years are a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const qint64 years = yearsField.roundToWhole();
         if (years < std::numeric_limits<qint16>::min() || years > std::numeric_limits<qint16>::max())
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
         const int n = int(years);
 
         // Room for the opening balance, the years, an empty row and the Total line.
@@ -245,11 +241,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
         state.ItemCount = qint16(n);
         state.PassText = ChartTitle();
         return std::nullopt;
-    } catch (const CurrencyOverflow &) {
-        return wrongEntry();
-    } catch (const IndexOutOfRange &) {
-        return wrongEntry();
-    }
+    });
 }
 
 void PlanKReport(const AppState &state, Printout &p)

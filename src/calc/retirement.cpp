@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -69,11 +70,6 @@ constexpr HelpLine kFixedAmountHelp[] = {
     {" See 'How to use the Program' for more complex retirement", 0},
     {" planning.", 13},
 };
-
-Message wrongEntry()
-{
-    return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
-}
 
 Message cannotWithdraw()
 {
@@ -329,7 +325,7 @@ void SizeTables(AppState &state)
 std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
 {
     state.ItemCount = 0;
-    try {
+    return RunCalculation([&]() -> std::optional<Message> {
         const float r = float(state.InputVals[RateField].toDouble() / 100);
         int t = 0;
         std::optional<Message> stopped;
@@ -340,7 +336,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
             if (n > kYearLimit)
                 return Message{QStringLiteral("Wrong entry, 50 Years limit."), Caption()};
             if (n < 0)
-                return wrongEntry();
+                return Messages::wrongEntryMessage();
             stopped = percentageYears(state, int(n), r, t);
         }
         if (stopped)
@@ -369,11 +365,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
         // A number as text: a leading blank, then the digits.
         state.PromptText = QLatin1Char(' ') + QString::number(t - 1);
         return std::nullopt;
-    } catch (const CurrencyOverflow &) {
-        return wrongEntry();
-    } catch (const IndexOutOfRange &) {
-        return wrongEntry();
-    }
+    });
 }
 
 void IncomeReport(const AppState &state, Printout &printout)

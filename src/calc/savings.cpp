@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"
@@ -126,11 +127,6 @@ QString percentCell(Currency value)
 QString percentReport(Currency value)
 {
     return RightAlign(FormatPicture(value, QStringLiteral("##.00")), 7) + QLatin1Char('%');
-}
-
-Message wrongEntry()
-{
-    return Message{Messages::wrongEntry(), Messages::wrongEntryTitle()};
 }
 
 } // namespace
@@ -260,12 +256,12 @@ void SizeTables(AppState &state)
 std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int &comparisonCount)
 {
     state.ItemCount = 0;
-    try {
+    return RunCalculation([&]() -> std::optional<Message> {
         // The years are a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const qint64 years = state.InputVals[kYears].roundToWhole();
         if (years < std::numeric_limits<qint16>::min() || years > std::numeric_limits<qint16>::max())
-            return wrongEntry();
+            return Messages::wrongEntryMessage();
         const int n = int(years);
 
         if (comparisonCount == 0) {
@@ -363,11 +359,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
         state.ItemCount = qint16(n);
         state.PassText = ChartTitle();
         return std::nullopt;
-    } catch (const CurrencyOverflow &) {
-        return wrongEntry();
-    } catch (const IndexOutOfRange &) {
-        return wrongEntry();
-    }
+    });
 }
 
 QString ReportTitle(int mode)

@@ -13,6 +13,8 @@ struct Message {
 namespace Messages {
 inline QString wrongEntry() { return QStringLiteral("Wrong entry, try again"); }
 inline QString wrongEntryTitle() { return QStringLiteral("Help"); }
+// What a calculation that fails at run time shows.
+inline Message wrongEntryMessage() { return Message{wrongEntry(), wrongEntryTitle()}; }
 inline QString noData() { return QStringLiteral("No Data to work with. Calculate."); }
 inline QString noDataTitle() { return QStringLiteral("Advisory"); }
 } // namespace Messages
