@@ -6,11 +6,9 @@
 #include "app/form1.h"
 #include "app/grid.h"
 #include "app/look.h"
-#include "app/shell.h"
 #include "calc/calcinpt.h"
-#include "core/appstate.h"
 #include "core/chart.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -140,12 +138,9 @@ QRgb seriesColour(bool colour) { return ChartWidget::pointFill(0, colour, false)
 
 } // namespace
 
-class TestCharts : public QObject {
+class TestCharts : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     std::unique_ptr<QWidget> caller;
 
     Form1 *form() const { return shell->chartForm(); }
@@ -210,11 +205,7 @@ class TestCharts : public QObject {
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         shell->menu()->hide();
         caller = std::make_unique<QWidget>();
         caller->setObjectName(QStringLiteral("Caller"));
@@ -222,8 +213,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(QLatin1Char('\n'))));
-        shell.reset();
+        finish();
         caller.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -626,11 +616,7 @@ private slots:
     {
         QFETCH(int, mode);
         shell->menu()->show();
-        shell->menu()->findChild<QPushButton *>(mode == 1 ? "Savings" : "SavingComp")->click();
-        CalcInpt *calc = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<CalcInpt *>(w); f && f->isVisible())
-                calc = f;
+        CalcInpt *calc = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp");
         QVERIFY(calc);
         auto *graphs = calc->findChild<QPushButton *>("Graphs");
         auto *calculate = calc->findChild<QPushButton *>("Calc");

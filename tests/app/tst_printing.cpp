@@ -9,6 +9,7 @@
 #include "calc/calcinpt.h"
 #include "core/appstate.h"
 #include "core/printout.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -214,23 +215,17 @@ void TestPrinting::reportWithHeader()
 
 namespace {
 
-struct Savings {
-    AppState state;
-    ScriptedDialogs dialogs;
-    Shell shell{state, dialogs};
+// The savings calculator opened from the menu, in calculations (1) or
+// comparisons (2).
+struct Savings : FormDriver {
     CalcInpt *form = nullptr;
 
     explicit Savings(qint16 mode)
     {
-        shell.quit = [] {};
-        shell.start();
-        shell.menu()->findChild<QPushButton *>(mode == 1 ? "Savings" : "SavingComp")->click();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<CalcInpt *>(w); f && f->isVisible())
-                form = f;
+        start();
+        form = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp");
     }
-    ~Savings() { delete form; }
-    void click(const char *name) { form->findChild<QPushButton *>(QLatin1String(name))->click(); }
+    void click(const char *name) { button(name)->click(); }
 };
 
 } // namespace
@@ -240,25 +235,25 @@ void TestPrinting::savingsToPrinter()
     Savings savings(1);
     QVERIFY(savings.form);
     savings.click("Calc");
-    QCOMPARE(savings.state.ItemCount, qint16(25));
+    QCOMPARE(savings.state->ItemCount, qint16(25));
 
-    savings.dialogs.answers = {Dialogs::Answer::No};
+    savings.dialogs->answers = {Dialogs::Answer::No};
     savings.click("Prt");
-    QCOMPARE(savings.dialogs.last().text, QStringLiteral("Continue with Printout."));
-    QCOMPARE(savings.dialogs.last().title, QStringLiteral("Printer"));
-    QVERIFY(savings.dialogs.printJobs.isEmpty());
+    QCOMPARE(savings.dialogs->last().text, QStringLiteral("Continue with Printout."));
+    QCOMPARE(savings.dialogs->last().title, QStringLiteral("Printer"));
+    QVERIFY(savings.dialogs->printJobs.isEmpty());
 
-    savings.dialogs.answers = {Dialogs::Answer::Yes};
+    savings.dialogs->answers = {Dialogs::Answer::Yes};
     savings.click("Prt");
-    QCOMPARE(savings.dialogs.printJobs.size(), 1);
-    QCOMPARE(savings.dialogs.printJobs.first().title, QStringLiteral("Investment Growth Calculation"));
-    const QStringList lines = savings.dialogs.lastPrintout();
+    QCOMPARE(savings.dialogs->printJobs.size(), 1);
+    QCOMPARE(savings.dialogs->printJobs.first().title, QStringLiteral("Investment Growth Calculation"));
+    const QStringList lines = savings.dialogs->lastPrintout();
     QCOMPARE(lines.at(1).trimmed(), QStringLiteral("Investment Growth Calculation"));
     // 20 lines of head, a row per year, the underline, an empty line, Total.
     QCOMPARE(lines.size(), 20 + 25 + 3);
     QVERIFY(lines.last().startsWith(QStringLiteral(" Total:")));
-    QVERIFY(savings.dialogs.printJobs.first().device->ended());
-    QVERIFY(savings.dialogs.unexpected.isEmpty());
+    QVERIFY(savings.dialogs->printJobs.first().device->ended());
+    QVERIFY(savings.dialogs->unexpected.isEmpty());
 }
 
 void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
@@ -266,29 +261,29 @@ void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
     Savings savings(2);
     QVERIFY(savings.form);
     savings.click("Calc");
-    const QString rows = savings.state.ReportText[1];
+    const QString rows = savings.state->ReportText[1];
     QVERIFY(!rows.isEmpty());
 
-    savings.dialogs.answers = {Dialogs::Answer::No};
+    savings.dialogs->answers = {Dialogs::Answer::No};
     savings.click("Prt");
-    QCOMPARE(savings.state.ReportText[1], rows);
+    QCOMPARE(savings.state->ReportText[1], rows);
 
     // The PDF's name cancelled: nothing printed, nothing lost.
-    savings.dialogs.printerAvailable = false;
-    savings.dialogs.answers = {Dialogs::Answer::Yes};
+    savings.dialogs->printerAvailable = false;
+    savings.dialogs->answers = {Dialogs::Answer::Yes};
     savings.click("Prt");
-    QCOMPARE(savings.state.ReportText[1], rows);
+    QCOMPARE(savings.state->ReportText[1], rows);
 
-    savings.dialogs.printerAvailable = true;
-    savings.dialogs.answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
+    savings.dialogs->printerAvailable = true;
+    savings.dialogs->answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
     savings.click("Prt");
-    QVERIFY(savings.state.ReportText[1].isEmpty());
+    QVERIFY(savings.state->ReportText[1].isEmpty());
     // Eight lines of head, then the row, its underline and two empty lines.
-    QCOMPARE(savings.dialogs.lastPrintout().size(), 12);
+    QCOMPARE(savings.dialogs->lastPrintout().size(), 12);
     savings.click("Prt");
-    QCOMPARE(savings.dialogs.printJobs.size(), 2);
+    QCOMPARE(savings.dialogs->printJobs.size(), 2);
     // The second printout has the headings and no rows; the grid keeps them.
-    QCOMPARE(savings.dialogs.lastPrintout(), savings.dialogs.printJobs.first().device->lines().mid(0, 8) + QStringList{""});
+    QCOMPARE(savings.dialogs->lastPrintout(), savings.dialogs->printJobs.first().device->lines().mid(0, 8) + QStringList{""});
     QVERIFY(!savings.form->grid()->text(1, 0).isEmpty());
 }
 

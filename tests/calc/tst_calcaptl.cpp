@@ -3,10 +3,8 @@
 // and the way back to the menu.
 #include "app/grid.h"
 #include "app/look.h"
-#include "app/shell.h"
 #include "calc/calcaptl.h"
-#include "core/appstate.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,86 +13,35 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-QString aligned(const QString &text, int width, const QString &suffix = QString())
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
-}
 
 const QString kCaption = QStringLiteral("Amount of Annual Investment Required");
 
 } // namespace
 
-class TestCalCaptl : public QObject {
+class TestCalCaptl : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     CalCaptl *form = nullptr;
 
     void open()
     {
-        shell->menu()->findChild<QPushButton *>("HowMuch")->click();
-        form = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<CalCaptl *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
+        form = openForm<CalCaptl>("HowMuch");
         QVERIFY(!shell->menu()->isVisible());
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
     }
-    QComboBox *box(const char *name) const { return form->findChild<QComboBox *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
-    QString text(const char *name) const { return box(name)->currentText(); }
-    Grid *grid() const { return form->findChild<Grid *>(QStringLiteral("Grid1")); }
-    void enter(const char *name, const QString &figure)
-    {
-        box(name)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(box(name)->hasFocus());
-        QTest::keyClicks(QApplication::focusWidget(), figure);
-        button("Calc")->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(button("Calc")->hasFocus());
-    }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < 4; ++c)
-            texts << grid()->text(r, c);
-        return texts;
-    }
-    bool bodyEmpty() const
-    {
-        for (int r = 1; r < grid()->rows(); ++r)
-            for (int c = 0; c < 4; ++c)
-                if (!grid()->text(r, c).isEmpty())
-                    return false;
-        return true;
-    }
+    Grid *grid() const { return child<Grid>("Grid1"); }
 
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         open();
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void presetsAtLoad()

@@ -2,11 +2,9 @@
 // panel, access keys, Calculate into the grid and the way back to the menu.
 #include "app/grid.h"
 #include "app/numericbox.h"
-#include "app/shell.h"
 #include "calc/calcinpt.h"
-#include "core/appstate.h"
 #include "core/format.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,70 +14,26 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
-namespace {
-
-QString aligned(const QString &text, int width, const QString &suffix = QString())
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
-}
-
-} // namespace
-
-class TestCalcInpt : public QObject {
+class TestCalcInpt : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     CalcInpt *form = nullptr;
 
-    void open(qint16 mode)
-    {
-        shell->menu()->findChild<QPushButton *>(mode == 1 ? "Savings" : "SavingComp")->click();
-        form = nullptr;
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (auto *f = qobject_cast<CalcInpt *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    QComboBox *box(const char *name) const { return form->findChild<QComboBox *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
-    void focus(const char *name)
-    {
-        box(name)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(box(name)->hasFocus());
-    }
-    void type(const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
-    QString text(const char *name) const { return box(name)->currentText(); }
-    Grid *grid() const { return form->grid(); }
+    void open(qint16 mode) { form = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp"); }
     // Moves the focus on to another box, which reads the one being left.
     void leaveTo(const char *name) { focus(name); }
 
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         open(1);
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void presetsAtLoad()

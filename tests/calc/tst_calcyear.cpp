@@ -2,11 +2,9 @@
 // Year button: typed figures, the options, Insert into the annual
 // investment, Exit, and the calculator's reset once the dialog has closed.
 #include "app/grid.h"
-#include "app/shell.h"
 #include "calc/calcinpt.h"
 #include "calc/calcyear.h"
-#include "core/appstate.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,23 +14,11 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include <memory>
+#include <functional>
 
-namespace {
-
-QString aligned(const QString &text, int width, const QString &suffix = QString())
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
-}
-
-} // namespace
-
-class TestCalcyear : public QObject {
+class TestCalcyear : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     CalcInpt *form = nullptr;
     QDialog *dialog = nullptr;
 
@@ -49,9 +35,10 @@ class TestCalcyear : public QObject {
             ran = true;
             dialog = nullptr;
         });
-        form->findChild<QPushButton *>("SmalSav")->click();
+        button("SmalSav")->click();
         QVERIFY(ran);
     }
+    // The dialog's own controls.
     template <typename T>
     T *in(const char *name) const { return dialog->findChild<T *>(QLatin1String(name)); }
     QString result() const { return in<QLabel>("ResultAnt")->text(); }
@@ -67,39 +54,24 @@ class TestCalcyear : public QObject {
     void enter(const QString &deposit, const QString &rate)
     {
         typeInto("inDeposit", deposit);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        key(Qt::Key_Return);
         QTRY_VERIFY(in<QLineEdit>("inRate")->hasFocus());
-        QTest::keyClicks(QApplication::focusWidget(), rate);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        type(rate);
+        key(Qt::Key_Return);
         QTRY_VERIFY(in<QPushButton>("Calc")->hasFocus());
     }
 
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
-        shell->menu()->findChild<QPushButton *>("Savings")->click();
-        form = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<CalcInpt *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        start();
+        form = openForm<CalcInpt>("Savings");
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void atLoad()

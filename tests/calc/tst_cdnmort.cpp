@@ -5,12 +5,10 @@
 #include "app/form1.h"
 #include "app/grid.h"
 #include "app/look.h"
-#include "app/shell.h"
 #include "calc/cdnmort.h"
 #include "calc/mortgage.h"
-#include "core/appstate.h"
 #include "core/format.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,90 +19,41 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
-namespace {
-
-QString aligned(const QString &text, int width, const QString &suffix = QString())
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
-}
-
-} // namespace
-
-class TestCdnMort : public QObject {
+class TestCdnMort : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     CdnMort *form = nullptr;
 
-    void open(const char *menuButton)
-    {
-        shell->menu()->findChild<QPushButton *>(QLatin1String(menuButton))->click();
-        form = nullptr;
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (auto *f = qobject_cast<CdnMort *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
+    void open(const char *menuButton) { form = openForm<CdnMort>(menuButton); }
     void reopen(const char *menuButton)
     {
         button("ExitButt")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         open(menuButton);
     }
-    QWidget *control(const char *name) const { return form->findChild<QWidget *>(QLatin1String(name)); }
-    QComboBox *combo(const char *name) const { return form->findChild<QComboBox *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
-    QString label(const char *name) const { return form->findChild<QLabel *>(QLatin1String(name))->text(); }
-    QString boxText(const char *name) const
-    {
-        if (auto *edit = qobject_cast<QLineEdit *>(control(name)))
-            return edit->text();
-        return combo(name)->currentText();
-    }
-    void focus(const char *name)
-    {
-        control(name)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(control(name)->hasFocus());
-    }
-    void type(const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-    Grid *grid() const { return form->grid(); }
+    // The text of a label, which shows the results.
+    QString label(const char *name) const { return FormDriver::label(name)->text(); }
     // Picks a compounding choice with the arrow keys, as a user would.
     void chooseCompounding(int index)
     {
         focus("Comperiod");
-        while (combo("Comperiod")->currentIndex() < index)
+        while (box("Comperiod")->currentIndex() < index)
             key(Qt::Key_Down);
-        while (combo("Comperiod")->currentIndex() > index)
+        while (box("Comperiod")->currentIndex() > index)
             key(Qt::Key_Up);
     }
 
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         open("Canadian");
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void opensInItsMode_data()
@@ -137,18 +86,18 @@ private slots:
         QCOMPARE(form->windowTitle(), texts.at(0));
         QCOMPARE(label("Label1"), texts.at(1));
         QCOMPARE(label("Label3"), texts.at(2));
-        QVERIFY(qobject_cast<QLineEdit *>(control("InPrincipal")));
-        QCOMPARE(boxText("InPrincipal"), texts.at(3));
-        QCOMPARE(boxText("InRate"), texts.at(4));
-        QCOMPARE(boxText("InTerm"), texts.at(5));
+        QVERIFY(qobject_cast<QLineEdit *>(child("InPrincipal")));
+        QCOMPARE(text("InPrincipal"), texts.at(3));
+        QCOMPARE(text("InRate"), texts.at(4));
+        QCOMPARE(text("InTerm"), texts.at(5));
         QStringList items;
-        for (int i = 0; i < combo("InTerm")->count(); ++i)
-            items << combo("InTerm")->itemText(i);
+        for (int i = 0; i < box("InTerm")->count(); ++i)
+            items << box("InTerm")->itemText(i);
         QCOMPARE(items, termList);
-        QCOMPARE(combo("InRate")->count(), 5);
-        QCOMPARE(combo("InRate")->itemText(4), QStringLiteral("10 "));
-        QCOMPARE(boxText("Comperiod"), QStringLiteral("      Monthly"));
-        QCOMPARE(combo("Comperiod")->count(), 5);
+        QCOMPARE(box("InRate")->count(), 5);
+        QCOMPARE(box("InRate")->itemText(4), QStringLiteral("10 "));
+        QCOMPARE(text("Comperiod"), QStringLiteral("      Monthly"));
+        QCOMPARE(box("Comperiod")->count(), 5);
         QCOMPARE(state->InputVals.upper(), 5);
         QCOMPARE(state->NumTable.colUpper(), 500);
         QCOMPARE(state->InputVals[2], Currency::fromInt(10));
@@ -193,7 +142,7 @@ private slots:
     void theExampleThroughTheForm()
     {
         chooseCompounding(3);
-        QCOMPARE(boxText("Comperiod"), QStringLiteral(" SemiAnnually"));
+        QCOMPARE(text("Comperiod"), QStringLiteral(" SemiAnnually"));
         button("Calc4")->click();
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(label("InMonthPI"), QStringLiteral("      894.49"));
@@ -220,20 +169,20 @@ private slots:
         focus("InPrincipal");
         type("500");
         key(Qt::Key_Return);
-        QTRY_VERIFY(control("InRate")->hasFocus());
-        QCOMPARE(boxText("InPrincipal"), aligned("500.00", 16));
+        QTRY_VERIFY(child("InRate")->hasFocus());
+        QCOMPARE(text("InPrincipal"), aligned("500.00", 16));
         QCOMPARE(state->InputVals[1], Currency::fromInt(500));
         type("12");
         key(Qt::Key_Return);
-        QTRY_VERIFY(control("InTerm")->hasFocus());
-        QCOMPARE(boxText("InRate"), aligned("12.00", 16, "%"));
+        QTRY_VERIFY(child("InTerm")->hasFocus());
+        QCOMPARE(text("InRate"), aligned("12.00", 16, "%"));
         type("2.");  // the period is not taken in the term
         QCOMPARE(dialogs->beeps, 1);
         key(Qt::Key_Return);
-        QTRY_VERIFY(control("Comperiod")->hasFocus());
-        QCOMPARE(boxText("InTerm"), aligned("2", 16));
+        QTRY_VERIFY(child("Comperiod")->hasFocus());
+        QCOMPARE(text("InTerm"), aligned("2", 16));
         key(Qt::Key_Return);
-        QTRY_VERIFY(control("Calc4")->hasFocus());
+        QTRY_VERIFY(child("Calc4")->hasFocus());
         key(Qt::Key_Return);
         QCOMPARE(label("InMonthPI"), QStringLiteral("       23.54"));
         QCOMPARE(label("TotYear"), QStringLiteral("      282.48"));
@@ -249,7 +198,7 @@ private slots:
         focus("Comperiod");
         type("q");
         QCOMPARE(dialogs->beeps, 1);
-        QCOMPARE(boxText("Comperiod"), QStringLiteral("      Monthly"));
+        QCOMPARE(text("Comperiod"), QStringLiteral("      Monthly"));
         // The key also starts an entry: the results are gone.
         QCOMPARE(label("InMonthPI"), QString());
         QCOMPARE(grid()->text(1, 1), QString());
@@ -278,12 +227,12 @@ private slots:
         }
         QCOMPARE(state->EntryChanged, 1);
         focus("InPrincipal");
-        qobject_cast<QLineEdit *>(control("InPrincipal"))->end(false);
+        qobject_cast<QLineEdit *>(child("InPrincipal"))->end(false);
         type("250000");
-        QCOMPARE(boxText("InPrincipal"), QStringLiteral("250000"));
+        QCOMPARE(text("InPrincipal"), QStringLiteral("250000"));
         focus("InRate");
         QCOMPARE(state->InputVals[1], Currency::fromInt(250000));
-        QCOMPARE(boxText("InPrincipal"), aligned("250,000.00", 16));
+        QCOMPARE(text("InPrincipal"), aligned("250,000.00", 16));
     }
 
     void longLoanFillsItsGridAtOnce()
@@ -350,7 +299,7 @@ private slots:
         key(Qt::Key_A);
         QCOMPARE(dialogs->beeps, 1);
         key(Qt::Key_Return);
-        QTRY_VERIFY(control("InPrincipal")->hasFocus());
+        QTRY_VERIFY(child("InPrincipal")->hasFocus());
         QVERIFY(form->helpBox()->isVisible());
         // Typing while the help is shown empties the green labels but
         // leaves the grid behind the help as it was.

@@ -4,10 +4,8 @@
 #include "app/chartwidget.h"
 #include "app/form1.h"
 #include "app/grid.h"
-#include "app/shell.h"
 #include "calc/findcomp.h"
-#include "core/appstate.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,14 +15,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-QString aligned(const QString &text, int width)
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text;
-}
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -35,44 +26,14 @@ const QStringList kFirstLine = {"Mutual Fund", "5", "1,000.00", "2,000.00", "14.
 
 } // namespace
 
-class TestFindComp : public QObject {
+class TestFindComp : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     FindComp *form = nullptr;
 
-    void open()
-    {
-        shell->menu()->findChild<QPushButton *>("Compound")->click();
-        form = nullptr;
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (auto *f = qobject_cast<FindComp *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    QLineEdit *box(const char *name) const { return form->findChild<QLineEdit *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
-    void focus(const char *name)
-    {
-        box(name)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(box(name)->hasFocus());
-    }
-    void type(const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
-    QString text(const char *name) const { return box(name)->text(); }
-    Grid *grid() const { return form->grid(); }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < grid()->cols(); ++c)
-            texts << grid()->text(r, c);
-        return texts;
-    }
+    void open() { form = openForm<FindComp>("Compound"); }
+    // The finder's boxes are line edits.
+    QLineEdit *box(const char *name) const { return child<QLineEdit>(name); }
     // Types each figure into its box; an empty name leaves the name box alone.
     void enter(const QString &cost, const QString &value, const QString &term, const QString &name = QString())
     {
@@ -92,22 +53,14 @@ class TestFindComp : public QObject {
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         open();
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void atOpen()

@@ -2,9 +2,7 @@
 // the form's presets no cell, heading or Total line is cut short.
 #include "app/calculatorform.h"
 #include "app/grid.h"
-#include "app/shell.h"
-#include "core/appstate.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -33,22 +31,15 @@ void TestGridFit::figuresFit()
     // A form left open by an earlier failure must not stand in for this one.
     for (QWidget *w : QApplication::topLevelWidgets())
         w->hide();
-    AppState state;
-    ScriptedDialogs dialogs;
-    Shell shell(state, dialogs);
-    shell.quit = [] {};
-    shell.start();
-    shell.menu()->findChild<QPushButton *>(menuButton)->click();
-    CalculatorForm *form = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *f = qobject_cast<CalculatorForm *>(w); f && f->isVisible())
-            form = f;
+    FormDriver ui;
+    ui.start();
+    CalculatorForm *form = ui.openForm<CalculatorForm>(qPrintable(menuButton));
     QVERIFY(form);
     for (QPushButton *b : form->findChildren<QPushButton *>())
         if (b->text() == QStringLiteral("&Calculate"))
             b->click();
-    QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.last().text));
-    QVERIFY(state.ItemCount > 0);
+    QVERIFY2(ui.dialogs->shown.isEmpty(), qPrintable(ui.dialogs->last().text));
+    QVERIFY(ui.state->ItemCount > 0);
 
     Grid *grid = form->grid();
     const QFontMetrics metrics(grid->font());

@@ -3,10 +3,8 @@
 // calculates first), the chart's data and the way back to the menu.
 #include "app/grid.h"
 #include "app/look.h"
-#include "app/shell.h"
 #include "calc/income.h"
-#include "core/appstate.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,14 +15,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-QString aligned(const QString &text, int width, const QString &suffix = QString())
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
-}
 
 const QString kCaption = QStringLiteral("Retirement Income Calculation");
 const QString kCannot = QStringLiteral("Cannot withdraw Annually more than you have in Savings.");
@@ -33,85 +24,35 @@ const QString kFixedLabel = QStringLiteral(" Monthly Amount of Cash     Withdraw
 
 } // namespace
 
-class TestIncome : public QObject {
+class TestIncome : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     Income *form = nullptr;
 
     void open()
     {
-        shell->menu()->findChild<QPushButton *>("Retirement")->click();
-        form = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<Income *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
+        form = openForm<Income>("Retirement");
         QVERIFY(!shell->menu()->isVisible());
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
     }
-    QComboBox *box(const char *name) const { return form->findChild<QComboBox *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
-    QRadioButton *option(const char *name) const { return form->findChild<QRadioButton *>(QLatin1String(name)); }
-    QLabel *label(const char *name) const { return form->findChild<QLabel *>(QLatin1String(name)); }
-    QString text(const char *name) const { return box(name)->currentText(); }
-    Grid *grid() const { return form->findChild<Grid *>(QStringLiteral("Grid2")); }
-    void focus(const char *name)
-    {
-        box(name)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(box(name)->hasFocus());
-    }
-    // Types a figure into a box and leaves it for the Calculate button.
-    void enter(const char *name, const QString &figure)
-    {
-        focus(name);
-        QTest::keyClicks(QApplication::focusWidget(), figure);
-        button("Calc")->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(button("Calc")->hasFocus());
-    }
+    QRadioButton *option(const char *name) const { return child<QRadioButton>(name); }
+    Grid *grid() const { return child<Grid>("Grid2"); }
     void choose(const char *name)
     {
         QTest::mouseClick(option(name), Qt::LeftButton, Qt::NoModifier, QPoint(8, option(name)->height() / 2));
         QTRY_VERIFY(option(name)->isChecked());
     }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < 4; ++c)
-            texts << grid()->text(r, c);
-        return texts;
-    }
-    bool bodyEmpty() const
-    {
-        for (int r = 1; r < grid()->rows(); ++r)
-            for (int c = 0; c < 4; ++c)
-                if (!grid()->text(r, c).isEmpty())
-                    return false;
-        return true;
-    }
 
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         open();
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void presetsAtLoad()

@@ -3,10 +3,8 @@
 // and the way back.
 #include "app/form1.h"
 #include "app/grid.h"
-#include "app/shell.h"
 #include "calc/plank.h"
-#include "core/appstate.h"
-#include "support/scripteddialogs.h"
+#include "support/formdriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,58 +13,22 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-QString aligned(const QString &text, int width, const QString &suffix = QString())
-{
-    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
-}
 
 const char *const kBoxes[] = {"InCurrBal", "InCurrSal", "InCntrbRate", "InCompRate",
                               "InAnnSalRaise", "InRetnRate", "InInflRate", "InNumYears"};
 
 } // namespace
 
-class TestPlanK : public QObject {
+class TestPlanK : public QObject, private FormDriver {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
     PlanK *form = nullptr;
 
-    void open()
-    {
-        shell->menu()->findChild<QPushButton *>("Plan401K")->click();
-        form = nullptr;
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (auto *f = qobject_cast<PlanK *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
-    QLineEdit *box(const char *name) const { return form->findChild<QLineEdit *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
-    void focus(const char *name)
-    {
-        box(name)->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(box(name)->hasFocus());
-    }
-    void type(const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
-    QString text(const char *name) const { return box(name)->text(); }
-    Grid *grid() const { return form->findChild<Grid *>("Grid7"); }
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < grid()->cols(); ++c)
-            texts << grid()->text(r, c);
-        return texts;
-    }
+    void open() { form = openForm<PlanK>("Plan401K"); }
+    // The planner's boxes are line edits.
+    QLineEdit *box(const char *name) const { return child<QLineEdit>(name); }
+    Grid *grid() const { return child<Grid>("Grid7"); }
     // Types every figure, moving on with Enter as a user would.
     void typeAll(const QStringList &figures)
     {
@@ -81,22 +43,14 @@ class TestPlanK : public QObject {
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
+        start();
         open();
     }
 
     void cleanup()
     {
-        if (form && !form->isUnloading())
-            form->unload();
         form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void presetsAtLoad()

@@ -1,0 +1,151 @@
+#include "support/formdriver.h"
+
+#include "app/grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+QString aligned(const QString &text, int width, const QString &suffix)
+{
+    return QString(width - text.size(), QLatin1Char(' ')) + text + suffix;
+}
+
+FormDriver::~FormDriver()
+{
+    tearDown();
+}
+
+void FormDriver::start()
+{
+    m_form = nullptr;
+    state = std::make_unique<AppState>();
+    dialogs = std::make_unique<ScriptedDialogs>();
+    shell = std::make_unique<Shell>(*state, *dialogs);
+    shell->quit = [] {};
+    shell->start();
+}
+
+void FormDriver::tearDown()
+{
+    if (m_form && !m_form->isUnloading())
+        m_form->unload();
+    m_form = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void FormDriver::finish()
+{
+    tearDown();
+    QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+    shell.reset();
+}
+
+CalculatorForm *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type)
+{
+    m_form = nullptr;
+    auto *menuItem = shell ? shell->menu()->findChild<QPushButton *>(QLatin1String(menuButton)) : nullptr;
+    if (!menuItem) {
+        QTest::qFail(qPrintable(QStringLiteral("no menu button %1").arg(QLatin1String(menuButton))),
+                     __FILE__, __LINE__);
+        return nullptr;
+    }
+    menuItem->click();
+    // The last one listed, should a form that is going away still be there.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *f = qobject_cast<CalculatorForm *>(w); f && type.cast(f) && f->isVisible())
+            m_form = f;
+    if (!m_form) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 opened no visible %2")
+                                    .arg(QLatin1String(menuButton), QLatin1String(type.className()))),
+                     __FILE__, __LINE__);
+        return nullptr;
+    }
+    QApplication::setActiveWindow(m_form);
+    if (!QTest::qWaitForWindowActive(m_form))
+        QTest::qFail(qPrintable(QStringLiteral("%1 is not the active window").arg(QLatin1String(type.className()))),
+                     __FILE__, __LINE__);
+    return m_form;
+}
+
+QComboBox *FormDriver::box(const char *name) const
+{
+    return child<QComboBox>(name);
+}
+
+QPushButton *FormDriver::button(const char *name) const
+{
+    return child<QPushButton>(name);
+}
+
+QLabel *FormDriver::label(const char *name) const
+{
+    return child<QLabel>(name);
+}
+
+QString FormDriver::text(const char *name) const
+{
+    QWidget *control = child(name);
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->text();
+    QTest::qFail(qPrintable(QStringLiteral("no box %1").arg(QLatin1String(name))), __FILE__, __LINE__);
+    return QString();
+}
+
+Grid *FormDriver::grid() const
+{
+    return m_form ? m_form->grid() : nullptr;
+}
+
+QStringList FormDriver::row(int r) const
+{
+    QStringList texts;
+    for (int c = 0; c < grid()->cols(); ++c)
+        texts << grid()->text(r, c);
+    return texts;
+}
+
+bool FormDriver::bodyEmpty() const
+{
+    for (int r = 1; r < grid()->rows(); ++r)
+        for (int c = 0; c < grid()->cols(); ++c)
+            if (!grid()->text(r, c).isEmpty())
+                return false;
+    return true;
+}
+
+void FormDriver::focus(const char *name)
+{
+    QWidget *control = child(name);
+    QVERIFY2(control, name);
+    control->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY2(control->hasFocus(), name);
+}
+
+void FormDriver::type(const QString &keys)
+{
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+}
+
+void FormDriver::key(Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+}
+
+void FormDriver::enter(const char *name, const QString &figure)
+{
+    focus(name);
+    if (QTest::currentTestFailed())
+        return;
+    type(figure);
+    QPushButton *calculate = button("Calc");
+    QVERIFY(calculate);
+    calculate->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(calculate->hasFocus());
+}
