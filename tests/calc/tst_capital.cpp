@@ -1,6 +1,7 @@
 #include "calc/capital.h"
 #include "core/format.h"
 #include "core/printout.h"
+#include "support/printedlines.h"
 
 #include <QtTest>
 
@@ -54,19 +55,6 @@ struct Form {
     AppState state;
     MemoryGrid grid;
 };
-
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
-QString line(std::initializer_list<std::pair<int, QString>> segments)
-{
-    QString text;
-    for (const auto &[column, segment] : segments) {
-        if (column - 1 > text.size())
-            text += blanks(column - 1 - int(text.size()));
-        text += segment;
-    }
-    return text;
-}
 
 const QString kRule = QString(72, QLatin1Char('_'));
 const QString kCaption = QStringLiteral("Amount of Annual Investment Required");

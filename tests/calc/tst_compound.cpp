@@ -1,6 +1,7 @@
 #include "calc/compound.h"
 #include "core/format.h"
 #include "core/printout.h"
+#include "support/printedlines.h"
 
 #include <QtTest>
 
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace {
-
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 const QString kRule = QLatin1Char(' ') + QString(78, QLatin1Char('_')) + QLatin1Char(' ');
 

@@ -1,6 +1,7 @@
 #include "calc/planner401k.h"
 #include "calc/yearamount.h"
 #include "core/printout.h"
+#include "support/printedlines.h"
 
 #include <QtTest>
 
@@ -12,7 +13,6 @@ namespace {
 // salary raise, rate of return, inflation, years.
 using Inputs = QList<double>;
 
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 // A text right-aligned in n characters, written out for the expected lines.
 QString pad(int n, const QString &text) { return blanks(n - int(text.size())) + text; }
 

@@ -1,5 +1,6 @@
 #include "calc/retirement.h"
 #include "core/printout.h"
+#include "support/printedlines.h"
 
 #include <QtTest>
 
@@ -60,20 +61,6 @@ struct Form {
     AppState state;
     MemoryGrid grid;
 };
-
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
-// A printed line from its segments, each at its column.
-QString line(std::initializer_list<std::pair<int, QString>> segments)
-{
-    QString text;
-    for (const auto &[column, segment] : segments) {
-        if (column - 1 > text.size())
-            text += blanks(column - 1 - int(text.size()));
-        text += segment;
-    }
-    return text;
-}
 
 const QString kRule = QString(72, QLatin1Char('_'));
 const QString kCaption = QStringLiteral("Retirement Income Calculation");

@@ -1,6 +1,7 @@
 #include "calc/savings.h"
 #include "core/format.h"
 #include "core/printout.h"
+#include "support/printedlines.h"
 
 #include <QtTest>
 
@@ -11,8 +12,6 @@ namespace {
 // The inputs in the order L, A, G, R, N, F (lump sum, annual investment,
 // increase rate, growth rate, years, inflation rate).
 using Inputs = QList<double>;
-
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 // One savings form: its state, its grid as set up at load and its
 // comparison counter.
@@ -356,10 +355,10 @@ void TestSavings::comparisonReportText()
     form.set({0, 100, 0, 10, 2, 0});
     QCOMPARE(form.calculate(), std::nullopt);
 
-    const QString line = blanks(2) + "2" + blanks(9) + ".00" + blanks(6) + "100.00"
+    const QString figures = blanks(2) + "2" + blanks(9) + ".00" + blanks(6) + "100.00"
         + blanks(2) + "10.00%" + blanks(4) + ".00%" + blanks(4) + ".00%"
         + blanks(7) + "200.00" + blanks(8) + "231.00";
-    const QString block = line + "\n " + QString(77, QLatin1Char('_')) + "\n\n";
+    const QString block = figures + "\n " + QString(77, QLatin1Char('_')) + "\n\n";
     QCOMPARE(form.state.ReportText[1], block);
 
     // A second comparison appends its own block.
@@ -525,15 +524,6 @@ QTEST_GUILESS_MAIN(TestSavings)
 
 namespace {
 
-// A printed line made of texts that start at the given columns.
-QString columns(const QList<QPair<int, QString>> &items)
-{
-    QString line;
-    for (const auto &[column, text] : items)
-        line += blanks(column - 1 - int(line.size())) + text;
-    return line;
-}
-
 QStringList printed(AppState &state)
 {
     TextPrintDevice device;
@@ -566,27 +556,27 @@ void TestSavings::calculationsPrintout()
         blanks(24) + "Investment Growth Calculation",
         "",
         "",
-        columns({{2, "Amount of Lump Sum Invested at Start"}, {52, blanks(6) + "1,500.00"}}),
+        line({{2, "Amount of Lump Sum Invested at Start"}, {52, blanks(6) + "1,500.00"}}),
         "",
-        columns({{2, "Annual Amount Invested each Year"}, {52, blanks(8) + "100.00"}}),
+        line({{2, "Annual Amount Invested each Year"}, {52, blanks(8) + "100.00"}}),
         "",
-        columns({{2, "Increase the annual Investment Rate by"}, {52, blanks(9) + "10.00%"}}),
+        line({{2, "Increase the annual Investment Rate by"}, {52, blanks(9) + "10.00%"}}),
         "",
-        columns({{2, "Annual Interest/Growth Rate(%)"}, {52, blanks(9) + "10.00%"}}),
+        line({{2, "Annual Interest/Growth Rate(%)"}, {52, blanks(9) + "10.00%"}}),
         "",
-        columns({{2, "Time in Years"}, {52, blanks(13) + "2"}}),
+        line({{2, "Time in Years"}, {52, blanks(13) + "2"}}),
         "",
-        columns({{2, "Adjust for Annual Inflation Rate(%)"}, {52, blanks(11) + ".00%"}}),
+        line({{2, "Adjust for Annual Inflation Rate(%)"}, {52, blanks(11) + ".00%"}}),
         "",
         "",
         " Year        Annual Investment      Interest/Growth         Current Value",
         " " + kUnderline72,
         "",
-        columns({{2, "  1"}, {17, blanks(6) + "1,600.00"}, {39, blanks(7) + "160.00"}, {61, blanks(5) + "1,760.00"}}),
-        columns({{2, "  2"}, {17, blanks(8) + "110.00"}, {39, blanks(7) + "187.00"}, {61, blanks(5) + "2,057.00"}}),
+        line({{2, "  1"}, {17, blanks(6) + "1,600.00"}, {39, blanks(7) + "160.00"}, {61, blanks(5) + "1,760.00"}}),
+        line({{2, "  2"}, {17, blanks(8) + "110.00"}, {39, blanks(7) + "187.00"}, {61, blanks(5) + "2,057.00"}}),
         " " + kUnderline72,
         "",
-        columns({{2, "Total:"}, {17, blanks(6) + "1,710.00"}, {39, blanks(7) + "347.00"}, {61, blanks(5) + "2,057.00"}}),
+        line({{2, "Total:"}, {17, blanks(6) + "1,710.00"}, {39, blanks(7) + "347.00"}, {61, blanks(5) + "2,057.00"}}),
     };
     if (fontMode == 6)
         expected.prepend(QString());
@@ -605,17 +595,17 @@ void TestSavings::printoutFollowsTypedYears()
 
     form.state.InputVals[4] = Currency::fromInt(1);
     QStringList lines = printed(form.state);
-    QCOMPARE(lines.at(12), columns({{2, "Time in Years"}, {52, blanks(13) + "1"}}));
-    QCOMPARE(lines.at(20), columns({{2, "  1"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "10.00"}, {61, blanks(7) + "110.00"}}));
+    QCOMPARE(lines.at(12), line({{2, "Time in Years"}, {52, blanks(13) + "1"}}));
+    QCOMPARE(lines.at(20), line({{2, "  1"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "10.00"}, {61, blanks(7) + "110.00"}}));
     QCOMPARE(lines.at(21), " " + kUnderline72);
     // The Total line takes the column after the last printed year.
-    QCOMPARE(lines.at(23), columns({{2, "Total:"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "21.00"}, {61, blanks(7) + "231.00"}}));
+    QCOMPARE(lines.at(23), line({{2, "Total:"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "21.00"}, {61, blanks(7) + "231.00"}}));
 
     form.state.InputVals[4] = Currency::fromInt(5000);
     lines = printed(form.state);
     QCOMPARE(lines.size(), 20 + 100 + 3);
     // Years never calculated have no number and nothing in them.
-    QCOMPARE(lines.at(20 + 99), columns({{2, blanks(3)}, {17, blanks(11) + ".00"}, {39, blanks(10) + ".00"}, {61, blanks(10) + ".00"}}));
+    QCOMPARE(lines.at(20 + 99), line({{2, blanks(3)}, {17, blanks(11) + ".00"}, {39, blanks(10) + ".00"}, {61, blanks(10) + ".00"}}));
 
     form.state.InputVals[4] = Currency::fromInt(-3);
     lines = printed(form.state);

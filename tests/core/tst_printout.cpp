@@ -3,12 +3,11 @@
 // the long tables.
 #include "core/appstate.h"
 #include "core/printout.h"
+#include "support/printedlines.h"
 
 #include <QtTest>
 
 namespace {
-
-QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 // A table of `rows` numbered rows printed after `headLines` lines of head,
 // with the page-break helper counting from `startCount` and restarting at 3.
