@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
@@ -104,7 +105,7 @@ QString HelpText()
     text += QStringLiteral(" Example. Will show how much annual savings are required to\n");
     text += QStringLiteral(" build your Capital to 100,000.00 at 20% compounded over 25\n");
     text += QStringLiteral(" Years.") + QString(2, QLatin1Char('\n'));
-    text += QString(50, QLatin1Char(' ')) + QStringLiteral("End");
+    text += helptext::End();
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "calc/compound.h"
 
+#include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
@@ -134,12 +135,9 @@ GridSpec GridSetup()
 QString HelpText()
 {
     QString text;
-    for (const char *line : kHelpLines) {
-        text += QString::fromLatin1(line);
-        text += QLatin1Char('\n');
-    }
-    // The closing mark, far to the right, with no line break after it.
-    text += QString(50, QLatin1Char(' ')) + QStringLiteral("End");
+    for (const char *line : kHelpLines)
+        helptext::AppendLine(text, QString::fromLatin1(line), 0);
+    text += helptext::End();
     return text;
 }
 

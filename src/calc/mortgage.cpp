@@ -1,5 +1,6 @@
 #include "calc/mortgage.h"
 
+#include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
@@ -222,7 +223,7 @@ QString HelpText(int mode)
     lines << QStringLiteral(" used in different countries.");
     lines << QString();
     lines << QStringLiteral(" American = Monthly.  Canadian = SemiAnnually.");
-    lines << QString(50, QLatin1Char(' ')) + QStringLiteral("End");
+    lines << helptext::End();
     return lines.join(QLatin1Char('\n'));
 }
 

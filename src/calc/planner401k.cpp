@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
@@ -36,12 +37,7 @@ const QString kTotalPattern = QStringLiteral("####,,##0.00");
 
 // One line of the help text and the number of empty lines that follow it;
 // the runs of empty lines put each hint beside its input box.
-struct HelpLine {
-    const char *text;
-    int emptyAfter;
-};
-
-constexpr HelpLine kHelp[] = {
+constexpr helptext::Line kHelp[] = {
     {" For results click Calculate. Click any yellow box and type in your figures.", 1},
     {" If you have already have a plan, type the current balance. If none type 0.", 2},
     {" Type in your current annual salary.", 3},
@@ -124,12 +120,8 @@ GridSpec GridSetup()
 QString HelpText()
 {
     QString text;
-    for (const HelpLine &line : kHelp) {
-        text += QString::fromLatin1(line.text);
-        text += QString(line.emptyAfter + 1, QLatin1Char('\n'));
-    }
-    // The closing mark, far to the right, with no line break after it.
-    text += QString(50, QLatin1Char(' ')) + QStringLiteral("End");
+    helptext::AppendLines(text, kHelp);
+    text += helptext::End();
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
@@ -29,12 +30,7 @@ constexpr int kYearLimit = 50;
 const QString kYearPattern = QStringLiteral("####,,###.00");
 const QString kTotalPattern = QStringLiteral("####,,##0.00");
 
-struct HelpLine {
-    const char *text;
-    int emptyAfter;
-};
-
-constexpr HelpLine kPercentageHelp[] = {
+constexpr helptext::Line kPercentageHelp[] = {
     {"                With Percentage Option highlighted.", 2},
     {"100,000.00", 3},
     {"         20%", 3},
@@ -51,7 +47,7 @@ constexpr HelpLine kPercentageHelp[] = {
     {" investments if neccessary to give the income you require.", 15},
 };
 
-constexpr HelpLine kFixedAmountHelp[] = {
+constexpr helptext::Line kFixedAmountHelp[] = {
     {"                With Fixed Amount Option highlighted.", 2},
     {"100,000.00", 3},
     {"        10%", 3},
@@ -194,14 +190,6 @@ std::optional<Message> fixedAmountYears(AppState &state, float r, int &t)
     return std::nullopt;
 }
 
-void appendLines(QString &text, const HelpLine *lines, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        text += QString::fromLatin1(lines[i].text);
-        text += QString(lines[i].emptyAfter + 1, QLatin1Char('\n'));
-    }
-}
-
 QString percentText(Currency typedPercent)
 {
     return RightAlign(FormatPicture(typedPercent.toDouble() / 100, QStringLiteral("###.00%")), 14);
@@ -298,10 +286,10 @@ QString HelpText(int choice)
 {
     QString text;
     if (choice == FixedAmount)
-        appendLines(text, kFixedAmountHelp, std::size(kFixedAmountHelp));
+        helptext::AppendLines(text, kFixedAmountHelp);
     else
-        appendLines(text, kPercentageHelp, std::size(kPercentageHelp));
-    text += QString(50, QLatin1Char(' ')) + QStringLiteral("End");
+        helptext::AppendLines(text, kPercentageHelp);
+    text += helptext::End();
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "calc/yeartable.h"
 
+#include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
@@ -32,16 +33,10 @@ constexpr int kRowValue = 4;
 const QString kYearPattern = QStringLiteral("####,,###.00");
 const QString kTotalPattern = QStringLiteral("####,,##0.00");
 
-// One line of a help text and the number of empty lines that follow it.
-struct HelpLine {
-    const char *text;
-    int emptyAfter;
-};
-
 // The worked examples, shared by both modes. The figure lines stand, by their
 // runs of empty lines, beside the six input boxes. The last one's gap is
 // mode-dependent and set by HelpText.
-constexpr HelpLine kExamples[] = {
+constexpr helptext::Line kExamples[] = {
     {" Click any yellow box and type in your own figures.", 1},
     {"      0", 3},
     {"1,000.00", 4},
@@ -89,7 +84,7 @@ constexpr HelpLine kExamples[] = {
 };
 
 // The advice that only the calculations mode adds after the examples.
-constexpr HelpLine kAdvice[] = {
+constexpr helptext::Line kAdvice[] = {
     {" As the program is very flexible you can tailor it to meet any", 0},
     {" situation such as varying the amounts invested or interest/growth", 0},
     {" Rates each year.", 1},
@@ -112,12 +107,6 @@ constexpr HelpLine kAdvice[] = {
 
 // Empty lines between the examples and the advice in calculations mode.
 constexpr int kGapBeforeAdvice = 2;
-
-void appendLine(QString &text, const QString &line, int emptyAfter)
-{
-    text += line;
-    text += QString(emptyAfter + 1, QLatin1Char('\n'));
-}
 
 QString percentCell(Currency value)
 {
@@ -222,22 +211,20 @@ QString HelpText(int mode)
 {
     QString text;
     if (mode == ComparisonsMode)
-        appendLine(text, QStringLiteral(" Change entries in any Input Box and Calculate for comparisions."), 0);
+        helptext::AppendLine(text, QStringLiteral(" Change entries in any Input Box and Calculate for comparisions."), 0);
     else
-        appendLine(text, QStringLiteral(" Always PgDn to End to read all text. For results click Calculate."), 0);
+        helptext::AppendLine(text, QStringLiteral(" Always PgDn to End to read all text. For results click Calculate."), 0);
 
     constexpr int exampleCount = int(std::size(kExamples));
     for (int i = 0; i < exampleCount; ++i) {
         const bool last = i == exampleCount - 1;
         const int gap = last ? (mode == ComparisonsMode ? 0 : kGapBeforeAdvice) : kExamples[i].emptyAfter;
-        appendLine(text, QString::fromLatin1(kExamples[i].text), gap);
+        helptext::AppendLine(text, QString::fromLatin1(kExamples[i].text), gap);
     }
     if (mode != ComparisonsMode) {
-        for (const HelpLine &line : kAdvice)
-            appendLine(text, QString::fromLatin1(line.text), line.emptyAfter);
+        helptext::AppendLines(text, kAdvice);
     }
-    // The closing mark, far to the right, with no line break after it.
-    text += QString(50, QLatin1Char(' ')) + QStringLiteral("End");
+    text += helptext::End();
     return text;
 }
 
