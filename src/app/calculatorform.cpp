@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -136,8 +137,22 @@ void CalculatorForm::commitPendingEntry()
             box->leave();
 }
 
+void CalculatorForm::endEntryWhenLeft(QWidget *control)
+{
+    control->installEventFilter(this);
+    m_entryControls.append(control);
+}
+
 bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut && m_entryControls.contains(watched)) {
+        // Leaving the control ends its entry as leaving any box does, so the
+        // next number box starts afresh instead of adding to its figure. A
+        // list popping up or another window taking the focus is no leaving.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            state().EntryChanged = 0;
+    }
     if (watched == m_txtBox && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

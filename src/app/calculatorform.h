@@ -59,6 +59,10 @@ protected:
     // Shows a domain routine's message, if it has one.
     void report(const std::optional<struct Message> &message);
 
+    // A control other than a number box whose keys start an entry (they run
+    // ResetResults): leaving it ends the entry.
+    void endEntryWhenLeft(QWidget *control);
+
     void commitPendingEntry() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -69,4 +73,5 @@ protected:
     Button *m_print = nullptr;
     Button *m_graphs = nullptr;
     QList<NumericBox *> m_boxes;
+    QList<QObject *> m_entryControls;
 };

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,6 +81,9 @@ CdnMort::CdnMort(Shell &shell)
     m_comperiod->lineEdit()->setCursorPosition(0);
     m_comperiod->installEventFilter(this);
     m_comperiod->lineEdit()->installEventFilter(this);
+    // A period chosen or a key dropped starts an entry; leaving ends it.
+    endEntryWhenLeft(m_comperiod);
+    endEntryWhenLeft(m_comperiod->lineEdit());
     connect(m_comperiod, &QComboBox::activated, this, [this](int) { ResetResults(); });
 
     // The results: the payment, a year of payments and all payments.
@@ -205,14 +207,6 @@ bool CdnMort::eventFilter(QObject *watched, QEvent *event)
             ResetResults();
             return true;
         }
-    }
-    if ((watched == m_comperiod || watched == m_comperiod->lineEdit()) && event->type() == QEvent::FocusOut) {
-        // A period chosen or a key dropped started an entry; leaving the
-        // choice ends it as leaving any box does, so the next number box
-        // starts afresh instead of running on from the figure it shows.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            state().EntryChanged = 0;
     }
     return CalculatorForm::eventFilter(watched, event);
 }

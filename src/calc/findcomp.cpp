@@ -9,7 +9,6 @@
 #include "core/appstate.h"
 #include "core/printout.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,6 +59,7 @@ FindComp::FindComp(Shell &shell)
             m_name->setObjectName(QLatin1String(compound::NameBoxName));
             look::setRoleColor(m_name, QPalette::Base, look::Yellow);
             m_name->installEventFilter(this);
+            endEntryWhenLeft(m_name);
         }
         edit->setFont(look::sansSerif(look::FormPoints));
     }
@@ -169,13 +169,6 @@ bool FindComp::eventFilter(QObject *watched, QEvent *event)
             && !(key->modifiers() & Qt::AltModifier))
             ResetResults();
         return false;
-    }
-    if (watched == m_name && event->type() == QEvent::FocusOut) {
-        // Leaving the name ends its entry as leaving any box does, so the
-        // next number box starts afresh instead of adding to its figure.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            state().EntryChanged = 0;
     }
     return CalculatorForm::eventFilter(watched, event);
 }
