@@ -6,11 +6,13 @@ BUILD := build
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
-FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/core/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
+FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
 .PHONY: run test build deps screenshot clean fuzz
 
-run: build
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) --target ledgerwick
 	$(BUILD)/ledgerwick
 
 test: build

@@ -1,22 +1,22 @@
 // Renders the program's forms to PNG files, under any Qt platform (the
 // offscreen one included), so that they can be looked at without a display.
 #include "app/aboutdemo.h"
-#include "app/dialogs.h"
-#include "app/fileopen.h"
-#include "app/form1.h"
-#include "app/look.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/fileopen.h"
+#include "gui/kit/form1.h"
+#include "gui/kit/look.h"
 #include "app/menumain.h"
-#include "app/numericbox.h"
-#include "app/qtprintdevice.h"
+#include "gui/kit/numericbox.h"
+#include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
-#include "calc/calcaptl.h"
-#include "calc/calcinpt.h"
-#include "calc/findcomp.h"
+#include "gui/calc/calcaptl.h"
+#include "gui/calc/calcinpt.h"
+#include "gui/calc/findcomp.h"
 #include "calc/savings.h"
-#include "calc/calcyear.h"
-#include "calc/plank.h"
-#include "calc/cdnmort.h"
-#include "calc/income.h"
+#include "gui/calc/calcyear.h"
+#include "gui/calc/plank.h"
+#include "gui/calc/cdnmort.h"
+#include "gui/calc/income.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     save(shell.menu(), folder, QStringLiteral("MenuMain"));
 
     {
-        AboutDemo about(shell);
+        AboutDemo about(shell.context());
         save(&about, folder, QStringLiteral("AboutDemo"));
     }
 
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
 
     for (const qint16 mode : {qint16(1), qint16(2)}) {
         state.AppMode = mode;
-        auto *form = new CalcInpt(shell);
+        auto *form = new CalcInpt(shell.context());
         const QString base = mode == 1 ? QStringLiteral("CalcInpt-calculations")
                                        : QStringLiteral("CalcInpt-comparisons");
         save(form, folder, base + QStringLiteral("-load"));
@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     }
 
     {
-        auto *form = new FindComp(shell);
+        auto *form = new FindComp(shell.context());
         save(form, folder, QStringLiteral("FindComp-load"));
         struct Investment {
             const char *cost, *value, *term, *name;
@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
 
     {
         state.AppMode = 1;
-        auto *savingsForm = new CalcInpt(shell);
+        auto *savingsForm = new CalcInpt(shell.context());
         Calcyear dialog(state, dialogs, {}, savingsForm);
         save(&dialog, folder, QStringLiteral("Calcyear-load"));
         // 10 invested monthly at 12 %, as if typed into the two boxes.
@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
 
     {
         state.AppMode = 0;
-        auto *form = new PlanK(shell);
+        auto *form = new PlanK(shell.context());
         save(form, folder, QStringLiteral("PlanK-load"));
         click(form, "Calc");
         save(form, folder, QStringLiteral("PlanK"));
@@ -186,7 +186,7 @@ int main(int argc, char *argv[])
     }
     for (const qint16 mode : {qint16(1), qint16(2)}) {
         state.AppMode = mode;
-        auto *form = new CdnMort(shell);
+        auto *form = new CdnMort(shell.context());
         const QString base = mode == 1 ? QStringLiteral("CdnMort-mortgage") : QStringLiteral("CdnMort-loan");
         save(form, folder, base + QStringLiteral("-load"));
         click(form, "Calc4");
@@ -196,7 +196,7 @@ int main(int argc, char *argv[])
         form->unload();
     }
     {
-        auto *form = new Income(shell);
+        auto *form = new Income(shell.context());
         save(form, folder, QStringLiteral("Income-percentage-load"));
         click(form, "Calc");
         save(form, folder, QStringLiteral("Income-percentage"));
@@ -214,7 +214,7 @@ int main(int argc, char *argv[])
     }
 
     {
-        auto *form = new CalCaptl(shell);
+        auto *form = new CalCaptl(shell.context());
         save(form, folder, QStringLiteral("CalCaptl-load"));
         click(form, "Calc");
         save(form, folder, QStringLiteral("CalCaptl"));
@@ -235,7 +235,7 @@ int main(int argc, char *argv[])
     // image a printout of it hands to the printer in either style.
     {
         state.AppMode = 1;
-        auto *form = new CalcInpt(shell);
+        auto *form = new CalcInpt(shell.context());
         form->show();
         click(form, "Calc");
         click(form, "Graphs");

@@ -1,17 +1,16 @@
 #include "app/aboutdemo.h"
 
-#include "app/dialogs.h"
-#include "app/look.h"
-#include "app/shell.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
 #include "core/appstate.h"
-#include "core/menu.h"
+#include "common/menu.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-AboutDemo::AboutDemo(Shell &shell)
-    : FixedDialog(QStringLiteral("AboutDemo"), 1065, 390, 7590, 6255, look::Grey), m_shell(shell)
+AboutDemo::AboutDemo(const FormContext &context)
+    : FixedDialog(QStringLiteral("AboutDemo"), 1065, 390, 7590, 6255, look::Grey), m_context(context)
 {
     setWindowTitle(menu::AboutCaption());
 
@@ -40,7 +39,7 @@ bool AboutDemo::eventFilter(QObject *watched, QEvent *event)
         // keys that move through it work.
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
-            m_shell.dialogs().beep();
+            m_context.dialogs.beep();
             return true;
         }
     }
@@ -51,7 +50,7 @@ bool AboutDemo::eventFilter(QObject *watched, QEvent *event)
 
 void AboutDemo::exitToProgram()
 {
-    m_shell.state().AppMode = 0;
+    m_context.state.AppMode = 0;
     done(QDialog::Accepted);
-    m_shell.showMenu();
+    m_context.navigator.showMenu();
 }

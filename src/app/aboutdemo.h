@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "gui/kit/formbase.h"
+#include "gui/kit/navigator.h"
 
-class Shell;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -11,7 +11,7 @@ class QPushButton;
 class AboutDemo : public FixedDialog {
     Q_OBJECT
 public:
-    explicit AboutDemo(Shell &shell);
+    explicit AboutDemo(const FormContext &context);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -19,7 +19,7 @@ protected:
 private:
     void exitToProgram();
 
-    Shell &m_shell;
+    FormContext m_context;
     QPlainTextEdit *m_info;
     QLabel *m_hint;
     QPushButton *m_exit;

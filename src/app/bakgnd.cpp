@@ -1,6 +1,6 @@
 #include "app/bakgnd.h"
 
-#include "app/look.h"
+#include "gui/kit/look.h"
 
 Bakgnd::Bakgnd() : FormBase(QStringLiteral("bakgnd"), 60, 345, 9480, 6360, look::Blue)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "gui/kit/formbase.h"
 
 // The plain blue backdrop behind the working forms. It has no controls and is
 // never hidden or unloaded.

@@ -1,5 +1,5 @@
-#include "app/dialogs.h"
-#include "app/look.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
 #include "app/shell.h"
 #include "core/appstate.h"
 

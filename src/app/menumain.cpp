@@ -1,20 +1,18 @@
 #include "app/menumain.h"
 
 #include "app/aboutdemo.h"
-#include "app/bakgnd.h"
-#include "app/dialogs.h"
-#include "app/look.h"
-#include "app/shell.h"
-#include "calc/calcaptl.h"
-#include "calc/calcinpt.h"
-#include "calc/findcomp.h"
-#include "calc/plank.h"
-#include "calc/cdnmort.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
+#include "gui/calc/calcaptl.h"
+#include "gui/calc/calcinpt.h"
+#include "gui/calc/findcomp.h"
+#include "gui/calc/plank.h"
+#include "gui/calc/cdnmort.h"
 #include "calc/mortgage.h"
-#include "calc/income.h"
+#include "gui/calc/income.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
-#include "core/menu.h"
+#include "common/menu.h"
 #include "core/printsetup.h"
 
 #include <optional>
@@ -24,20 +22,21 @@ namespace {
 // A button's action that hides the menu and shows a working form, loaded
 // anew, in the mode given (for the forms that have two).
 template <class Form>
-std::function<void()> opener(MenuMain *menu, Shell &shell, std::optional<qint16> mode = std::nullopt)
+std::function<void()> opener(MenuMain *menu, const FormContext &context,
+                             std::optional<qint16> mode = std::nullopt)
 {
-    return [menu, &shell, mode] {
+    return [menu, context, mode] {
         if (mode)
-            shell.state().AppMode = *mode;
+            context.state.AppMode = *mode;
         menu->hide();
-        (new Form(shell))->show();
+        (new Form(context))->show();
     };
 }
 
 } // namespace
 
-MenuMain::MenuMain(Shell &shell)
-    : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_shell(shell)
+MenuMain::MenuMain(const FormContext &context)
+    : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
     setWindowTitle(menu::Caption());
     for (const menu::ButtonSpec &buttonSpec : menu::Buttons()) {
@@ -52,24 +51,22 @@ MenuMain::MenuMain(Shell &shell)
         b->setEnabled(true);
         onClick(b, std::move(action));
     };
-    enable("Savings", opener<CalcInpt>(this, m_shell, savings::CalculationsMode));
-    enable("SavingComp", opener<CalcInpt>(this, m_shell, savings::ComparisonsMode));
-    enable("Compound", opener<FindComp>(this, m_shell));
-    enable("Plan401K", opener<PlanK>(this, m_shell));
-    enable("LoanPmt", opener<CdnMort>(this, m_shell, mortgage::LoanMode));
-    enable("Canadian", opener<CdnMort>(this, m_shell, mortgage::MortgageMode));
-    enable("Retirement", opener<Income>(this, m_shell));
-    enable("HowMuch", opener<CalCaptl>(this, m_shell));
-    enable("Kestrova", [this] { m_shell.openHelp(menu::GuideHelpFile(), this); });
-    enable("HowTo", [this] { m_shell.openHelp(menu::HowToHelpFile(), this); });
+    enable("Savings", opener<CalcInpt>(this, m_context, savings::CalculationsMode));
+    enable("SavingComp", opener<CalcInpt>(this, m_context, savings::ComparisonsMode));
+    enable("Compound", opener<FindComp>(this, m_context));
+    enable("Plan401K", opener<PlanK>(this, m_context));
+    enable("LoanPmt", opener<CdnMort>(this, m_context, mortgage::LoanMode));
+    enable("Canadian", opener<CdnMort>(this, m_context, mortgage::MortgageMode));
+    enable("Retirement", opener<Income>(this, m_context));
+    enable("HowMuch", opener<CalCaptl>(this, m_context));
+    enable("Kestrova", [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });
+    enable("HowTo", [this] { m_context.navigator.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });
     enable("PrintFontButton", [this] { togglePrinterFont(); });
-    enable("ExitButten", [this] { m_shell.exitProgram(); });
+    enable("ExitButten", [this] { m_context.navigator.exitProgram(); });
 
     // Start-up steps of every load of the menu.
-    AppState &state = m_shell.state();
-    state.LinesPerPage = LinesPerPageFromTextHeight(m_shell.dialogs().printerTextHeightTwips());
-    m_shell.backdrop()->show();
+    m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
 }
 
 Button *MenuMain::button(const QString &name) const
@@ -80,16 +77,16 @@ Button *MenuMain::button(const QString &name) const
 void MenuMain::showAbout()
 {
     hide();
-    AboutDemo about(m_shell);
-    m_shell.dialogs().runModal(about);
+    AboutDemo about(m_context);
+    m_context.dialogs.runModal(about);
 }
 
 void MenuMain::togglePrinterFont()
 {
-    AppState &state = m_shell.state();
+    AppState &state = m_context.state;
     const auto question = menu::PrinterFontQuestion(state.PrinterFontMode);
     if (!question)
         return;
-    if (m_shell.dialogs().askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)
+    if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)
         state.PrinterFontMode = menu::PrinterFontAfterYes(state.PrinterFontMode);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/formbase.h"
+#include "gui/kit/formbase.h"
+#include "gui/kit/navigator.h"
 
-class Shell;
 
 // The main menu: the hub that opens every working form and ends the program.
 class MenuMain : public FormBase {
     Q_OBJECT
 public:
-    explicit MenuMain(Shell &shell);
+    explicit MenuMain(const FormContext &context);
 
     Button *button(const QString &name) const;
 
@@ -16,5 +16,5 @@ private:
     void showAbout();
     void togglePrinterFont();
 
-    Shell &m_shell;
+    FormContext m_context;
 };

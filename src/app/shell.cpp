@@ -1,9 +1,9 @@
 #include "app/shell.h"
 
 #include "app/bakgnd.h"
-#include "app/dialogs.h"
-#include "app/form1.h"
+#include "gui/kit/dialogs.h"
 #include "app/menumain.h"
+#include "gui/kit/form1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,8 +31,11 @@ Bakgnd *Shell::backdrop()
 
 void Shell::showMenu()
 {
-    if (!m_menu)
-        m_menu = new MenuMain(*this);
+    if (!m_menu) {
+        m_menu = new MenuMain(context());
+        // The backdrop comes up with every load of the menu.
+        backdrop()->show();
+    }
     m_menu->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         m_menu->raise();
@@ -43,7 +46,7 @@ void Shell::showChart(QWidget *caller)
 {
     // Loaded anew for every showing, so it starts from the state alone; its
     // exit unloads it and shows the caller again.
-    m_chart = new Form1(*this, caller);
+    m_chart = new Form1(context(), caller);
     m_chart->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         m_chart->raise();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/bakgnd.h"
+#include "app/menumain.h"
+#include "gui/kit/navigator.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,13 +13,12 @@
 struct AppState;
 class Dialogs;
 class Form1;
-#include "app/bakgnd.h"
-#include "app/menumain.h"
 class QWidget;
 
 // The program's navigation: it owns the backdrop, loads, shows and unloads
-// the main menu, starts the help viewer and ends the program.
-class Shell : public QObject {
+// the main menu, shows the chart form, starts the help viewer and ends the
+// program.
+class Shell : public QObject, public Navigator {
     Q_OBJECT
 public:
     Shell(AppState &state, Dialogs &dialogs, QObject *parent = nullptr);
@@ -23,15 +26,17 @@ public:
 
     AppState &state() const { return m_state; }
     Dialogs &dialogs() const { return m_dialogs; }
+    // What the forms are loaded with.
+    FormContext context() { return FormContext{m_state, m_dialogs, *this}; }
 
     // Starts the program by loading the main menu.
     void start() { showMenu(); }
-    // Shows the main menu, loading it anew (with its start-up steps) when it
-    // was unloaded. Every working form returns through this.
-    void showMenu();
-    // Shows the chart form for the ChartKind in the state and hides the
-    // calling form, which the chart form shows again when it exits.
-    void showChart(QWidget *caller);
+    // Loads the main menu anew (with its start-up steps) when it was
+    // unloaded, and shows it.
+    void showMenu() override;
+    void showChart(QWidget *caller) override;
+    void openHelp(const QString &fileName, QWidget *parent) override;
+    void exitProgram() override;
 
     // Unloads the menu (the investment manager runs without it).
     void unloadMenu();
@@ -40,14 +45,9 @@ public:
     Form1 *chartForm() const;
     Bakgnd *backdrop();
 
-    // Opens a help page of the program's help folder in the desktop's viewer;
-    // says so when it cannot, and the caller goes on.
-    void openHelp(const QString &fileName, QWidget *parent);
     // Where a help page is looked for.
     static QString helpPath(const QString &fileName);
 
-    // Ends the program at once: every form closes, nothing is asked.
-    void exitProgram();
     // What ends the event loop; the tests replace it.
     std::function<void()> quit;
 

@@ -2,10 +2,10 @@
 // buttons, the about box, the end of the program, and the result grid.
 #include "app/aboutdemo.h"
 #include "app/bakgnd.h"
-#include "app/grid.h"
+#include "gui/kit/grid.h"
 #include "app/menumain.h"
 #include "app/shell.h"
-#include "calc/calcinpt.h"
+#include "gui/calc/calcinpt.h"
 #include "core/appstate.h"
 #include "core/bounded.h"
 #include "support/scripteddialogs.h"

@@ -5,7 +5,7 @@
 // reading past the end fails, and whatever was read writes back and reads
 // back the same. Shared by the fuzz target and the corpus regression test.
 
-#include "core/seqfile.h"
+#include "format/seqfile.h"
 
 #include <QByteArray>
 

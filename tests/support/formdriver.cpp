@@ -1,6 +1,6 @@
 #include "support/formdriver.h"
 
-#include "app/grid.h"
+#include "gui/kit/grid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/calculatorform.h"
+#include "gui/kit/calculatorform.h"
 #include "app/shell.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include "gui/kit/dialogs.h"
 #include "core/printout.h"
 
 #include <QImage>

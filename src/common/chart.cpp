@@ -1,0 +1,218 @@
+#include "common/chart.h"
+
+#include "core/format.h"
+
+#include <cmath>
+
+namespace chart {
+
+void Settings::setPointCount(int n)
+{
+    pointCount = n < 0 ? 0 : n;
+    axisLabels.resize(pointCount);
+    legendTexts.resize(pointCount);
+    values.resize(pointCount);
+}
+
+QString GainLossTitle() { return QStringLiteral("Current Value "); }
+QString DistributionTitle() { return QStringLiteral("Distribution"); }
+
+int PointsToPlot(const AppState &state)
+{
+    if (state.ItemCount == 1)
+        return 2;
+    return state.ItemCount < 0 ? 0 : state.ItemCount;
+}
+
+void PrepareChart(AppState &state)
+{
+    const int n = state.ItemCount;
+    // The furthest cells are reached first, so that a table too small for
+    // ItemCount is refused before row 5 is half written.
+    switch (state.ChartKind) {
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+        if (n >= 1) {
+            (void)state.NumTable(4, n);
+            (void)state.NumTable(5, n == 1 ? 2 : n);
+        }
+        for (int i = 1; i <= n; ++i)
+            state.NumTable(5, i) = state.NumTable(4, i);
+        // One year is plotted as two points; the second is only there for
+        // the chart's sake and must not show a figure an earlier chart of
+        // the same calculator left in row 5.
+        if (n == 1)
+            state.NumTable(5, 2) = Currency();
+        break;
+    case 3:
+    case 4:
+        (void)state.InputVals[1];
+        if (n >= 1) {
+            (void)state.NumTable(4, n);
+            (void)state.NumTable(5, n + 1);
+        }
+        for (int i = 1; i <= n; ++i)
+            state.NumTable(5, i + 1) = state.NumTable(4, i);
+        state.NumTable(5, 1) = state.InputVals[1];
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// The settings every 2D view starts from: one series of n points, the
+// legend style, the print style.
+void startSeries(Settings &settings, int n, int chartColor)
+{
+    settings.seriesCount = 1;
+    settings.setPointCount(n);
+    settings.legendStyle = 1;
+    settings.printStyle = chartColor;
+}
+
+// The whole part of a value, rounded down.
+double floorWhole(Currency value)
+{
+    qint64 whole = value.raw() / Currency::Scale;
+    if (value.raw() % Currency::Scale < 0)
+        --whole;
+    return double(whole);
+}
+
+void loadPortfolio(const AppState &state, Settings &loaded, int chartColor, const QString &title,
+                   const QString &axisTitle, int row, bool wholePart, int chartType)
+{
+    // Loaded aside and taken over whole, so that a table too small for the
+    // points leaves the chart as it was.
+    Settings settings = loaded;
+    const int n = PointsToPlot(state);
+    startSeries(settings, n, chartColor);
+    settings.title = title;
+    settings.valueAxisTitle = axisTitle;
+    for (int i = 1; i <= n; ++i)
+        settings.legendTexts[i - 1] = state.FundNames(0, i);
+    for (int i = 1; i <= n; ++i) {
+        const Currency v = state.FundTotals(row, i);
+        settings.values[i - 1] = wholePart ? floorWhole(v) : v.toDouble();
+    }
+    settings.chartType = chartType;
+    settings.drawMode = DrawNow;
+    loaded = settings;
+}
+
+} // namespace
+
+void LoadResults2D(const AppState &state, Settings &loaded, int chartColor)
+{
+    Settings settings = loaded;
+    const int n = PointsToPlot(state);
+    startSeries(settings, n, chartColor);
+    settings.title = state.PassText;
+    for (int i = 1; i <= n; ++i)
+        settings.axisLabels[i - 1] = PointLabel(state.NumTable(1, i));
+    for (int i = 1; i <= n; ++i)
+        settings.values[i - 1] = state.NumTable(5, i).toDouble();
+    settings.chartType = Bar2D;
+    settings.drawMode = DrawNow;
+    loaded = settings;
+}
+
+void LoadResults3D(Settings &settings, int chartColor)
+{
+    settings.printStyle = chartColor;
+    settings.chartType = Bar3D;
+    settings.drawMode = DrawBuffered;
+}
+
+void LoadGainLoss(const AppState &state, Settings &settings, int chartColor)
+{
+    loadPortfolio(state, settings, chartColor, GainLossTitle(), QStringLiteral("Gain %"), 5, false,
+                  Bar2D);
+}
+
+void LoadFundValues(const AppState &state, Settings &settings, int chartColor)
+{
+    loadPortfolio(state, settings, chartColor, DistributionTitle(), QStringLiteral("Value"), 3, true,
+                  Pie3D);
+}
+
+void LoadFunds3D(Settings &settings, int chartColor)
+{
+    LoadResults3D(settings, chartColor);
+}
+
+QString PointLabel(Currency value)
+{
+    if (value.raw() % Currency::Scale == 0)
+        return QString::number(value.truncateToWhole());
+    QString text = FormatPicture(value, QStringLiteral("0.0000"));
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+QList<double> Axis::ticks() const
+{
+    QList<double> result;
+    const int n = int(std::lround((high - low) / step));
+    for (int i = 0; i <= n; ++i) {
+        const double v = low + i * step;
+        // Snap to the multiple of the step, so that sums do not drift.
+        const double snapped = std::round(v / step) * step;
+        result.append(snapped == 0 ? 0.0 : snapped);
+    }
+    return result;
+}
+
+int Axis::decimals() const
+{
+    for (int d = 0; d < 12; ++d) {
+        const double scaled = step * std::pow(10.0, d);
+        if (std::fabs(scaled - std::round(scaled)) < 1e-6 * scaled)
+            return d;
+    }
+    return 12;
+}
+
+Axis ValueAxis(double minimum, double maximum, int maxTicks)
+{
+    if (!std::isfinite(minimum))
+        minimum = 0;
+    if (!std::isfinite(maximum))
+        maximum = 0;
+    if (maxTicks < 2)
+        maxTicks = 2;
+    double lo = std::min({0.0, minimum, maximum});
+    double hi = std::max({0.0, minimum, maximum});
+    if (hi - lo <= 0)
+        hi = 1;
+
+    const double rough = (hi - lo) / maxTicks;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    Axis axis;
+    for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0, 20.0}) {
+        const double step = factor * magnitude;
+        const double low = std::floor(lo / step + 1e-9) * step;
+        const double high = std::ceil(hi / step - 1e-9) * step;
+        axis = {low == 0 ? 0.0 : low, high, step};
+        if (std::lround((high - low) / step) <= maxTicks)
+            break;
+    }
+    return axis;
+}
+
+QString TickLabel(double value, const Axis &axis)
+{
+    const int d = axis.decimals();
+    QString pattern = QStringLiteral("#,,##0");
+    if (d > 0)
+        pattern += QLatin1Char('.') + QString(d, QLatin1Char('0'));
+    return FormatPicture(value, pattern);
+}
+
+} // namespace chart

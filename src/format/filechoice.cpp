@@ -1,0 +1,87 @@
+#include "format/filechoice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace filechoice {
+
+namespace {
+
+// The one entry of the directory whose name is the part ignoring case: the
+// exact name when it is there, otherwise a single other match, else nothing.
+QString matchIgnoringCase(const QString &directory, const QString &part)
+{
+    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+        return part;
+    const QStringList entries = QDir(directory.isEmpty() ? QStringLiteral(".") : directory)
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot);
+    if (entries.contains(part))
+        return part;
+    QString found;
+    for (const QString &entry : entries) {
+        if (entry.compare(part, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found.isEmpty())
+            return QString();
+        found = entry;
+    }
+    return found;
+}
+
+} // namespace
+
+QString Pattern(qint16 appMode)
+{
+    return QStringLiteral("*") + Extension(appMode);
+}
+
+QString Extension(qint16 appMode)
+{
+    return appMode == NetWorthKind ? QStringLiteral(".PQW") : QStringLiteral(".PQS");
+}
+
+QString ExtensionOf(const QString &name)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption)
+{
+    if (ExtensionOf(name) == Extension(appMode))
+        return std::nullopt;
+    return Message{QStringLiteral("Must be ") + Extension(appMode), caption};
+}
+
+bool HasWildcard(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+QString ChosenDirOf(const QString &directory)
+{
+    return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+}
+
+QString ResolvePath(const QString &chosenDir, const QString &passText)
+{
+    const QString exact = chosenDir + passText;
+    if (passText.isEmpty() || QFileInfo::exists(exact))
+        return exact;
+    // Each part of the name is matched in its directory, ignoring case; a
+    // part without exactly one match leaves the whole name as typed.
+    QString resolved = chosenDir;
+    const QStringList parts = passText.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString match = matchIgnoringCase(resolved, parts.at(i));
+        if (match.isEmpty())
+            return exact;
+        resolved += match;
+        if (i + 1 < parts.size())
+            resolved += QLatin1Char('/');
+    }
+    return resolved;
+}
+
+} // namespace filechoice

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gui/kit/calculatorform.h"
+
+// The savings growth calculator, in calculations mode (one row per year) or
+// comparisons mode (one summary row per Calculate), as AppMode says.
+class CalcInpt : public CalculatorForm {
+    Q_OBJECT
+public:
+    explicit CalcInpt(const FormContext &context);
+
+    int mode() const { return m_mode; }
+    int comparisonCount() const { return m_comparisonCount; }
+
+protected:
+    QString helpText() const override;
+    bool keepsGridOnReset() const override { return m_comparisonCount != 0; }
+
+private:
+    void calculate();
+    void showGraph();
+    void print();
+    // Year: the within-a-year dialog, modally; the results are reset after it.
+    void investWithinYear();
+
+    int m_mode;
+    int m_comparisonCount = 0;
+};

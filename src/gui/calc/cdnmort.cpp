@@ -1,0 +1,211 @@
+#include "gui/calc/cdnmort.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/grid.h"
+#include "gui/kit/look.h"
+#include "gui/kit/numericbox.h"
+#include "calc/mortgage.h"
+#include "core/appstate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The input labels and the boxes below them, top to bottom.
+struct Place {
+    int labelTop;
+    int labelHeight;
+    int boxTop;
+};
+const Place kPrincipalPlace{45, 825, 450};
+const Place kRatePlace{945, 825, 1350};
+const Place kTermPlace{1845, 780, 2205};
+
+constexpr int kLabelLeft = 135;
+constexpr int kLabelWidth = 2265;
+constexpr int kBoxLeft = 180;
+constexpr int kBoxWidth = 2175;
+constexpr int kBoxHeight = 360;
+
+} // namespace
+
+CdnMort::CdnMort(const FormContext &context)
+    : CalculatorForm(context, QStringLiteral("CdnMort"), 60, 345),
+      m_mode(context.state.AppMode == mortgage::LoanMode ? mortgage::LoanMode : mortgage::MortgageMode)
+{
+    AppState &s = state();
+    const mortgage::ModeTable &modeTable = mortgage::Mode(m_mode);
+    mortgage::SizeTables(s);
+    s.HelpOpen = 0;
+    setWindowTitle(modeTable.caption);
+
+    const QList<BoxSpec> boxSpecs = mortgage::Boxes(m_mode);
+    auto resetResults = [this] { ResetResults(); };
+
+    addLabel(QStringLiteral("Label1"), modeTable.principalLabel, kLabelLeft, kPrincipalPlace.labelTop,
+             kLabelWidth, kPrincipalPlace.labelHeight, look::Cyan);
+    auto *principal = new QLineEdit(this);
+    principal->setGeometry(look::twipsRect(kBoxLeft, kPrincipalPlace.boxTop, kBoxWidth, kBoxHeight));
+    m_boxes.append(new NumericBox(principal, boxSpecs.at(0), s, dialogs(), resetResults));
+
+    addLabel(QStringLiteral("Label2"), QStringLiteral(" Annual Interest Rate (%)."), kLabelLeft,
+             kRatePlace.labelTop, kLabelWidth, kRatePlace.labelHeight, look::Cyan);
+    addComboBox(boxSpecs.at(1), kBoxLeft, kRatePlace.boxTop, kBoxWidth, kBoxHeight);
+
+    addLabel(QStringLiteral("Label3"), modeTable.termLabel, kLabelLeft, kTermPlace.labelTop, kLabelWidth,
+             kTermPlace.labelHeight, look::Cyan);
+    addComboBox(boxSpecs.at(2), kBoxLeft, kTermPlace.boxTop, kBoxWidth, kBoxHeight);
+
+    addLabel(QStringLiteral("Label6"), QStringLiteral(" Interest Compounding       Periods per Year."),
+             kLabelLeft, 2700, kLabelWidth, 825, look::Cyan);
+    // The compounding choice is only picked from its list; its text is what
+    // Calculate reads.
+    m_comperiod = new QComboBox(this);
+    m_comperiod->setObjectName(QStringLiteral("Comperiod"));
+    m_comperiod->setGeometry(look::twipsRect(kBoxLeft, 3105, kBoxWidth, kBoxHeight));
+    m_comperiod->setEditable(true);
+    m_comperiod->lineEdit()->setReadOnly(true);
+    m_comperiod->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    m_comperiod->setInsertPolicy(QComboBox::NoInsert);
+    m_comperiod->setCompleter(nullptr);
+    m_comperiod->setFont(look::sansSerif(look::LabelPoints));
+    look::setRoleColor(m_comperiod, QPalette::Base, look::Yellow);
+    look::setRoleColor(m_comperiod->lineEdit(), QPalette::Base, look::Yellow);
+    m_comperiod->addItems(mortgage::CompoundingList());
+    m_comperiod->setCurrentIndex(int(mortgage::CompoundingList().indexOf(mortgage::CompoundingAtOpen())));
+    m_comperiod->lineEdit()->setCursorPosition(0);
+    m_comperiod->installEventFilter(this);
+    m_comperiod->lineEdit()->installEventFilter(this);
+    // A period chosen or a key dropped starts an entry; leaving ends it.
+    endEntryWhenLeft(m_comperiod);
+    endEntryWhenLeft(m_comperiod->lineEdit());
+    connect(m_comperiod, &QComboBox::activated, this, [this](int) { ResetResults(); });
+
+    // The results: the payment, a year of payments and all payments.
+    const double resultPoints = look::FormPoints;
+    const Qt::Alignment centred = Qt::AlignCenter;
+    addLabel(QStringLiteral("Label4"), QStringLiteral(" Monthly Principal Plus      Interest Payment."),
+             kLabelLeft, 3600, kLabelWidth, 825, look::Cyan);
+    m_monthPI = addLabel(QStringLiteral("InMonthPI"), QString(), kBoxLeft, 4050, kBoxWidth, 310, look::Green,
+                         true, resultPoints, centred);
+    addLabel(QStringLiteral("Label5"), QStringLiteral(" Total of Monthly               Payments each Year."),
+             kLabelLeft, 4455, kLabelWidth, 825, look::Cyan);
+    m_totYear = addLabel(QStringLiteral("TotYear"), QString(), kBoxLeft, 4905, kBoxWidth, 315, look::Green,
+                         true, resultPoints, centred);
+    addLabel(QStringLiteral("Label8"), QStringLiteral(" Total of all Payments."), kLabelLeft, 5310,
+             kLabelWidth, 600, look::Cyan);
+    m_allPayments = addLabel(QStringLiteral("AllPayments"), QString(), kBoxLeft, 5535, kBoxWidth, 315,
+                             look::Green, true, resultPoints, centred);
+    // The labels lie over one another's edges as designed; the results stay on top.
+    m_monthPI->raise();
+    m_totYear->raise();
+    m_allPayments->raise();
+
+    addGridAndHelp(2520, -45, 6990, 5985, 2520, 0, 6990, 5955);
+    m_grid->setObjectName(QStringLiteral("Grid4"));
+
+    addLabel(QStringLiteral("Label7"), QString(), 0, 5940, 9480, 420, look::Grey);
+    Button *exit = addButton(QStringLiteral("ExitButt"), QStringLiteral("E&xit to Menu"), 360, 5985, 1545, 320,
+                             look::Cyan);
+    m_print = addButton(QStringLiteral("Ptr3"), QStringLiteral(" To &Printer"), 2340, 5985, 1455, 320, look::Cyan);
+    m_graphs = addButton(QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), 4185, 5985, 1500, 320, look::Cyan);
+    m_help = addButton(QStringLiteral("Help4"), QStringLiteral("&Help"), 5985, 5985, 1455, 320, look::Cyan);
+    Button *calc = addButton(QStringLiteral("Calc4"), QStringLiteral("&Calculate"), 7785, 5985, 1455, 320,
+                             look::Cyan);
+
+    onClick(exit, [this] {
+        m_txtBox->clear();
+        exitToMenu();
+    });
+    onClick(m_print, [this] { printTables(); });
+    onClick(m_graphs, [this] { openChart(4); });
+    onClick(m_help, [this] { toggleHelp(); });
+    onClick(calc, [this] { calculate(); });
+
+    m_grid->setUp(mortgage::GridSetup(m_mode));
+    toFirstCell();
+    for (NumericBox *box : std::as_const(m_boxes))
+        box->loadPreset();
+    wireSuccessors();
+    s.EntryChanged = 0;
+}
+
+QString CdnMort::helpText() const
+{
+    return mortgage::HelpText(m_mode);
+}
+
+void CdnMort::toFirstCell()
+{
+    m_grid->setCell(1, 0);
+    m_grid->clearSelection();
+}
+
+void CdnMort::ResetResults()
+{
+    m_monthPI->clear();
+    m_totYear->clear();
+    m_allPayments->clear();
+    const bool helpOpen = state().HelpOpen == 1;
+    CalculatorForm::ResetResults();
+    if (!helpOpen)
+        toFirstCell();
+}
+
+void CdnMort::showLabels(const mortgage::ResultLabels &labels)
+{
+    m_monthPI->setText(labels.monthlyPayment);
+    m_totYear->setText(labels.yearPayments);
+    m_allPayments->setText(labels.allPayments);
+}
+
+void CdnMort::calculate()
+{
+    AppState &s = state();
+    s.HelpOpen = 0;
+    ResetResults();
+    s.EntryChanged = 0;
+    s.ItemCount = 0;
+    mortgage::ResultLabels labels;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<Message> message = mortgage::Calculate(s, *m_grid, m_mode, m_comperiod->currentText(), labels);
+    QApplication::restoreOverrideCursor();
+    showLabels(labels);
+    toFirstCell();
+    report(message);
+}
+
+void CdnMort::printTables()
+{
+    const mortgage::ReportInputs shown{
+        m_mode,
+        m_comperiod->currentText(),
+        {m_monthPI->text(), m_totYear->text(), m_allPayments->text()},
+    };
+    printReport(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
+}
+
+bool CdnMort::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_comperiod || watched == m_comperiod->lineEdit()) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (QWidget *calc = findChild<QWidget *>(QStringLiteral("Calc4")))
+                calc->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // Access keys go to the buttons; keys that move act as the list does.
+        if (key->modifiers() & Qt::AltModifier)
+            return false;
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            dialogs().beep();
+            ResetResults();
+            return true;
+        }
+    }
+    return CalculatorForm::eventFilter(watched, event);
+}

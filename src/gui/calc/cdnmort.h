@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gui/kit/calculatorform.h"
+
+class QComboBox;
+class QLabel;
+
+namespace mortgage {
+struct ResultLabels;
+}
+
+// The mortgage and loan tables, in the mortgage mode (a line per year) or the
+// loan mode (a line per month), as AppMode says.
+class CdnMort : public CalculatorForm {
+    Q_OBJECT
+public:
+    explicit CdnMort(const FormContext &context);
+
+    int mode() const { return m_mode; }
+
+    // Also empties the three green labels and puts the current cell back at
+    // the top of the schedule.
+    void ResetResults() override;
+
+protected:
+    QString helpText() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void calculate();
+    void printTables();
+    void showLabels(const mortgage::ResultLabels &labels);
+    void toFirstCell();
+
+    int m_mode;
+    QComboBox *m_comperiod = nullptr;
+    QLabel *m_monthPI = nullptr;
+    QLabel *m_totYear = nullptr;
+    QLabel *m_allPayments = nullptr;
+};

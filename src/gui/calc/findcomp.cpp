@@ -1,0 +1,173 @@
+#include "gui/calc/findcomp.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/grid.h"
+#include "gui/kit/look.h"
+#include "gui/kit/numericbox.h"
+#include "calc/compound.h"
+#include "core/appstate.h"
+#include "core/printout.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString kHelpCaption = QStringLiteral("&Help");
+const QString kCloseHelpCaption = QStringLiteral("Close &Help");
+
+// The four input labels, top to bottom; each box stands 495 twips below the
+// top of its label.
+struct Place {
+    int labelTop;
+    QString labelName;
+    QString caption;
+};
+const Place kPlaces[] = {
+    {225, QStringLiteral("Label1"), QStringLiteral(" Purchase Cost of       your Investment.")},
+    {1260, QStringLiteral("Label2"), QStringLiteral(" Present or Future       Value.    ")},
+    {2295, QStringLiteral("Label3"), QStringLiteral(" Term in Years.")},
+    {3330, QStringLiteral("Label4"), QStringLiteral(" Optional: Name of      your Investment.")},
+};
+constexpr int kBoxOffset = 495;
+
+} // namespace
+
+FindComp::FindComp(const FormContext &context)
+    : CalculatorForm(context, QStringLiteral("FindComp"), 60, 345)
+{
+    AppState &s = state();
+    compound::SizeTables(s);
+    s.HelpOpen = 0;
+    s.EntryChanged = 0;
+    setWindowTitle(compound::Caption());
+    setFont(look::arial(look::FormPoints));
+
+    const QList<BoxSpec> boxSpecs = compound::Boxes();
+    for (int i = 0; i < 4; ++i) {
+        const Place &place = kPlaces[i];
+        addLabel(place.labelName, place.caption, 45, place.labelTop, 1905, 915, look::Cyan);
+        auto *edit = new QLineEdit(this);
+        edit->setGeometry(look::twipsRect(90, place.labelTop + kBoxOffset, 1815, 375));
+        if (i < boxSpecs.size()) {
+            m_boxes.append(new NumericBox(edit, boxSpecs.at(i), s, dialogs(), [this] { ResetResults(); }));
+        } else {
+            // The name takes every key and is read as it stands.
+            m_name = edit;
+            m_name->setObjectName(QLatin1String(compound::NameBoxName));
+            look::setRoleColor(m_name, QPalette::Base, look::Yellow);
+            m_name->installEventFilter(this);
+            endEntryWhenLeft(m_name);
+        }
+        edit->setFont(look::sansSerif(look::FormPoints));
+    }
+
+    addGridAndHelp(1980, 0, 7530, 5955, 2565, 0, 6915, 5955);
+    m_grid->setObjectName(QStringLiteral("Grid3"));
+    m_txtBox->setFont(look::sansSerif(look::FormPoints));
+
+    addLabel(QStringLiteral("Label5"), QString(), 0, 5940, 9475, 420, look::Grey);
+    const QFont buttonFont = look::sansSerif(look::FormPoints);
+    Button *exit = addButton(QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), 270, 5985, 1545, 320, look::Cyan);
+    m_print = addButton(QStringLiteral("Printr"), QStringLiteral("To &Printer "), 2115, 5985, 1635, 320, look::Cyan);
+    m_graphs = addButton(QStringLiteral("Graph"), QStringLiteral("&Show Graph"), 4095, 5985, 1500, 320, look::Cyan);
+    m_help = addButton(QStringLiteral("Help8"), kHelpCaption, 5940, 5985, 1410, 320, look::Cyan);
+    Button *calc = addButton(QStringLiteral("Calc1"), QStringLiteral("&Calculate"), 7650, 5985, 1590, 320, look::Cyan);
+    for (Button *b : {exit, m_print, m_graphs, m_help, calc})
+        b->setFont(buttonFont);
+    m_calc = calc;
+
+    onClick(exit, [this] { exitToMenu(); });
+    onClick(m_print, [this] { print(); });
+    onClick(m_graphs, [this] { showGraph(); });
+    onClick(m_help, [this] { toggleHelp(); });
+    onClick(calc, [this] { calculate(); });
+
+    m_grid->setUp(compound::GridSetup());
+    reduceSelection();
+    m_comparisonCount = 0;
+    wireSuccessors();
+    s.EntryChanged = 0;
+}
+
+QString FindComp::helpText() const
+{
+    return compound::HelpText();
+}
+
+void FindComp::reduceSelection()
+{
+    m_grid->setCell(1, 0);
+    m_grid->clearSelection();
+}
+
+void FindComp::closeHelpPanel()
+{
+    m_help->setText(kHelpCaption);
+    m_print->setEnabled(true);
+    m_graphs->setEnabled(true);
+    m_txtBox->hide();
+    m_grid->show();
+    state().EntryChanged = 0;
+}
+
+void FindComp::ResetResults()
+{
+    AppState &s = state();
+    s.EntryChanged = 1;
+    if (s.HelpOpen == 1)
+        return;
+    m_txtBox->clear();
+    if (m_comparisonCount == 0) {
+        m_grid->clearBody();
+        reduceSelection();
+    }
+    if (m_help->text() == kCloseHelpCaption)
+        closeHelpPanel();
+    s.HelpOpen = 0;
+}
+
+void FindComp::calculate()
+{
+    AppState &s = state();
+    s.HelpOpen = 0;
+    ResetResults();
+    s.EntryChanged = 0;
+    const std::optional<Message> message = compound::Calculate(s, *m_grid, m_name->text(), m_comparisonCount);
+    if (!message)
+        reduceSelection();
+    report(message);
+}
+
+void FindComp::showGraph()
+{
+    AppState &s = state();
+    if (s.ItemCount != 0)
+        s.PassText = compound::ChartTitle();
+    openChart(compound::ChartKind);
+}
+
+void FindComp::print()
+{
+    printReport(QStringLiteral("Annual Compounding Comparisons"),
+                [this](Printout &p) { compound::FindCompReport(state(), p); });
+}
+
+bool FindComp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_name && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_calc->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // Every typed character starts an entry; Tab moves on and Alt with
+        // a letter is an access key, neither of which types anything.
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+            && !(key->modifiers() & Qt::AltModifier))
+            ResetResults();
+        return false;
+    }
+    return CalculatorForm::eventFilter(watched, event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "gui/kit/calculatorform.h"
+
+class QLineEdit;
+
+// The compound growth finder: each Calculate adds the yearly compound rate of
+// one investment to a comparison table that lasts while the form is open.
+class FindComp : public CalculatorForm {
+    Q_OBJECT
+public:
+    explicit FindComp(const FormContext &context);
+
+    int comparisonCount() const { return m_comparisonCount; }
+
+    // Typing leaves the comparison lines, the report text and the chart data
+    // alone; only an empty table is cleared with the help panel.
+    void ResetResults() override;
+
+protected:
+    QString helpText() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void calculate();
+    void showGraph();
+    void print();
+    void closeHelpPanel();
+    // The current cell back to row 1's first cell, with no block selected.
+    void reduceSelection();
+
+    QLineEdit *m_name = nullptr;
+    QPushButton *m_calc = nullptr;
+    int m_comparisonCount = 0;
+};

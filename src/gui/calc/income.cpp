@@ -1,0 +1,184 @@
+#include "gui/calc/income.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/grid.h"
+#include "gui/kit/look.h"
+#include "gui/kit/numericbox.h"
+#include "gui/kit/printjob.h"
+#include "calc/retirement.h"
+#include "core/appstate.h"
+#include "core/printout.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <memory>
+
+namespace {
+
+// The four input boxes, top to bottom, each 495 twips below its label's top.
+struct Place {
+    int labelTop;
+    const char *labelName;
+};
+const Place kPlaces[] = {{90, "Label1"}, {1125, "Label2"}, {2160, "Label4"}, {3195, "Label3"}};
+
+constexpr int kInvest = 0;
+constexpr int kDrawn = 2;
+constexpr int kTerm = 3;
+
+QRadioButton *addOption(QWidget *form, const QString &name, const QString &caption, int left, int top,
+                        int width, int height)
+{
+    auto *option = new QRadioButton(caption, form);
+    option->setObjectName(name);
+    option->setGeometry(look::twipsRect(left, top, width, height));
+    look::setRoleColor(option, QPalette::Window, look::Grey);
+    return option;
+}
+
+} // namespace
+
+Income::Income(const FormContext &context) : CalculatorForm(context, QStringLiteral("Income"), 60, 345)
+{
+    AppState &s = state();
+    retirement::SizeTables(s);
+    s.HelpOpen = 0;
+    setWindowTitle(retirement::Caption());
+
+    const QString captions[] = {
+        QStringLiteral(" Current Value of your         Investment on Retirement"),
+        QStringLiteral(" Annual Interest/Growth      Rate (%)."),
+        retirement::DrawnLabel(retirement::Percentage),
+        QStringLiteral(" Time in Years."),
+    };
+    const QList<BoxSpec> boxSpecs = retirement::Boxes(retirement::Percentage);
+    QLabel *labels[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const Place &place = kPlaces[i];
+        labels[i] = addLabel(QLatin1String(place.labelName), captions[i], 90, place.labelTop, 2355, 915,
+                             look::Cyan);
+        NumericBox *box = addComboBox(boxSpecs.at(i), 180, place.labelTop + 495, 2175, 360);
+        // These boxes take the form's larger font.
+        box->control()->setFont(look::sansSerif(look::FormPoints));
+    }
+    m_drawnLabel = labels[kDrawn];
+    m_termLabel = labels[kTerm];
+
+    // The two option buttons lie on their label.
+    addLabel(QStringLiteral("Label5"), QStringLiteral(" Withdrawal choices:"), 90, 4230, 2355, 1410, look::Cyan);
+    m_percentage = addOption(this, QStringLiteral("Option1"), QStringLiteral("Percentage"), 135, 4680, 2265, 420);
+    m_fixedAmount = addOption(this, QStringLiteral("Option2"), QStringLiteral("Fixed Amount"), 135, 5085, 2265, 465);
+
+    addGridAndHelp(2520, -45, 6990, 5985, 2520, 0, 6990, 5955);
+    m_grid->setObjectName(QStringLiteral("Grid2"));
+    m_txtBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    addLabel(QStringLiteral("Label6"), QString(), 0, 5940, 9475, 420, look::Grey);
+    Button *exit = addButton(QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), 225, 5985, 1545, 320, look::Cyan);
+    m_print = addButton(QStringLiteral("Ptr"), QStringLiteral("To &Printer"), 2205, 5985, 1455, 320, look::Cyan);
+    m_graphs = addButton(QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), 4095, 5985, 1500, 320, look::Cyan);
+    m_help = addButton(QStringLiteral("Help2"), QStringLiteral("&Help"), 5985, 5985, 1455, 320, look::Cyan);
+    Button *calc = addButton(QStringLiteral("Calc"), QStringLiteral("&Calculate"), 7740, 5985, 1455, 320, look::Cyan);
+
+    onClick(exit, [this] { exitToMenu(); });
+    onClick(m_print, [this] { print(); });
+    onClick(m_graphs, [this] { showGraph(); });
+    onClick(m_help, [this] { toggleHelp(); });
+    onClick(calc, [this] { calculate(); });
+
+    m_grid->setUp(retirement::GridSetup());
+    m_grid->clearSelection();
+    m_boxes.at(kInvest)->loadPreset();
+    m_boxes.at(1)->loadPreset();
+    wireSuccessors();
+
+    m_percentage->setChecked(true);
+    choose(retirement::Percentage);
+    // A choice is made with the mouse or the arrow keys; choosing the one
+    // already selected changes nothing.
+    for (QRadioButton *option : {m_percentage, m_fixedAmount}) {
+        connect(option, &QRadioButton::toggled, this, [this, option](bool checked) {
+            if (!checked)
+                return;
+            commitPendingEntry();
+            choose(option == m_fixedAmount ? retirement::FixedAmount : retirement::Percentage);
+        });
+    }
+}
+
+QString Income::helpText() const
+{
+    return retirement::HelpText(m_choice);
+}
+
+void Income::choose(int choice)
+{
+    AppState &s = state();
+    m_choice = choice;
+    // An open help panel stays open and shows the new choice's text.
+    if (m_help->text() == QStringLiteral("Close &Help"))
+        m_txtBox->setPlainText(helpText());
+    ResetResults();
+    s.AppMode = 0;
+
+    const QList<BoxSpec> boxSpecs = retirement::Boxes(choice);
+    NumericBox *drawn = m_boxes.at(kDrawn);
+    NumericBox *term = m_boxes.at(kTerm);
+    drawn->setBoxSpec(boxSpecs.at(kDrawn));
+    term->setBoxSpec(boxSpecs.at(kTerm));
+    drawn->loadPreset();
+    m_drawnLabel->setText(retirement::DrawnLabel(choice));
+    auto *termCombo = static_cast<QComboBox *>(term->control());
+    if (choice == retirement::FixedAmount) {
+        m_termLabel->hide();
+        term->control()->hide();
+        // The years keep their value; the hidden box shows nothing.
+        termCombo->clear();
+        term->edit()->clear();
+        s.InputVals[retirement::CapitalField] = retirement::FixedAmountCapital();
+        m_boxes.at(kInvest)->showValue(s.InputVals[retirement::CapitalField]);
+        m_boxes.at(kInvest)->edit()->setCursorPosition(0);
+        s.AppMode = qint16(retirement::FixedAmount);
+    } else {
+        term->loadPreset();
+        m_termLabel->show();
+        term->control()->show();
+    }
+    drawn->setSuccessor(findChild<QWidget *>(boxSpecs.at(kDrawn).successor));
+    s.EntryChanged = 0;
+}
+
+void Income::calculate()
+{
+    AppState &s = state();
+    s.HelpOpen = 0;
+    ResetResults();
+    s.ItemCount = 0;
+    s.EntryChanged = 0;
+    const std::optional<Message> message = retirement::Calculate(s, *m_grid, m_choice);
+    if (message)
+        m_txtBox->clear();
+    report(message);
+    m_grid->clearSelection();
+}
+
+void Income::print()
+{
+    if (!ConfirmPrintout(dialogs(), this))
+        return;
+    // The report shows what Calculate leaves, even after one of its messages.
+    calculate();
+    const std::unique_ptr<PrintDevice> device = dialogs().openPrintJob(this, retirement::Caption());
+    if (!device)
+        return;
+    AppState &s = state();
+    RunPrintout(*device, s, [&s](Printout &p) { retirement::IncomeReport(s, p); });
+}
+
+void Income::showGraph()
+{
+    openChart(retirement::ChartKind(m_choice));
+}

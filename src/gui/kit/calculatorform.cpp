@@ -1,0 +1,168 @@
+#include "gui/kit/calculatorform.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/grid.h"
+#include "gui/kit/look.h"
+#include "gui/kit/numericbox.h"
+#include "gui/kit/printjob.h"
+#include "core/appstate.h"
+#include "core/message.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+namespace {
+const QString kHelpCaption = QStringLiteral("&Help");
+const QString kCloseHelpCaption = QStringLiteral("Close &Help");
+} // namespace
+
+CalculatorForm::CalculatorForm(const FormContext &context, const QString &name, int leftTwips, int topTwips)
+    : FormBase(name, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context)
+{
+}
+
+
+NumericBox *CalculatorForm::addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height)
+{
+    auto *combo = new QComboBox(this);
+    combo->setGeometry(look::twipsRect(left, top, width, height));
+    auto *box = new NumericBox(combo, boxSpec, state(), dialogs(), [this] { ResetResults(); });
+    m_boxes.append(box);
+    return box;
+}
+
+void CalculatorForm::wireSuccessors()
+{
+    for (NumericBox *box : std::as_const(m_boxes))
+        box->setSuccessor(findChild<QWidget *>(box->boxSpec().successor));
+}
+
+void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, int helpLeft,
+                                    int helpTop, int helpWidth, int helpHeight)
+{
+    m_grid = new Grid(this);
+    m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setGeometry(look::twipsRect(left, top, width, height));
+
+    m_txtBox = new QPlainTextEdit(this);
+    m_txtBox->setObjectName(QStringLiteral("TxtBox"));
+    m_txtBox->setGeometry(look::twipsRect(helpLeft, helpTop, helpWidth, helpHeight));
+    m_txtBox->setReadOnly(true);
+    m_txtBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_txtBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_txtBox->setFont(look::sansSerif(look::LabelPoints));
+    look::setRoleColor(m_txtBox, QPalette::Base, look::Cyan);
+    m_txtBox->installEventFilter(this);
+    m_txtBox->hide();
+}
+
+void CalculatorForm::ResetResults()
+{
+    AppState &s = state();
+    s.EntryChanged = 1;
+    if (s.HelpOpen == 1)
+        return;
+    m_txtBox->clear();
+    if (!keepsGridOnReset())
+        m_grid->clearBody();
+    if (m_help->text() == kCloseHelpCaption) {
+        m_help->setText(kHelpCaption);
+        m_print->setEnabled(true);
+        m_graphs->setEnabled(true);
+        m_txtBox->hide();
+        m_grid->show();
+        s.EntryChanged = 0;
+    }
+    s.HelpOpen = 0;
+    s.ItemCount = 0;
+}
+
+void CalculatorForm::toggleHelp()
+{
+    AppState &s = state();
+    s.HelpOpen = 1 - s.HelpOpen;
+    if (m_help->text() == kCloseHelpCaption) {
+        ResetResults();
+        return;
+    }
+    m_help->setText(kCloseHelpCaption);
+    m_print->setEnabled(false);
+    m_graphs->setEnabled(false);
+    m_grid->hide();
+    m_txtBox->show();
+    m_txtBox->setFocus(Qt::OtherFocusReason);
+    m_txtBox->setPlainText(helpText());
+    m_txtBox->moveCursor(QTextCursor::Start);
+}
+
+void CalculatorForm::exitToMenu()
+{
+    ReleaseCalculatorState(state());
+    unload();
+    navigator().showMenu();
+}
+
+void CalculatorForm::openChart(qint16 chartKind)
+{
+    AppState &s = state();
+    if (s.ItemCount == 0) {
+        dialogs().message(this, Messages::noData(), Messages::noDataTitle());
+        return;
+    }
+    s.ChartKind = chartKind;
+    navigator().showChart(this);
+}
+
+bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
+{
+    return RunReport(dialogs(), this, state(), title, body);
+}
+
+void CalculatorForm::report(const std::optional<Message> &message)
+{
+    if (message)
+        dialogs().message(this, *message);
+}
+
+void CalculatorForm::commitPendingEntry()
+{
+    if (NumericBox *box = NumericBox::owning(QApplication::focusWidget()))
+        if (box->control()->window() == this)
+            box->leave();
+}
+
+void CalculatorForm::endEntryWhenLeft(QWidget *control)
+{
+    control->installEventFilter(this);
+    m_entryControls.append(control);
+}
+
+bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && m_entryControls.contains(watched)) {
+        // Leaving the control ends its entry as leaving any box does, so the
+        // next number box starts afresh instead of adding to its figure. A
+        // list popping up or another window taking the focus is no leaving.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            state().EntryChanged = 0;
+    }
+    if (watched == m_txtBox && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!m_boxes.isEmpty())
+                m_boxes.first()->control()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // The help only reads: typed characters beep, keys that move work.
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+            && !key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::SelectAll)) {
+            dialogs().beep();
+            return true;
+        }
+    }
+    return FormBase::eventFilter(watched, event);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "gui/kit/formbase.h"
+
+#include "core/boxspec.h"
+#include "gui/kit/navigator.h"
+
+#include <QList>
+
+#include <functional>
+
+class Grid;
+class NumericBox;
+class QComboBox;
+class QPlainTextEdit;
+struct AppState;
+class Dialogs;
+
+// What every calculator form shares: yellow input boxes on the left, a result
+// grid with a help panel over it, and the bar of buttons (Exit, To Printer,
+// Show Graph, Help, Calculate). The form's own Part fills in the rest.
+class CalculatorForm : public FormBase {
+    Q_OBJECT
+public:
+    CalculatorForm(const FormContext &context, const QString &name, int leftTwips, int topTwips);
+
+    AppState &state() const { return m_context.state; }
+    Dialogs &dialogs() const { return m_context.dialogs; }
+    Navigator &navigator() const { return m_context.navigator; }
+    Grid *grid() const { return m_grid; }
+    QPlainTextEdit *helpBox() const { return m_txtBox; }
+    const QList<NumericBox *> &boxes() const { return m_boxes; }
+
+    // Clears the results of the last calculation (runs on the first key in a
+    // box, Delete, a list choice, closing the help and Calculate).
+    virtual void ResetResults();
+
+protected:
+    // A combo box input at its place; its successor is wired by name later.
+    NumericBox *addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height);
+    // Connects every box to the control its layout names as successor.
+    void wireSuccessors();
+    // The grid and the help text box over it.
+    void addGridAndHelp(int left, int top, int width, int height, int helpLeft, int helpTop,
+                        int helpWidth, int helpHeight);
+    // The Help button's toggle.
+    void toggleHelp();
+    // The help text for the current mode.
+    virtual QString helpText() const = 0;
+    // True while the grid must survive ResetResults (comparison rows).
+    virtual bool keepsGridOnReset() const { return false; }
+    // The calculators' exit: release the shared tables and show the menu.
+    void exitToMenu();
+    // Show Graph: "No Data to work with. Calculate." without results;
+    // otherwise sets ChartKind and hands over to the chart form.
+    void openChart(qint16 chartKind);
+    // To Printer: the report's confirmation, job and end around its lines;
+    // true when it was printed.
+    bool printReport(const QString &title, const std::function<void(class Printout &)> &body);
+    // Shows a domain routine's message, if it has one.
+    void report(const std::optional<struct Message> &message);
+
+    // A control other than a number box whose keys start an entry (they run
+    // ResetResults): leaving it ends the entry.
+    void endEntryWhenLeft(QWidget *control);
+
+    void commitPendingEntry() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    FormContext m_context;
+    Grid *m_grid = nullptr;
+    QPlainTextEdit *m_txtBox = nullptr;
+    Button *m_help = nullptr;
+    Button *m_print = nullptr;
+    Button *m_graphs = nullptr;
+    QList<NumericBox *> m_boxes;
+    QList<QObject *> m_entryControls;
+};

@@ -1,0 +1,260 @@
+#include "gui/kit/fileopen.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
+#include "core/appstate.h"
+#include "format/filechoice.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+// A cyan list of the dialog, named and placed in twips.
+template <typename List>
+List *place(List *list, const char *name, int left, int top, int width, int height)
+{
+    list->setObjectName(QLatin1String(name));
+    list->setGeometry(look::twipsRect(left, top, width, height));
+    look::setRoleColor(list, QPalette::Base, look::Cyan);
+    return list;
+}
+
+// The platform's reason why a directory cannot be listed, or nothing.
+QString unreadable(const QString &path)
+{
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path;
+    ::closedir(dir);
+    return QString();
+}
+
+} // namespace
+
+FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
+    : FixedDialog(QStringLiteral("FileOpen"), 1410, 1845, 6915, 3825, look::Grey, parent),
+      m_state(state), m_dialogs(dialogs)
+{
+    // Kept out of the task bar, as a part of the window that opened it.
+    setWindowFlag(Qt::Tool, true);
+
+    addLabel(this, QStringLiteral("Label1"), QStringLiteral(" File Name in Memory:"), 180, 135, 2445, 285,
+             look::Cyan, false, look::FormPoints);
+    m_current = addLabel(this, QStringLiteral("CurFilNam"), QString(), 2610, 135, 4155, 285, look::Cyan,
+                         false, look::FormPoints);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("TxtOpenFile"));
+    m_name->setGeometry(look::twipsRect(180, 585, 3975, 375));
+    look::setRoleColor(m_name, QPalette::Base, look::Yellow);
+    look::setRoleColor(m_name, QPalette::Text, 0x00000000);
+    m_name->installEventFilter(this);
+
+    m_ok = addButton(this, QStringLiteral("Calc"), QStringLiteral("&OK"), 4365, 585, 1095, 375, look::Cyan);
+    Button *cancelButton = addButton(this, QStringLiteral("Xbutton"), QStringLiteral("&Cancel"), 5715, 585,
+                                     1050, 375, look::Cyan);
+    m_path = addLabel(this, QStringLiteral("lblOpenPath"), QString(), 135, 1170, 6540, 240, look::Grey,
+                      false, look::FormPoints);
+
+    m_files = place(new QListWidget(this), "filOpenList", 90, 1440, 3210, 2190);
+
+    m_drives = place(new QComboBox(this), "drvOpenList", 3375, 1440, 3435, 360);
+    look::setRoleColor(m_drives, QPalette::Button, look::Cyan);
+
+    m_dirs = place(new QListWidget(this), "dirOpenList", 3375, 1755, 3435, 1920);
+
+    connect(m_ok, &QPushButton::clicked, this, &FileOpen::ok);
+    connect(cancelButton, &QPushButton::clicked, this, &FileOpen::cancel);
+    connect(m_files, &QListWidget::itemClicked, this, &FileOpen::fileClicked);
+    connect(m_files, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *item) { if (!m_filling) fileClicked(item); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_name->setFocus(); });
+    connect(m_dirs, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        if (!m_filling)
+            openDirectory(item->data(kPathRole).toString());
+    });
+    connect(m_drives, &QComboBox::activated, this, &FileOpen::chooseDrive);
+
+    // Every use starts afresh in the program's working directory.
+    m_state.PassText.clear();
+    m_state.ChosenDir.clear();
+    setWindowTitle(m_state.FileDlgTitle);
+    m_pattern = filechoice::Pattern(m_state.AppMode);
+    fillDrives();
+    if (!openDirectory(QDir::currentPath()))
+        openDirectory(QDir::rootPath());
+}
+
+void FileOpen::setCurrentFileName(const QString &name)
+{
+    m_current->setText(name);
+}
+
+bool FileOpen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the name box confirms, as OK does.
+    if (watched == m_name && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FileOpen::fail(const QString &error)
+{
+    m_dialogs.message(this, error, windowTitle());
+}
+
+void FileOpen::fillDrives()
+{
+    m_filling = true;
+    m_drives->clear();
+    const auto volumes = QStorageInfo::mountedVolumes();
+    QStringList roots;
+    for (const QStorageInfo &volume : volumes)
+        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isReadable())
+            roots.append(volume.rootPath());
+    if (!roots.contains(QDir::rootPath()))
+        roots.prepend(QDir::rootPath());
+    roots.sort();
+    roots.removeDuplicates();
+    m_drives->addItems(roots);
+    m_filling = false;
+}
+
+void FileOpen::chooseDrive(int index)
+{
+    const QString root = m_drives->itemText(index);
+    if (!openDirectory(root)) {
+        // Back to the drive of the directory shown.
+        m_filling = true;
+        m_drives->setCurrentText(QStorageInfo(m_directory).rootPath());
+        m_filling = false;
+    }
+}
+
+bool FileOpen::openDirectory(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QString error = unreadable(clean);
+    if (!error.isEmpty()) {
+        fail(error);
+        m_name->setFocus();
+        return false;
+    }
+    m_directory = clean;
+    m_path->setText(m_directory);
+    m_name->setText(m_pattern);
+    fillDirectories();
+    fillFiles();
+    m_filling = true;
+    m_drives->setCurrentText(QStorageInfo(m_directory).rootPath());
+    m_filling = false;
+    return true;
+}
+
+void FileOpen::fillDirectories()
+{
+    // The path from the root down to the directory, then its subdirectories
+    // one level further in; the open directory is the highlighted entry.
+    m_filling = true;
+    m_dirs->clear();
+    QStringList chain;
+    for (QDir dir(m_directory);; ) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    int level = 0;
+    QListWidgetItem *open = nullptr;
+    for (const QString &path : std::as_const(chain)) {
+        const QString name = QDir(path).isRoot() ? path : QFileInfo(path).fileName();
+        auto *item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + name, m_dirs);
+        item->setData(kPathRole, path);
+        open = item;
+        ++level;
+    }
+    const QStringList subdirs = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                            QDir::Name | QDir::IgnoreCase);
+    for (const QString &sub : subdirs) {
+        auto *item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + sub, m_dirs);
+        item->setData(kPathRole, QDir(m_directory).filePath(sub));
+    }
+    m_dirs->setCurrentItem(open);
+    m_filling = false;
+}
+
+void FileOpen::fillFiles()
+{
+    m_filling = true;
+    m_files->clear();
+    // Names are case-sensitive on disk; the pattern matches ignoring case.
+    m_files->addItems(QDir(m_directory).entryList({m_pattern}, QDir::Files | QDir::Readable,
+                                                  QDir::Name | QDir::IgnoreCase));
+    m_files->setCurrentRow(-1);
+    m_filling = false;
+}
+
+void FileOpen::fileClicked(QListWidgetItem *item)
+{
+    if (item)
+        m_name->setText(item->text().toUpper());
+}
+
+void FileOpen::ok()
+{
+    const QString caption = windowTitle();
+    m_name->setText(m_name->text().toUpper());
+    if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_state.AppMode, caption)) {
+        m_dialogs.message(this, *refusal);
+        return;
+    }
+    m_ok->setFocus();
+    // A directory highlighted but not opened is opened now; that resets the name.
+    // If that fails, the choice is taken as it stands and the caller reports
+    // any problem when it opens the file.
+    bool opened = true;
+    if (QListWidgetItem *highlighted = m_dirs->currentItem()) {
+        const QString path = highlighted->data(kPathRole).toString();
+        if (path != m_directory)
+            opened = openDirectory(path);
+    }
+    const QListWidgetItem *selected = m_files->currentItem();
+    const bool isSelected = selected && selected->text().compare(m_name->text(), Qt::CaseInsensitive) == 0;
+    if (opened && !isSelected && filechoice::HasWildcard(m_name->text())) {
+        m_name->setText(m_pattern);
+        m_name->setFocus();
+        return;
+    }
+    m_state.ChosenDir = filechoice::ChosenDirOf(m_directory);
+    m_state.PassText = m_name->text();
+    done(QDialog::Accepted);
+}
+
+void FileOpen::cancel()
+{
+    m_state.AppMode = filechoice::Cancelled;
+    done(QDialog::Rejected);
+}
+
+void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent)
+{
+    FileOpen dialog(state, dialogs, parent);
+    dialog.setCurrentFileName(fileInMemory);
+    dialogs.runModal(dialog);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "gui/kit/formbase.h"
+
+struct AppState;
+class Dialogs;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The modal dialog that picks the directory and name of a data file, for
+// loading and for saving alike. It reads and writes no file: it hands
+// ChosenDir and PassText back through AppState, or AppMode 6 for Cancel.
+// The caller sets AppMode (1 portfolio, 2 net worth) and FileDlgTitle first.
+class FileOpen : public FixedDialog {
+    Q_OBJECT
+public:
+    FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // The name of the file the caller holds in memory, shown in CurFilNam.
+    void setCurrentFileName(const QString &name);
+
+    // The directory the lists show, and its pattern.
+    QString directory() const { return m_directory; }
+    QString pattern() const { return m_pattern; }
+    // Opens a directory, as a double click or Enter in the directory list does.
+    bool openDirectory(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillDirectories();
+    void fillFiles();
+    void fillDrives();
+    void chooseDrive(int index);
+    void fileClicked(QListWidgetItem *item);
+    void ok();
+    void cancel();
+    void fail(const QString &error);
+
+    AppState &m_state;
+    Dialogs &m_dialogs;
+    QString m_directory;
+    QString m_pattern;
+    QLabel *m_current;
+    QLineEdit *m_name;
+    QPushButton *m_ok;
+    QLabel *m_path;
+    QListWidget *m_files;
+    QComboBox *m_drives;
+    QListWidget *m_dirs;
+    bool m_filling = false;
+};
+
+// Shows the file dialog modally through the Dialogs seam, with the name of
+// the file in memory; the answer is in AppState afterwards.
+void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent);

@@ -1,0 +1,231 @@
+#include "gui/kit/form1.h"
+
+#include "gui/kit/chartwidget.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
+#include "gui/kit/printjob.h"
+#include "core/appstate.h"
+#include "common/chart.h"
+#include "core/message.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// The hourglass for as long as the object lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+Form1::Form1(const FormContext &context, QWidget *caller)
+    : FormBase(QStringLiteral("Form1"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_caller(caller)
+{
+    setWindowTitle(QStringLiteral("Charts"));
+
+    m_graph = new ChartWidget(this);
+    m_graph->setObjectName(QStringLiteral("Graph1"));
+    m_graph->setGeometry(look::twipsRect(0, 0, 9480, 5955));
+
+    addLabel(QStringLiteral("Label1"), QString(), 0, 5940, 9475, 420, look::Grey);
+    m_exit = addButton(QStringLiteral("ExitBut"), QStringLiteral("E&xit to Menu"), 180, 5985, 1455, 320, look::Cyan);
+    m_ptr = addButton(QStringLiteral("Ptr"), QStringLiteral("&To Printer"), 1800, 5985, 1230, 320, look::Cyan);
+    m_oned = addButton(QStringLiteral("Oned"), QStringLiteral("&Gain/Loss %"), 3240, 5985, 1545, 320, look::Cyan);
+    m_pie2d = addButton(QStringLiteral("Pie2d"), QStringLiteral("&Value of each fund"), 4905, 5985, 2130, 315, look::Cyan);
+    m_sav2d = addButton(QStringLiteral("Sav2D"), QStringLiteral("&2D of Chart shown"), 4905, 5985, 2175, 315, look::Cyan);
+    m_threeDee = addButton(QStringLiteral("ThreeDee"), QStringLiteral("&3D of Chart shown"), 7245, 5985, 2130, 320, look::Cyan);
+    // The calculators' 2D button shares its place with the portfolio's pie
+    // button and is hidden until a calculator chart shows it.
+    m_sav2d->hide();
+
+    onClick(m_exit, [this] { exitForm(); });
+    onClick(m_ptr, [this] { toPrinter(); });
+    onClick(m_oned, [this] {
+        m_shownChart = 1;
+        DrawGainLoss();
+    });
+    onClick(m_pie2d, [this] {
+        m_shownChart = 2;
+        DrawFundValues();
+    });
+    onClick(m_sav2d, [this] {
+        m_shownChart = 3;
+        DrawResults2D();
+    });
+    onClick(m_threeDee, [this] {
+        if (m_context.state.ChartKind != 0) {
+            m_shownChart = 5;
+            DrawResults3D();
+        } else {
+            m_shownChart = 4;
+            DrawFunds3D();
+        }
+    });
+
+    m_chartColor = chart::Monochrome;
+    PrepareChart();
+}
+
+bool Form1::guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const IndexOutOfRange &) {
+        if (!m_failureReported)
+            m_context.dialogs.message(this, Messages::wrongEntry(), Messages::wrongEntryTitle());
+        return false;
+    }
+}
+
+void Form1::PrepareChart()
+{
+    AppState &s = m_context.state;
+    // A table too small for the chart is reported once: the first view is
+    // still set up (its buttons), but its drawing, which reads the same
+    // table, stays quiet and leaves the chart empty.
+    m_failureReported = !guarded([&] { chart::PrepareChart(s); });
+    if (s.ChartKind != 0) {
+        m_shownChart = 3;
+        DrawResults2D();
+    } else {
+        m_shownChart = 1;
+        DrawGainLoss();
+    }
+    m_failureReported = false;
+}
+
+void Form1::DrawResults2D()
+{
+    if (!m_threeDee->isEnabled()) {
+        m_threeDee->setEnabled(true);
+        m_threeDee->setFocus(Qt::OtherFocusReason);
+    }
+    m_sav2d->show();
+    m_oned->hide();
+    m_pie2d->hide();
+    if (m_sav2d->isEnabled())
+        m_sav2d->setEnabled(false);
+    chart::Settings settings = m_graph->settings();
+    guarded([&] { chart::LoadResults2D(m_context.state, settings, m_chartColor); });
+    m_graph->setSettings(settings);
+}
+
+void Form1::DrawResults3D()
+{
+    m_sav2d->show();
+    m_oned->hide();
+    if (!m_sav2d->isEnabled()) {
+        m_sav2d->setEnabled(true);
+        m_threeDee->setEnabled(false);
+    }
+    m_sav2d->setFocus(Qt::OtherFocusReason);
+    chart::Settings settings = m_graph->settings();
+    chart::LoadResults3D(settings, m_chartColor);
+    m_graph->setSettings(settings);
+}
+
+void Form1::DrawGainLoss()
+{
+    m_threeDee->setEnabled(true);
+    chart::Settings settings = m_graph->settings();
+    guarded([&] { chart::LoadGainLoss(m_context.state, settings, m_chartColor); });
+    m_graph->setSettings(settings);
+}
+
+void Form1::DrawFundValues()
+{
+    m_threeDee->setEnabled(true);
+    chart::Settings settings = m_graph->settings();
+    guarded([&] { chart::LoadFundValues(m_context.state, settings, m_chartColor); });
+    m_graph->setSettings(settings);
+}
+
+void Form1::DrawFunds3D()
+{
+    m_threeDee->setEnabled(false);
+    chart::Settings settings = m_graph->settings();
+    if (settings.title == chart::DistributionTitle())
+        m_pie2d->setFocus(Qt::OtherFocusReason);
+    chart::LoadFunds3D(settings, m_chartColor);
+    m_graph->setSettings(settings);
+}
+
+void Form1::redrawShown()
+{
+    switch (m_shownChart) {
+    case 1:
+        DrawGainLoss();
+        break;
+    case 2:
+        DrawFundValues();
+        break;
+    case 3:
+        DrawResults2D();
+        break;
+    case 4:
+        DrawFunds3D();
+        break;
+    case 5:
+        DrawResults3D();
+        break;
+    default:
+        break;
+    }
+}
+
+QImage Form1::formImage(qreal scale) const
+{
+    QImage image(size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    // The chart is drawn in its print style only for this picture; the
+    // screen keeps showing it in colour.
+    m_graph->setPrinting(true);
+    const_cast<Form1 *>(this)->render(&image);
+    m_graph->setPrinting(false);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+void Form1::toPrinter()
+{
+    Dialogs &dialogs = m_context.dialogs;
+    if (!ConfirmPrintout(dialogs, this))
+        return;
+    m_chartColor = dialogs.askYesNo(this, chart::ColourQuestion(), chart::PrinterTitle()) == Dialogs::Answer::Yes
+        ? chart::Colour
+        : chart::Monochrome;
+    redrawShown();
+    QImage image;
+    {
+        // The hourglass while the picture is made; the print job keeps the
+        // normal pointer, so that a file dialog for a PDF is not shown busy.
+        WaitCursor wait;
+        image = formImage();
+    }
+    dialogs.printImage(this, image, chart::PrintTitle());
+}
+
+void Form1::exitForm()
+{
+    QPointer<QWidget> caller = m_caller;
+    unload();
+    if (caller) {
+        caller->show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            caller->raise();
+        caller->activateWindow();
+    } else {
+        // The form that opened the chart is gone: the menu is the way on.
+        m_context.navigator.showMenu();
+    }
+}

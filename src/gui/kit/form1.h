@@ -1,0 +1,59 @@
+#pragma once
+
+#include "gui/kit/formbase.h"
+
+#include "gui/kit/navigator.h"
+
+#include <QPointer>
+
+class ChartWidget;
+
+// The chart form: draws the chart that ChartKind names from the shared
+// state, switches between its 2D and 3D views (and, for the portfolio,
+// between the gain or loss and the value of each fund), prints the form's
+// image, and returns to the form that opened it.
+class Form1 : public FormBase {
+    Q_OBJECT
+public:
+    // Loads the form for the caller, which is shown again on exit.
+    Form1(const FormContext &context, QWidget *caller);
+
+    // 1 gain or loss per fund, 2 value of each fund, 3 calculator chart in
+    // 2D, 4 portfolio chart in 3D, 5 calculator chart in 3D.
+    int shownChart() const { return m_shownChart; }
+    // The print style: 1 colour, 0 monochrome.
+    int chartColor() const { return m_chartColor; }
+    ChartWidget *graph() const { return m_graph; }
+
+    // The image of the form as it is printed: the chart in its print style
+    // with the button bar, at the given multiple of the screen's resolution.
+    QImage formImage(qreal scale = 4) const;
+
+private:
+    void PrepareChart();
+    void DrawResults2D();
+    void DrawResults3D();
+    void DrawGainLoss();
+    void DrawFundValues();
+    void DrawFunds3D();
+    void redrawShown();
+    void toPrinter();
+    void exitForm();
+    // Runs a step that reads the shared tables; a table too small for the
+    // chart is reported instead of ending the program. False when it failed.
+    bool guarded(const std::function<void()> &step);
+
+    FormContext m_context;
+    QPointer<QWidget> m_caller;
+    ChartWidget *m_graph = nullptr;
+    Button *m_exit = nullptr;
+    Button *m_ptr = nullptr;
+    Button *m_oned = nullptr;
+    Button *m_pie2d = nullptr;
+    Button *m_sav2d = nullptr;
+    Button *m_threeDee = nullptr;
+    int m_shownChart = 0;
+    int m_chartColor = 0;
+    // Set while a failure of the current action has been reported already.
+    bool m_failureReported = false;
+};

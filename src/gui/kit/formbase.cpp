@@ -1,0 +1,106 @@
+#include "gui/kit/formbase.h"
+
+#include "gui/kit/look.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+void Button::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void makeFixedWindow(QWidget *window, const QString &name, int leftTwips, int topTwips,
+                     int widthTwips, int heightTwips, quint32 background)
+{
+    window->setObjectName(name);
+    // A title bar only: no close, minimise or maximise button.
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint);
+    window->setFixedSize(look::px(widthTwips), look::px(heightTwips));
+    window->move(look::px(leftTwips), look::px(topTwips));
+    window->setFont(look::sansSerif(look::FormPoints));
+    look::setRoleColor(window, QPalette::Window, background);
+}
+
+FormBase::FormBase(const QString &name, int leftTwips, int topTwips, int widthTwips,
+                   int heightTwips, quint32 background, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    makeFixedWindow(this, name, leftTwips, topTwips, widthTwips, heightTwips, background);
+}
+
+void FormBase::unload()
+{
+    m_unloading = true;
+    hide();
+    deleteLater();
+}
+
+FixedDialog::FixedDialog(const QString &name, int leftTwips, int topTwips, int widthTwips,
+                         int heightTwips, quint32 background, QWidget *parent)
+    : QDialog(parent)
+{
+    makeFixedWindow(this, name, leftTwips, topTwips, widthTwips, heightTwips, background);
+    setModal(true);
+}
+
+void FixedDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void FormBase::closeEvent(QCloseEvent *event)
+{
+    // Only the form's own buttons close it; a request from the window
+    // manager would leave a hidden form keeping the program alive.
+    event->ignore();
+}
+
+QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                 int width, int height, quint32 color, bool bordered, double points,
+                 Qt::Alignment align)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(caption);
+    label->setAlignment(align);
+    label->setGeometry(look::twipsRect(left, top, width, height));
+    label->setFont(look::sansSerif(points));
+    // The caption starts at the label's top left corner, so that its lines
+    // wrap and stand where the design puts them.
+    label->setMargin(0);
+    label->setIndent(0);
+    label->setContentsMargins(0, 0, 0, 0);
+    look::setRoleColor(label, QPalette::Window, color);
+    if (bordered)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return label;
+}
+
+Button *addButton(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                  int width, int height, std::optional<quint32> color)
+{
+    auto *button = new Button(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(look::twipsRect(left, top, width, height));
+    button->setAutoDefault(false);
+    if (color)
+        look::setRoleColor(button, QPalette::Button, *color);
+    return button;
+}
+
+void FormBase::onClick(QAbstractButton *button, std::function<void()> action)
+{
+    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
+        commitPendingEntry();
+        action();
+    });
+}

@@ -1,0 +1,177 @@
+#include "gui/kit/numericbox.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
+#include "core/appstate.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+const char *const kOwnerProperty = "ledgerwickNumericBox";
+}
+
+NumericBox::NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
+                       std::function<void()> startEntry)
+    : QObject(combo), m_control(combo), m_combo(combo), m_spec(boxSpec), m_state(state),
+      m_dialogs(dialogs), m_startEntry(std::move(startEntry))
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    m_edit = combo->lineEdit();
+    connect(combo, &QComboBox::activated, this, &NumericBox::listChoice);
+    init();
+}
+
+NumericBox::NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
+                       std::function<void()> startEntry)
+    : QObject(edit), m_control(edit), m_edit(edit), m_spec(boxSpec), m_state(state),
+      m_dialogs(dialogs), m_startEntry(std::move(startEntry))
+{
+    init();
+}
+
+void NumericBox::init()
+{
+    m_control->setObjectName(m_spec.name);
+    m_control->setProperty(kOwnerProperty, QVariant::fromValue<QObject *>(this));
+    m_edit->setProperty(kOwnerProperty, QVariant::fromValue<QObject *>(this));
+    m_control->setFont(look::sansSerif(look::LabelPoints));
+    look::setRoleColor(m_control, QPalette::Base, look::Yellow);
+    look::setRoleColor(m_edit, QPalette::Base, look::Yellow);
+    // Pasting from a menu would bypass the key filter.
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_edit->installEventFilter(this);
+    // An editable combo box may hold the focus itself and hand keys to its
+    // text directly, so it is watched too.
+    if (m_control != m_edit)
+        m_control->installEventFilter(this);
+}
+
+QString NumericBox::text() const
+{
+    return m_edit->text();
+}
+
+NumericBox *NumericBox::owning(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        const QVariant owner = w->property(kOwnerProperty);
+        if (owner.isValid())
+            return qobject_cast<NumericBox *>(owner.value<QObject *>());
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void NumericBox::loadPreset()
+{
+    m_state.InputVals[m_spec.field] = m_spec.preset;
+    if (m_combo) {
+        m_combo->clear();
+        m_combo->addItems(m_spec.listItems);
+        m_combo->setCurrentIndex(-1);
+    }
+    const int width = m_spec.loadWidth > 0 ? m_spec.loadWidth : m_spec.width;
+    m_edit->setText(FormatBoxText(m_spec.preset, m_spec.loadPattern, width, m_spec.suffix));
+    m_edit->setCursorPosition(0);
+    m_state.EntryChanged = 0;
+}
+
+void NumericBox::showValue(Currency value)
+{
+    m_edit->setText(FormatBoxText(value, m_spec.leavePattern, m_spec.width, m_spec.suffix));
+}
+
+void NumericBox::leave()
+{
+    if (m_state.EntryChanged != 1)
+        return;
+    Currency value;
+    try {
+        value = Currency::fromText(m_edit->text());
+    } catch (const CurrencyOverflow &) {
+        // A figure beyond the currency range cannot be stored: the box keeps
+        // its last value and shows it again.
+        m_dialogs.beep();
+        value = m_state.InputVals[m_spec.field];
+    }
+    m_state.InputVals[m_spec.field] = value;
+    showValue(value);
+    m_edit->setCursorPosition(0);
+    m_state.EntryChanged = 0;
+}
+
+void NumericBox::listChoice(int index)
+{
+    if (index < 0)
+        return;
+    m_edit->setText(m_combo->itemText(index));
+    m_startEntry();
+}
+
+bool NumericBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit || watched == m_control) {
+        if (event->type() == QEvent::KeyPress)
+            return keyPress(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // Opening the list or switching to another window is not leaving.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                leave();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool NumericBox::keyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_successor)
+            m_successor->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        m_startEntry();
+        if (m_emptyOnDelete) {
+            m_edit->clear();
+            return true;
+        }
+        return false;
+    }
+    // Keys that move or only copy act as the box does.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::SelectAll))
+        return false;
+    const QString typed = event->text();
+    if (typed.isEmpty())
+        return false;
+    // Alt with a letter is an access key, not a typed character; one that no
+    // button answers is dropped without touching the box.
+    if (event->modifiers() & Qt::AltModifier)
+        return true;
+    const int code = typed.at(0).unicode();
+    if (code == '-' && m_spec.allowMinus) {
+        // A minus sign always starts a new entry, so it can only stand first.
+        m_edit->clear();
+        m_startEntry();
+        m_edit->setText(QStringLiteral("-"));
+        return true;
+    }
+    const int accepted = FilterBoxKey(m_spec, code);
+    if (accepted == 0)
+        m_dialogs.beep();
+    if (m_state.EntryChanged == 0) {
+        // The first key since the figure was shown: it replaces the figure,
+        // even when the key itself is dropped.
+        m_edit->clear();
+        m_startEntry();
+    }
+    return accepted == 0;
+}

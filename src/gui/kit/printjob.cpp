@@ -1,0 +1,27 @@
+#include "gui/kit/printjob.h"
+
+#include "gui/kit/dialogs.h"
+#include "core/appstate.h"
+#include "core/printout.h"
+
+#include <memory>
+
+bool ConfirmPrintout(Dialogs &dialogs, QWidget *parent)
+{
+    return dialogs.askYesNo(parent, QStringLiteral("Continue with Printout."), QStringLiteral("Printer"))
+        == Dialogs::Answer::Yes;
+}
+
+bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
+               const std::function<void(Printout &)> &body, const std::function<bool()> &askHeader)
+{
+    if (!ConfirmPrintout(dialogs, parent))
+        return false;
+    if (askHeader && !askHeader())
+        return false;
+    std::unique_ptr<PrintDevice> device = dialogs.openPrintJob(parent, title);
+    if (!device)
+        return false;
+    RunPrintout(*device, state, body);
+    return true;
+}

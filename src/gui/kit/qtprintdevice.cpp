@@ -1,0 +1,177 @@
+#include "gui/kit/qtprintdevice.h"
+
+#include "gui/kit/look.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+// Half an inch around the text: an 11-inch sheet then holds the lines that
+// LinesPerPage counts, in either font.
+const QMarginsF kMarginsPoints(36, 36, 36, 36);
+
+double pixelsToTwips(double pixels, int resolution)
+{
+    return pixels * 1440.0 / resolution;
+}
+
+} // namespace
+
+QFont QtPrintDevice::standardFont()
+{
+    return look::timesNewRoman(12);
+}
+
+std::optional<double> QtPrintDevice::defaultPrinterTextHeightTwips()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return std::nullopt;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid() || printer.resolution() <= 0)
+        return std::nullopt;
+    const double height = QFontMetricsF(standardFont(), &printer).height();
+    if (!(height > 0))
+        return std::nullopt;
+    return pixelsToTwips(height, printer.resolution());
+}
+
+std::unique_ptr<QtPrintDevice> QtPrintDevice::forDefaultPrinter(const QString &title, Finished finished)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(title);
+    return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), QString(), std::move(finished)));
+}
+
+std::unique_ptr<QtPrintDevice> QtPrintDevice::forPdf(const QString &path, const QString &title, Finished finished)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setDocName(title);
+    printer->setCreator(QStringLiteral("Ledgerwick"));
+    return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), path, std::move(finished)));
+}
+
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, QString pdfPath, Finished finished)
+    : m_printer(std::move(printer)), m_pdfPath(std::move(pdfPath)), m_finished(std::move(finished))
+{
+    m_printer->setPageMargins(kMarginsPoints, QPageLayout::Point);
+    setFont(standardFont());
+}
+
+QtPrintDevice::~QtPrintDevice()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void QtPrintDevice::setFont(const QFont &font)
+{
+    m_font = font;
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    m_lineHeight = metrics.height();
+    m_ascent = metrics.ascent();
+    m_charWidth = metrics.averageCharWidth();
+    if (m_painter.isActive())
+        m_painter.setFont(m_font);
+}
+
+bool QtPrintDevice::ensureStarted()
+{
+    if (m_ended || m_failed)
+        return false;
+    if (!m_started) {
+        m_started = true;
+        if (!m_painter.begin(m_printer.get())) {
+            m_failed = true;
+            return false;
+        }
+        m_painter.setFont(m_font);
+        m_painter.setPen(Qt::black);
+    }
+    return true;
+}
+
+void QtPrintDevice::printLine(const QList<PrintSegment> &segments)
+{
+    if (!ensureStarted())
+        return;
+    const double pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
+    // A line that would pass the bottom of the sheet goes on the next one.
+    if (m_y > 0 && m_y + m_lineHeight > pageHeight)
+        newPage();
+    if (m_failed)
+        return;
+    for (const PrintSegment &segment : segments) {
+        const double x = (qMax(1, segment.column) - 1) * m_charWidth;
+        m_painter.drawText(QPointF(x, m_y + m_ascent), segment.text);
+    }
+    m_y += m_lineHeight;
+}
+
+void QtPrintDevice::newPage()
+{
+    if (!ensureStarted())
+        return;
+    if (!m_printer->newPage()) {
+        m_failed = true;
+        return;
+    }
+    ++m_page;
+    m_y = 0;
+}
+
+bool QtPrintDevice::setCourier()
+{
+    setFont(look::courierNew(11, true));
+    return true;
+}
+
+std::optional<double> QtPrintDevice::textHeightTwips(const QString &)
+{
+    if (!(m_lineHeight > 0) || m_printer->resolution() <= 0)
+        return std::nullopt;
+    return pixelsToTwips(m_lineHeight, m_printer->resolution());
+}
+
+void QtPrintDevice::printImage(const QImage &image)
+{
+    if (!ensureStarted() || image.isNull())
+        return;
+    const QRectF page = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    double scale = page.width() / image.width();
+    if (image.height() * scale > page.height())
+        scale = page.height() / image.height();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
+    m_y = image.height() * scale;
+}
+
+void QtPrintDevice::endJob()
+{
+    if (m_ended)
+        return;
+    // A job that printed nothing still gives its one (empty) sheet or file.
+    ensureStarted();
+    m_ended = true;
+    if (m_painter.isActive() && !m_painter.end())
+        m_failed = true;
+    if (m_printer->printerState() == QPrinter::Error || m_printer->printerState() == QPrinter::Aborted)
+        m_failed = true;
+    if (!m_finished)
+        return;
+    if (m_failed)
+        m_finished(true, m_pdfPath.isEmpty()
+                             ? QStringLiteral("The printer could not print the printout.")
+                             : QStringLiteral("The printout could not be saved as %1.").arg(m_pdfPath));
+    else if (!m_pdfPath.isEmpty())
+        m_finished(false, QStringLiteral("There is no printer: the printout was saved as %1.").arg(m_pdfPath));
+}

@@ -1,0 +1,279 @@
+// The file dialog on a temporary directory tree: the opening steps, the lists,
+// OK's rules and Cancel, as its callers see them through AppState.
+#include "gui/kit/fileopen.h"
+#include "core/appstate.h"
+#include "support/scripteddialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestFileOpen : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tree;
+    QString previousDir;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<FileOpen> dialog;
+
+    static void touch(const QString &path)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    void open(qint16 mode, const QString &title = QStringLiteral("Load File"))
+    {
+        state->AppMode = mode;
+        state->FileDlgTitle = title;
+        state->PassText = QStringLiteral("old");
+        state->ChosenDir = QStringLiteral("old");
+        dialog = std::make_unique<FileOpen>(*state, *dialogs);
+        dialog->setCurrentFileName(QStringLiteral("SAMPLE.PQS"));
+        dialog->show();
+    }
+    QLineEdit *name() const { return dialog->findChild<QLineEdit *>("TxtOpenFile"); }
+    QListWidget *files() const { return dialog->findChild<QListWidget *>("filOpenList"); }
+    QListWidget *dirs() const { return dialog->findChild<QListWidget *>("dirOpenList"); }
+    void ok() { dialog->findChild<QPushButton *>("Calc")->click(); }
+    QStringList fileNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < files()->count(); ++i)
+            names.append(files()->item(i)->text());
+        return names;
+    }
+    QListWidgetItem *dirEntry(const QString &path) const
+    {
+        for (int i = 0; i < dirs()->count(); ++i)
+            if (dirs()->item(i)->data(Qt::UserRole).toString() == path)
+                return dirs()->item(i);
+        return nullptr;
+    }
+    QString root() const { return QDir(tree.path()).canonicalPath(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(tree.isValid());
+        QDir(tree.path()).mkpath(QStringLiteral("DATA/old"));
+        touch(tree.filePath(QStringLiteral("my.pqs")));
+        touch(tree.filePath(QStringLiteral("OTHER.PQS")));
+        touch(tree.filePath(QStringLiteral("worth.pqw")));
+        touch(tree.filePath(QStringLiteral("notes.txt")));
+        touch(tree.filePath(QStringLiteral("DATA/IN.PQS")));
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(tree.path());
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(previousDir); }
+
+    void init()
+    {
+        state = std::make_unique<AppState>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+    }
+
+    void cleanup() { dialog.reset(); }
+
+    void openingSteps_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("portfolio") << 1 << "*.PQS" << QStringList{"my.pqs", "OTHER.PQS"};
+        QTest::newRow("net worth") << 2 << "*.PQW" << QStringList{"worth.pqw"};
+    }
+
+    void openingSteps()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, listed);
+        open(qint16(mode), QStringLiteral("Save File"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save File"));
+        QCOMPARE(state->PassText, QString());
+        QCOMPARE(state->ChosenDir, QString());
+        QCOMPARE(name()->text(), pattern);
+        QCOMPARE(dialog->directory(), root());
+        QCOMPARE(dialog->findChild<QLabel *>("lblOpenPath")->text(), root());
+        QCOMPARE(dialog->findChild<QLabel *>("CurFilNam")->text(), QStringLiteral("SAMPLE.PQS"));
+        QCOMPARE(fileNames(), listed);
+        // The directory list runs from the root down, then the subdirectories.
+        QCOMPARE(dirs()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("/"));
+        QVERIFY(dirEntry(root() + QStringLiteral("/DATA")));
+        QCOMPARE(dirs()->currentItem()->data(Qt::UserRole).toString(), root());
+    }
+
+    void okRules_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");   // empty: accepted
+        QTest::addColumn<QString>("passText");
+        QTest::newRow("small letters") << 1 << "my.pqs" << "" << "MY.PQS";
+        QTest::newRow("new name") << 1 << "new.pqs" << "" << "NEW.PQS";
+        QTest::newRow("two periods") << 1 << "A.B.PQS" << "Must be .PQS" << "";
+        QTest::newRow("no period") << 1 << "NONAME" << "Must be .PQS" << "";
+        QTest::newRow("wrong kind") << 2 << "x.pqs" << "Must be .PQW" << "";
+        QTest::newRow("net worth") << 2 << "x.pqw" << "" << "X.PQW";
+        QTest::newRow("directory part") << 1 << "data/in.pqs" << "" << "DATA/IN.PQS";
+    }
+
+    void okRules()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, passText);
+        open(qint16(mode));
+        name()->setText(typed);
+        ok();
+        QCOMPARE(name()->text(), typed.toUpper());
+        if (message.isEmpty()) {
+            QVERIFY(dialogs->shown.isEmpty());
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(state->PassText, passText);
+            QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
+            QCOMPARE(state->AppMode, qint16(mode));
+        } else {
+            QCOMPARE(dialogs->shown.size(), 1);
+            QCOMPARE(dialogs->last().text, message);
+            QCOMPARE(dialogs->last().title, QStringLiteral("Load File"));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(state->PassText, QString());
+        }
+    }
+
+    void wildcardKeepsTheDialogOpen()
+    {
+        open(1);
+        name()->setText(QStringLiteral("*.pqs"));
+        ok();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(name()->text(), QStringLiteral("*.PQS"));
+        QCOMPARE(dialog->focusWidget(), name());
+        QCOMPARE(state->PassText, QString());
+    }
+
+    void fileListChoice()
+    {
+        open(1);
+        files()->setCurrentRow(0);
+        emit files()->itemClicked(files()->item(0));
+        QCOMPARE(name()->text(), QStringLiteral("MY.PQS"));
+        ok();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(state->PassText, QStringLiteral("MY.PQS"));
+    }
+
+    void highlightedDirectoryIsOpenedByOk()
+    {
+        open(1);
+        dirs()->setCurrentItem(dirEntry(root() + QStringLiteral("/DATA")));
+        QCOMPARE(dialog->directory(), root());
+        name()->setText(QStringLiteral("x.pqs"));
+        ok();
+        QCOMPARE(dialog->directory(), root() + QStringLiteral("/DATA"));
+        QCOMPARE(name()->text(), QStringLiteral("*.PQS"));
+        QCOMPARE(fileNames(), QStringList{"IN.PQS"});
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(state->PassText, QString());
+
+        // Now opened, the directory is what OK hands back, with one "/".
+        name()->setText(QStringLiteral("in.pqs"));
+        ok();
+        QCOMPARE(state->ChosenDir, root() + QStringLiteral("/DATA/"));
+        QCOMPARE(state->PassText, QStringLiteral("IN.PQS"));
+    }
+
+    void directoryChangeResetsTheName()
+    {
+        open(1);
+        name()->setText(QStringLiteral("typed.pqs"));
+        emit dirs()->itemActivated(dirEntry(root() + QStringLiteral("/DATA")));
+        QCOMPARE(dialog->directory(), root() + QStringLiteral("/DATA"));
+        QCOMPARE(name()->text(), QStringLiteral("*.PQS"));
+        QCOMPARE(dialog->findChild<QLabel *>("lblOpenPath")->text(), root() + QStringLiteral("/DATA"));
+    }
+
+    void rootIsChosenWithOneSlash()
+    {
+        open(1);
+        QVERIFY(dialog->openDirectory(QStringLiteral("/")));
+        name()->setText(QStringLiteral("a.pqs"));
+        ok();
+        QCOMPARE(state->ChosenDir, QStringLiteral("/"));
+        QCOMPARE(state->PassText, QStringLiteral("A.PQS"));
+    }
+
+    void cancel()
+    {
+        open(1);
+        name()->setText(QStringLiteral("my.pqs"));
+        dialog->findChild<QPushButton *>("Xbutton")->click();
+        QCOMPARE(state->AppMode, qint16(6));
+        QCOMPARE(state->PassText, QString());
+        QCOMPARE(state->ChosenDir, QString());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void closeRequestIsRefused()
+    {
+        open(1);
+        dialog->reject();
+        QVERIFY(!dialog->close());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(state->AppMode, qint16(1));
+    }
+
+    void unreadableDirectory()
+    {
+        // A directory that vanished after it was listed cannot be opened:
+        // a message with the system's reason, and the dialog stays where it was.
+        QDir(tree.path()).mkpath(QStringLiteral("gone"));
+        open(1);
+        QListWidgetItem *gone = dirEntry(root() + QStringLiteral("/gone"));
+        QVERIFY(gone);
+        QVERIFY(QDir(tree.filePath(QStringLiteral("gone"))).removeRecursively());
+        emit dirs()->itemActivated(gone);
+        QCOMPARE(dialogs->shown.size(), 1);
+        QVERIFY(dialogs->last().text.contains(QStringLiteral("gone")));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Load File"));
+        QCOMPARE(dialog->directory(), root());
+        QVERIFY(dialog->isVisible());
+
+        // OK with it still highlighted takes the choice as it stands.
+        dirs()->setCurrentItem(gone);
+        name()->setText(QStringLiteral("my.pqs"));
+        ok();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
+    }
+
+    void runThroughTheSeam()
+    {
+        state->AppMode = 1;
+        state->FileDlgTitle = QStringLiteral("Load File");
+        dialogs->modalScripts.append([](QDialog &d) {
+            QCOMPARE(d.findChild<QLabel *>("CurFilNam")->text(), QStringLiteral("MINE.PQS"));
+            d.findChild<QLineEdit *>("TxtOpenFile")->setText(QStringLiteral("other.pqs"));
+            d.findChild<QPushButton *>("Calc")->click();
+        });
+        RunFileDialog(*dialogs, *state, QStringLiteral("MINE.PQS"), nullptr);
+        QVERIFY(dialogs->modalScripts.isEmpty());
+        QCOMPARE(state->PassText, QStringLiteral("OTHER.PQS"));
+    }
+};
+
+QTEST_MAIN(TestFileOpen)
+#include "tst_fileopen.moc"

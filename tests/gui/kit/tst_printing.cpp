@@ -1,0 +1,291 @@
+// Reports on real sheets: the PDF the printer device writes when there is
+// no printer, its page count and its failures, and the savings
+// calculator's To Printer as a user meets it.
+#include "gui/kit/dialogs.h"
+#include "gui/kit/grid.h"
+#include "gui/kit/printjob.h"
+#include "gui/kit/qtprintdevice.h"
+#include "app/shell.h"
+#include "gui/calc/calcinpt.h"
+#include "core/appstate.h"
+#include "core/printout.h"
+#include "support/formdriver.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page objects of a PDF: "/Type /Page" but not "/Type /Pages".
+int pdfPages(const QByteArray &pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    int count = 0;
+    auto it = page.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
+struct Finish {
+    int calls = 0;
+    bool failed = false;
+    QString text;
+    QtPrintDevice::Finished callback()
+    {
+        return [this](bool f, const QString &t) {
+            ++calls;
+            failed = f;
+            text = t;
+        };
+    }
+};
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pdfPagesFollowTheReport_data();
+    void pdfPagesFollowTheReport();
+    void courierLinesPerPage();
+    void pdfThatCannotBeWritten();
+    void imageOnOnePage();
+    void suggestedNames_data();
+    void suggestedNames();
+    void reportWithHeader();
+    void savingsToPrinter();
+    void savingsComparisonsEmptiedOnlyWhenPrinted();
+};
+
+using Report = std::function<void(Printout &)>;
+
+void TestPrinting::pdfPagesFollowTheReport_data()
+{
+    QTest::addColumn<int>("fontMode");
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<int>("pages");
+
+    const Report threePages = [](Printout &p) {
+        p.print({QStringLiteral("one")});
+        p.newPage();
+        p.print({QStringLiteral("two")});
+        p.newPage();
+        p.print({Tab{40}, QStringLiteral("three")});
+    };
+    QTest::newRow("new pages") << 0 << threePages << 3;
+    QTest::newRow("new pages in Courier") << 6 << threePages << 3;
+    // No sheet holds 150 lines: the report runs onto further sheets.
+    QTest::newRow("past the bottom") << 6 << Report([](Printout &p) {
+        for (int i = 1; i <= 150; ++i)
+            p.print({Tab{2}, QString::number(i)});
+    }) << 3;
+    QTest::newRow("nothing printed") << 0 << Report([](Printout &) {}) << 1;
+}
+
+void TestPrinting::pdfPagesFollowTheReport()
+{
+    QFETCH(int, fontMode);
+    QFETCH(Report, report);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    Finish finish;
+    auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
+    AppState state;
+    state.PrinterFontMode = qint16(fontMode);
+    RunPrintout(*device, state, report);
+    QVERIFY(!device->failed());
+    QCOMPARE(finish.calls, 1);
+    QVERIFY(!finish.failed);
+    QVERIFY(finish.text.contains(path));
+
+    const QByteArray pdf = readFile(path);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pdfPages(pdf), pages);
+}
+
+// Courier New 11 point's text height gives a page count that fits the
+// sheet between its margins.
+void TestPrinting::courierLinesPerPage()
+{
+    QTemporaryDir dir;
+    auto device = QtPrintDevice::forPdf(dir.filePath(QStringLiteral("c.pdf")), QStringLiteral("C"));
+    AppState state;
+    state.PrinterFontMode = 6;
+    state.LinesPerPage = 0;
+    RunPrintout(*device, state, [&](Printout &p) {
+        for (int i = 0; i < state.LinesPerPage; ++i)
+            p.print({QString::number(i)});
+    });
+    QVERIFY2(state.LinesPerPage > 45 && state.LinesPerPage < 70, qPrintable(QString::number(state.LinesPerPage)));
+    // The empty line of the font change and LinesPerPage lines fit one sheet.
+    QCOMPARE(pdfPages(readFile(dir.filePath(QStringLiteral("c.pdf")))), 1);
+}
+
+void TestPrinting::pdfThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no such folder/report.pdf"));
+    Finish finish;
+    auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
+    AppState state;
+    RunPrintout(*device, state, [](Printout &p) { p.print({QStringLiteral("lost")}); });
+    QVERIFY(device->failed());
+    QCOMPARE(finish.calls, 1);
+    QVERIFY(finish.failed);
+    QVERIFY(finish.text.contains(path));
+}
+
+void TestPrinting::imageOnOnePage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+    auto device = QtPrintDevice::forPdf(path, QStringLiteral("Charts"));
+    QImage image(632, 424, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    device->printImage(image);
+    device->endJob();
+    QVERIFY(!device->failed());
+    QCOMPARE(pdfPages(readFile(path)), 1);
+}
+
+void TestPrinting::suggestedNames_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Investment Growth Calculation" << "Investment Growth Calculation.pdf";
+    QTest::newRow("slashes and dots") << "../a/b: c" << "a b c.pdf";
+    QTest::newRow("nothing usable") << " /. " << "Report.pdf";
+}
+
+void TestPrinting::suggestedNames()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QCOMPARE(SuggestedPdfName(title), name);
+}
+
+// A report that asks for a header: Cancel ends it before any sheet is
+// used; an answer is printed after Courier's empty line.
+void TestPrinting::reportWithHeader()
+{
+    AppState state;
+    state.PrinterFontMode = 6;
+    ScriptedDialogs dialogs;
+    int asked = 0;
+    auto ask = [&](const QString &answer) {
+        return [&, answer] {
+            ++asked;
+            state.PromptText = answer;
+            return answer != QStringLiteral("1");
+        };
+    };
+    const auto body = [&](Printout &p) { p.print({Tab{3}, state.PromptText}); };
+
+    dialogs.answers = {Dialogs::Answer::No};
+    QVERIFY(!RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("x"))));
+    QCOMPARE(asked, 0);
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(!RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("1"))));
+    QCOMPARE(asked, 1);
+    QVERIFY(dialogs.printJobs.isEmpty());
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    QVERIFY(RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("My Heading"))));
+    QCOMPARE(dialogs.lastPrintout(), (QStringList{"", "  My Heading"}));
+    QVERIFY(dialogs.unexpected.isEmpty());
+}
+
+namespace {
+
+// The savings calculator opened from the menu, in calculations (1) or
+// comparisons (2).
+struct Savings : FormDriver {
+    CalcInpt *form = nullptr;
+
+    explicit Savings(qint16 mode)
+    {
+        start();
+        form = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp");
+    }
+    void click(const char *name) { button(name)->click(); }
+};
+
+} // namespace
+
+void TestPrinting::savingsToPrinter()
+{
+    Savings savings(1);
+    QVERIFY(savings.form);
+    savings.click("Calc");
+    QCOMPARE(savings.state->ItemCount, qint16(25));
+
+    savings.dialogs->answers = {Dialogs::Answer::No};
+    savings.click("Prt");
+    QCOMPARE(savings.dialogs->last().text, QStringLiteral("Continue with Printout."));
+    QCOMPARE(savings.dialogs->last().title, QStringLiteral("Printer"));
+    QVERIFY(savings.dialogs->printJobs.isEmpty());
+
+    savings.dialogs->answers = {Dialogs::Answer::Yes};
+    savings.click("Prt");
+    QCOMPARE(savings.dialogs->printJobs.size(), 1);
+    QCOMPARE(savings.dialogs->printJobs.first().title, QStringLiteral("Investment Growth Calculation"));
+    const QStringList lines = savings.dialogs->lastPrintout();
+    QCOMPARE(lines.at(1).trimmed(), QStringLiteral("Investment Growth Calculation"));
+    // 20 lines of head, a row per year, the underline, an empty line, Total.
+    QCOMPARE(lines.size(), 20 + 25 + 3);
+    QVERIFY(lines.last().startsWith(QStringLiteral(" Total:")));
+    QVERIFY(savings.dialogs->printJobs.first().device->ended());
+    QVERIFY(savings.dialogs->unexpected.isEmpty());
+}
+
+void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
+{
+    Savings savings(2);
+    QVERIFY(savings.form);
+    savings.click("Calc");
+    const QString rows = savings.state->ReportText[1];
+    QVERIFY(!rows.isEmpty());
+
+    savings.dialogs->answers = {Dialogs::Answer::No};
+    savings.click("Prt");
+    QCOMPARE(savings.state->ReportText[1], rows);
+
+    // The PDF's name cancelled: nothing printed, nothing lost.
+    savings.dialogs->printerAvailable = false;
+    savings.dialogs->answers = {Dialogs::Answer::Yes};
+    savings.click("Prt");
+    QCOMPARE(savings.state->ReportText[1], rows);
+
+    savings.dialogs->printerAvailable = true;
+    savings.dialogs->answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
+    savings.click("Prt");
+    QVERIFY(savings.state->ReportText[1].isEmpty());
+    // Eight lines of head, then the row, its underline and two empty lines.
+    QCOMPARE(savings.dialogs->lastPrintout().size(), 12);
+    savings.click("Prt");
+    QCOMPARE(savings.dialogs->printJobs.size(), 2);
+    // The second printout has the headings and no rows; the grid keeps them.
+    QCOMPARE(savings.dialogs->lastPrintout(), savings.dialogs->printJobs.first().device->lines().mid(0, 8) + QStringList{""});
+    QVERIFY(!savings.form->grid()->text(1, 0).isEmpty());
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
