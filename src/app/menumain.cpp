@@ -8,10 +8,9 @@
 #include "gui/calc/findcomp.h"
 #include "gui/calc/plank.h"
 #include "gui/calc/cdnmort.h"
-#include "calc/mortgage.h"
 #include "gui/calc/income.h"
-#include "calc/savings.h"
 #include "core/appstate.h"
+#include "core/modes.h"
 #include "common/menu.h"
 #include "core/printsetup.h"
 
@@ -51,12 +50,12 @@ MenuMain::MenuMain(const FormContext &context)
         b->setEnabled(true);
         onClick(b, std::move(action));
     };
-    enable("Savings", opener<CalcInpt>(this, m_context, savings::CalculationsMode));
-    enable("SavingComp", opener<CalcInpt>(this, m_context, savings::ComparisonsMode));
+    enable("Savings", opener<CalcInpt>(this, m_context, appmode::SavingsCalculations));
+    enable("SavingComp", opener<CalcInpt>(this, m_context, appmode::SavingsComparisons));
     enable("Compound", opener<FindComp>(this, m_context));
     enable("Plan401K", opener<PlanK>(this, m_context));
-    enable("LoanPmt", opener<CdnMort>(this, m_context, mortgage::LoanMode));
-    enable("Canadian", opener<CdnMort>(this, m_context, mortgage::MortgageMode));
+    enable("LoanPmt", opener<CdnMort>(this, m_context, appmode::Loan));
+    enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
     enable("Retirement", opener<Income>(this, m_context));
     enable("HowMuch", opener<CalCaptl>(this, m_context));
     enable("Kestrova", [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate.h"
+#include "core/modes.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/textgrid.h"
@@ -41,7 +42,7 @@ QString HelpText();
 
 // The chart title that Show Graph leaves in PassText.
 QString ChartTitle();
-inline constexpr qint16 ChartKind = 6;
+inline constexpr qint16 ChartKind = chartkind::Compound;
 
 // Sizes the finder's tables as the form opens: InputVals 0..3, NumTable
 // 0..5 x 0..101 and ReportText 0..3, all zero or empty.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate.h"
+#include "core/modes.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/textgrid.h"
@@ -18,8 +19,8 @@ class Printout;
 // year, and the schedule of interest, principal and balance over the term.
 namespace mortgage {
 
-inline constexpr int MortgageMode = 1;  // one line per year, the term in years
-inline constexpr int LoanMode = 2;      // one line per month, the term in months
+inline constexpr int MortgageMode = appmode::Mortgage;
+inline constexpr int LoanMode = appmode::Loan;
 
 // What differs between the two modes.
 struct ModeTable {

@@ -295,7 +295,7 @@ QString HelpText(int choice)
 
 qint16 ChartKind(int choice)
 {
-    return choice == FixedAmount ? 3 : 2;
+    return choice == FixedAmount ? chartkind::RetirementFixed : chartkind::RetirementPercent;
 }
 
 QString ChartTitle(int choice)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appstate.h"
+#include "core/modes.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/printout.h"
@@ -15,8 +16,8 @@
 // rise each year, growing at one rate and reduced by inflation.
 namespace savings {
 
-inline constexpr int CalculationsMode = 1;  // one row per year and a Total line
-inline constexpr int ComparisonsMode = 2;   // one summary row per Calculate
+inline constexpr int CalculationsMode = appmode::SavingsCalculations;
+inline constexpr int ComparisonsMode = appmode::SavingsComparisons;
 
 // The form's caption in the mode.
 QString Caption(int mode);

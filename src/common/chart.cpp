@@ -30,11 +30,11 @@ void PrepareChart(AppState &state)
     // The furthest cells are reached first, so that a table too small for
     // ItemCount is refused before row 5 is half written.
     switch (state.ChartKind) {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-    case 7:
+    case chartkind::Savings:
+    case chartkind::RetirementPercent:
+    case chartkind::Capital:
+    case chartkind::Compound:
+    case chartkind::Plan401k:
         if (n >= 1) {
             (void)state.NumTable(4, n);
             (void)state.NumTable(5, n == 1 ? 2 : n);
@@ -47,8 +47,8 @@ void PrepareChart(AppState &state)
         if (n == 1)
             state.NumTable(5, 2) = Currency();
         break;
-    case 3:
-    case 4:
+    case chartkind::RetirementFixed:
+    case chartkind::Mortgage:
         (void)state.InputVals[1];
         if (n >= 1) {
             (void)state.NumTable(4, n);

@@ -1,5 +1,7 @@
 #include "common/menu.h"
 
+#include "core/modes.h"
+
 namespace menu {
 
 QList<ButtonSpec> Buttons()
@@ -31,16 +33,20 @@ QString Caption()
 std::optional<Message> PrinterFontQuestion(qint16 printerFontMode)
 {
     const QString title = QStringLiteral("Change Printer Font");
-    if (printerFontMode == 0)
+    if (printerFontMode == printerfont::Standard)
         return Message{QStringLiteral("To Windows Courier New 11 point Font, from standard printer font."), title};
-    if (printerFontMode == 6)
+    if (printerFontMode == printerfont::Courier)
         return Message{QStringLiteral("To standard printer font, from Windows Courier New 11 point font."), title};
     return std::nullopt;
 }
 
 qint16 PrinterFontAfterYes(qint16 printerFontMode)
 {
-    return printerFontMode == 0 ? 6 : printerFontMode == 6 ? 0 : printerFontMode;
+    if (printerFontMode == printerfont::Standard)
+        return printerfont::Courier;
+    if (printerFontMode == printerfont::Courier)
+        return printerfont::Standard;
+    return printerFontMode;
 }
 
 QString HowToHelpFile()

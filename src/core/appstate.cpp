@@ -17,5 +17,5 @@ void ReleaseCalculatorState(AppState &state)
     state.NumTable.release();
     state.AppMode = 0;
     state.ItemCount = 0;
-    state.ChartKind = 0;
+    state.ChartKind = chartkind::Portfolio;
 }

@@ -3,6 +3,7 @@
 #include "core/bounded.h"
 #include "core/cell.h"
 #include "core/currency.h"
+#include "core/modes.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -23,7 +24,7 @@ struct AppState {
 
     qint16 RecCount = 0;         // portfolio records, 0..1000
     qint16 ItemCount = 0;        // rows a chart can plot (0 = nothing to chart); funds in the manager
-    qint16 ChartKind = 0;        // which chart the chart form draws and where it returns, 0..7
+    qint16 ChartKind = chartkind::Portfolio;        // which chart the chart form draws and where it returns, 0..7
     qint16 SelFund = 0;          // 1..30 a fund, 31 all records, 0 none
 
     QString PassText;            // a calculator chart's title; the name chosen in the file dialog
@@ -36,7 +37,7 @@ struct AppState {
 
     BoundedArray<QString> ReportText;   // report text built while calculating, 0..3
 
-    qint16 PrinterFontMode = 0;  // 0 the printer's standard font, 6 Courier New 11 point bold
+    qint16 PrinterFontMode = printerfont::Standard;  // 0 the printer's standard font, 6 Courier New 11 point bold
     qint16 LinesPerPage = 59;    // text lines per printed page
 
     qint16 BrowseFund = 0;       // position of the record entry form

@@ -60,7 +60,8 @@ QByteArray TextPrintDevice::toText() const
     return bytes;
 }
 
-Printout::Printout(PrintDevice &device, AppState &state) : m_device(device), m_state(state)
+Printout::Printout(PrintDevice &device, qint16 printerFontMode, qint16 &linesPerPage)
+    : m_device(device), m_printerFontMode(printerFontMode), m_linesPerPage(linesPerPage)
 {
 }
 
@@ -169,7 +170,7 @@ void SetPrinterCourier(Printout &printout)
         return;
     const std::optional<double> height = printout.device().textHeightTwips(kSampleText);
     if (height && *height > 0)
-        printout.state().LinesPerPage = LinesPerPageFromTextHeight(height);
+        printout.setLinesPerPage(LinesPerPageFromTextHeight(height));
 }
 
 void EndPrintout(Printout &printout)
@@ -180,8 +181,8 @@ void EndPrintout(Printout &printout)
 
 void RunPrintout(PrintDevice &device, AppState &state, const std::function<void(Printout &)> &body)
 {
-    Printout printout(device, state);
-    if (state.PrinterFontMode == 6)
+    Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
+    if (printout.printerFontMode() == printerfont::Courier)
         SetPrinterCourier(printout);
     body(printout);
     EndPrintout(printout);
@@ -203,7 +204,7 @@ PageBreaks::PageBreaks(Printout &printout, int startCount, int restartCount,
 void PageBreaks::rowPrinted()
 {
     ++m_count;
-    const int perPage = m_printout.state().LinesPerPage;
+    const int perPage = m_printout.linesPerPage();
     // A page that holds no line at all cannot be broken into pages.
     if (perPage <= 0 || m_count % perPage != 0)
         return;
@@ -211,7 +212,7 @@ void PageBreaks::rowPrinted()
     m_printout.print();
     m_printout.print({Tab{40}, PageFooter(m_printout.pageNumber())});
     m_printout.newPage();
-    if (m_printout.state().PrinterFontMode == 6)
+    if (m_printout.printerFontMode() == printerfont::Courier)
         SetPrinterCourier(m_printout);
     if (m_heading)
         m_heading(m_printout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
@@ -85,7 +86,9 @@ class Printout {
 public:
     using Item = std::variant<Tab, QString>;
 
-    Printout(PrintDevice &device, AppState &state);
+    // Prints in the printer font mode given; the Courier step and the page
+    // breaks read and set the lines per page through the reference.
+    Printout(PrintDevice &device, qint16 printerFontMode, qint16 &linesPerPage);
 
     // A print statement that ends its line.
     void print(std::initializer_list<Item> items);
@@ -100,7 +103,9 @@ public:
     void endJob();
 
     PrintDevice &device() const { return m_device; }
-    AppState &state() const { return m_state; }
+    qint16 printerFontMode() const { return m_printerFontMode; }
+    qint16 linesPerPage() const { return m_linesPerPage; }
+    void setLinesPerPage(qint16 lines) { m_linesPerPage = lines; }
 
 private:
     void put(const Item &item);
@@ -109,7 +114,8 @@ private:
     void flushPendingPage();
 
     PrintDevice &m_device;
-    AppState &m_state;
+    qint16 m_printerFontMode;
+    qint16 &m_linesPerPage;
     QList<PrintSegment> m_line;
     int m_column = 1;        // where the next character goes
     bool m_pageWanted = false;
@@ -124,8 +130,9 @@ void SetPrinterCourier(Printout &printout);
 // Starts a new page and ends the job; the new page ejects no empty sheet.
 void EndPrintout(Printout &printout);
 
-// A whole report on a device: Courier first in font mode 6, then the
-// report's own lines, then EndPrintout.
+// A whole report on a device: Courier first in the Courier font mode, then
+// the report's own lines, then EndPrintout. The printing takes the font mode
+// from the state and keeps the lines per page there.
 void RunPrintout(PrintDevice &device, AppState &state, const std::function<void(Printout &)> &body);
 
 // The page breaks of the long tables. The counter starts at the number of

@@ -113,7 +113,7 @@ void TestPrintout::statements()
     QFETCH(QStringList, lines);
     AppState state;
     TextPrintDevice device;
-    Printout printout(device, state);
+    Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
     statements(printout);
     EndPrintout(printout);
     QCOMPARE(device.lines(), lines);
@@ -124,7 +124,7 @@ void TestPrintout::newPageBeforeEndEjectsNothing()
 {
     AppState state;
     TextPrintDevice device;
-    Printout printout(device, state);
+    Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
     printout.print({QStringLiteral("one")});
     printout.newPage();
     QCOMPARE(printout.pageNumber(), 2);

@@ -56,7 +56,7 @@ CalCaptl::CalCaptl(const FormContext &context) : CalculatorForm(context, QString
     onClick(m_print, [this] {
         printReport(capital::Caption(), [this](Printout &p) { capital::CapitalReport(state(), p); });
     });
-    onClick(m_graphs, [this] { openChart(5); });
+    onClick(m_graphs, [this] { openChart(chartkind::Capital); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
@@ -75,12 +75,5 @@ QString CalCaptl::helpText() const
 
 void CalCaptl::calculate()
 {
-    AppState &s = state();
-    s.HelpOpen = 0;
-    ResetResults();
-    s.EntryChanged = 0;
-    s.ItemCount = 0;
-    report(capital::Calculate(s, *m_grid));
-    // No block stays highlighted after the grid was filled.
-    m_grid->clearSelection();
+    runCalculate([this] { return capital::Calculate(state(), *m_grid); });
 }

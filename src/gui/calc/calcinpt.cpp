@@ -90,14 +90,7 @@ QString CalcInpt::helpText() const
 
 void CalcInpt::calculate()
 {
-    AppState &s = state();
-    s.HelpOpen = 0;
-    ResetResults();
-    s.ItemCount = 0;
-    s.EntryChanged = 0;
-    report(savings::Calculate(s, *m_grid, m_mode, m_comparisonCount));
-    // No block stays highlighted after the grid was filled.
-    m_grid->clearSelection();
+    runCalculate([this] { return savings::Calculate(state(), *m_grid, m_mode, m_comparisonCount); });
 }
 
 void CalcInpt::print()
@@ -126,5 +119,5 @@ void CalcInpt::investWithinYear()
 
 void CalcInpt::showGraph()
 {
-    openChart(1);
+    openChart(chartkind::Savings);
 }

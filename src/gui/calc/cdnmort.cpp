@@ -122,7 +122,7 @@ CdnMort::CdnMort(const FormContext &context)
         exitToMenu();
     });
     onClick(m_print, [this] { printTables(); });
-    onClick(m_graphs, [this] { openChart(4); });
+    onClick(m_graphs, [this] { openChart(chartkind::Mortgage); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
@@ -165,18 +165,19 @@ void CdnMort::showLabels(const mortgage::ResultLabels &labels)
 
 void CdnMort::calculate()
 {
-    AppState &s = state();
-    s.HelpOpen = 0;
-    ResetResults();
-    s.EntryChanged = 0;
-    s.ItemCount = 0;
     mortgage::ResultLabels labels;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<Message> message = mortgage::Calculate(s, *m_grid, m_mode, m_comperiod->currentText(), labels);
-    QApplication::restoreOverrideCursor();
-    showLabels(labels);
-    toFirstCell();
-    report(message);
+    runCalculate(
+        [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const std::optional<Message> message =
+                mortgage::Calculate(state(), *m_grid, m_mode, m_comperiod->currentText(), labels);
+            QApplication::restoreOverrideCursor();
+            return message;
+        },
+        true, [&](const std::optional<Message> &) {
+            showLabels(labels);
+            toFirstCell();
+        });
 }
 
 void CdnMort::printTables()

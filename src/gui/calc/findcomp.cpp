@@ -130,14 +130,12 @@ void FindComp::ResetResults()
 
 void FindComp::calculate()
 {
-    AppState &s = state();
-    s.HelpOpen = 0;
-    ResetResults();
-    s.EntryChanged = 0;
-    const std::optional<Message> message = compound::Calculate(s, *m_grid, m_name->text(), m_comparisonCount);
-    if (!message)
-        reduceSelection();
-    report(message);
+    // The comparison rows stay, and so does the count of rows to chart.
+    runCalculate([this] { return compound::Calculate(state(), *m_grid, m_name->text(), m_comparisonCount); },
+                 false, [this](const std::optional<Message> &message) {
+                     if (!message)
+                         reduceSelection();
+                 });
 }
 
 void FindComp::showGraph()

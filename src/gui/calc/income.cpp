@@ -153,16 +153,12 @@ void Income::choose(int choice)
 
 void Income::calculate()
 {
-    AppState &s = state();
-    s.HelpOpen = 0;
-    ResetResults();
-    s.ItemCount = 0;
-    s.EntryChanged = 0;
-    const std::optional<Message> message = retirement::Calculate(s, *m_grid, m_choice);
-    if (message)
-        m_txtBox->clear();
-    report(message);
-    m_grid->clearSelection();
+    runCalculate([this] { return retirement::Calculate(state(), *m_grid, m_choice); }, true,
+                 [this](const std::optional<Message> &message) {
+                     if (message)
+                         m_txtBox->clear();
+                     m_grid->clearSelection();
+                 });
 }
 
 void Income::print()

@@ -79,7 +79,7 @@ PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLitera
         printReport(QStringLiteral("Investment Growth - 401K Plan"),
                     [this](Printout &p) { planner401k::PlanKReport(state(), p); });
     });
-    onClick(m_graphs, [this] { openChart(7); });
+    onClick(m_graphs, [this] { openChart(chartkind::Plan401k); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
@@ -98,12 +98,5 @@ QString PlanK::helpText() const
 
 void PlanK::calculate()
 {
-    AppState &s = state();
-    s.HelpOpen = 0;
-    ResetResults();
-    s.ItemCount = 0;
-    s.EntryChanged = 0;
-    report(planner401k::Calculate(s, *m_grid));
-    // No block stays highlighted after the grid was filled.
-    m_grid->clearSelection();
+    runCalculate([this] { return planner401k::Calculate(state(), *m_grid); });
 }

@@ -116,6 +116,22 @@ void CalculatorForm::openChart(qint16 chartKind)
     navigator().showChart(this);
 }
 
+void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetItemCount, const ShownStep &shown)
+{
+    AppState &s = state();
+    s.HelpOpen = 0;
+    ResetResults();
+    s.EntryChanged = 0;
+    if (resetItemCount)
+        s.ItemCount = 0;
+    const std::optional<Message> message = routine();
+    if (shown)
+        shown(message);
+    else
+        m_grid->clearSelection();
+    report(message);
+}
+
 bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
 {
     return RunReport(dialogs(), this, state(), title, body);

@@ -57,6 +57,14 @@ protected:
     // To Printer: the report's confirmation, job and end around its lines;
     // true when it was printed.
     bool printReport(const QString &title, const std::function<void(class Printout &)> &body);
+    // The steps every Calculate shares around the calculator's own routine:
+    // the help panel counts as closed, the old results go (ResetResults), the
+    // entry ends, ItemCount goes to 0 unless the calculator keeps its rows,
+    // the routine runs, then `shown` (by default: no block stays highlighted
+    // in the grid) and the routine's message, if it has one.
+    using CalculateRoutine = std::function<std::optional<struct Message>()>;
+    using ShownStep = std::function<void(const std::optional<struct Message> &)>;
+    void runCalculate(const CalculateRoutine &routine, bool resetItemCount = true, const ShownStep &shown = {});
     // Shows a domain routine's message, if it has one.
     void report(const std::optional<struct Message> &message);
 

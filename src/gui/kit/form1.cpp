@@ -61,7 +61,7 @@ Form1::Form1(const FormContext &context, QWidget *caller)
         DrawResults2D();
     });
     onClick(m_threeDee, [this] {
-        if (m_context.state.ChartKind != 0) {
+        if (m_context.state.ChartKind != chartkind::Portfolio) {
             m_shownChart = 5;
             DrawResults3D();
         } else {
@@ -93,7 +93,7 @@ void Form1::PrepareChart()
     // still set up (its buttons), but its drawing, which reads the same
     // table, stays quiet and leaves the chart empty.
     m_failureReported = !guarded([&] { chart::PrepareChart(s); });
-    if (s.ChartKind != 0) {
+    if (s.ChartKind != chartkind::Portfolio) {
         m_shownChart = 3;
         DrawResults2D();
     } else {
