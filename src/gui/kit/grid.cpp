@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <string>
 
@@ -264,6 +265,18 @@ bool Grid::isCellSelected() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() && selectionModel()->isSelected(index);
+}
+
+void Grid::showRow(int row)
+{
+    // Rows written a moment ago may not have reached the scroll bars yet.
+    updateGeometries();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (row <= 1 || rows() <= 2) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
+    scrollTo(model()->index(qMin(row, rows() - 1) - 1, 0), QAbstractItemView::EnsureVisible);
 }
 
 void Grid::focusInEvent(QFocusEvent *event)

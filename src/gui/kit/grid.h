@@ -54,6 +54,10 @@ public:
     void fillSelection(const QString &text);
     bool isCellSelected() const;
 
+    // Scrolls so that row r shows: row 1 brings the grid back to its top left
+    // corner, a later row is scrolled into view.
+    void showRow(int row);
+
 signals:
     void gotFocus();
     void cellMoved(int row, int col);

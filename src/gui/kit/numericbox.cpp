@@ -145,8 +145,9 @@ bool NumericBox::keyPress(QKeyEvent *event)
         }
         return false;
     }
-    // Keys that move or only copy act as the box does.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
+    // Keys that move or only copy act as the box does; Escape belongs to
+    // the window (a dialog's Exit).
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || event->matches(QKeySequence::Copy)
         || event->matches(QKeySequence::SelectAll))
         return false;
     const QString typed = event->text();
