@@ -37,9 +37,10 @@ void ScriptedDialogs::runModal(QDialog &dialog)
     modalScripts.takeFirst()(dialog);
 }
 
-bool ScriptedDialogs::openHelpFile(const QString &path)
+bool ScriptedDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     helpOpened.append(path);
+    helpAnchors.append(anchor);
     return helpStarts;
 }
 
