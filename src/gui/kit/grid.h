@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/tableexport.h"
 #include "core/textgrid.h"
 
 #include <QTableWidget>
 
 #include <vector>
+
+class Dialogs;
+class QAction;
 
 // The result grid: rows and columns count the fixed heading row 0, which is
 // drawn as the header and does not scroll; row r is what the forms call row
@@ -54,6 +58,17 @@ public:
     void fillSelection(const QString &text);
     bool isCellSelected() const;
 
+    // Taking the figures elsewhere. Copy (Ctrl+C or the context menu) puts the
+    // selected block, or the whole table with its heading row when nothing is
+    // selected (down to its last row that holds a text), on the clipboard as tab-separated text and as an HTML table.
+    // Save as CSV writes the whole table to a file the user names; it needs
+    // the dialogs, which the grid's form hands over.
+    void setDialogs(Dialogs *dialogs);
+    tableexport::Cells allCells() const;
+    tableexport::Cells copiedCells() const;
+    void copyCells();
+    void saveAsCsv();
+
 signals:
     void gotFocus();
     void cellMoved(int row, int col);
@@ -64,12 +79,18 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    tableexport::Cells cellsOf(int row1, int col1, int row2, int col2) const;
+
     QTableWidgetItem *makeItem(int col, const QString &text) const;
     void checkCell(int row, int col) const;
     Qt::Alignment alignmentOf(Align align) const;
 
     std::vector<Align> m_colAlign;
     int m_fixedCols = 0;
+    Dialogs *m_dialogs = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_saveCsvAction = nullptr;
 };
