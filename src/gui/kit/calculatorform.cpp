@@ -66,6 +66,7 @@ void CalculatorForm::ResetResults()
     s.EntryChanged = 1;
     if (s.HelpOpen == 1)
         return;
+    m_resultsCurrent = false;
     m_txtBox->clear();
     if (!keepsGridOnReset())
         m_grid->clearBody();
@@ -126,16 +127,28 @@ void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetIte
     if (resetItemCount)
         s.ItemCount = 0;
     const std::optional<Message> message = routine();
+    m_resultsCurrent = !message;
     if (shown)
         shown(message);
     else
         m_grid->clearSelection();
+    // An old scroll position must not hide the new figures.
+    m_grid->showRow(rowToShow());
     report(message);
 }
 
 bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
 {
     return RunReport(dialogs(), this, state(), title, body);
+}
+
+bool CalculatorForm::printResults(const QString &title, const std::function<void(Printout &)> &body)
+{
+    if (!m_resultsCurrent) {
+        dialogs().message(this, Messages::noData(), Messages::noDataTitle());
+        return false;
+    }
+    return printReport(title, body);
 }
 
 void CalculatorForm::report(const std::optional<Message> &message)

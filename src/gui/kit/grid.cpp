@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -450,6 +451,18 @@ bool Grid::isCellSelected() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() && selectionModel()->isSelected(index);
+}
+
+void Grid::showRow(int row)
+{
+    // Rows written a moment ago may not have reached the scroll bars yet.
+    updateGeometries();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (row <= 1 || rows() <= 2) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
+    scrollTo(model()->index(qMin(row, rows() - 1) - 1, 0), QAbstractItemView::EnsureVisible);
 }
 
 void Grid::focusInEvent(QFocusEvent *event)

@@ -120,6 +120,10 @@ public:
 
     GridModel *gridModel() const { return m_model; }
 
+    // Scrolls so that row r shows: row 1 brings the grid back to its top left
+    // corner, a later row is scrolled into view.
+    void showRow(int row);
+
     // Taking the figures elsewhere. Copy (Ctrl+C or the context menu) puts the
     // selected block, or the whole table with its heading row when nothing is
     // selected (down to its last row that holds a text), on the clipboard as
