@@ -55,13 +55,7 @@ struct Portfolio {
         portfolio::ShowTable(grid, content);
     }
 
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < grid.cols(); ++c)
-            texts << grid.text(r, c);
-        return texts;
-    }
+    QStringList row(int r) const { return fixture::rowTexts(grid, r); }
 
     AppState state;
     MemoryGrid grid;

@@ -40,13 +40,7 @@ struct Portfolio {
         portfolio::ShowTable(grid, content);
     }
 
-    QStringList row(int r) const
-    {
-        QStringList texts;
-        for (int c = 0; c < grid.cols(); ++c)
-            texts << grid.text(r, c);
-        return texts;
-    }
+    QStringList row(int r) const { return fixture::rowTexts(grid, r); }
 
     AppState state;
     MemoryGrid grid;
@@ -275,12 +269,7 @@ void TestRecordsTable::failedValueLeavesNoReport()
         QCOMPARE(portfolio::ValueFund(p.state, p.grid, price), portfolio::CannotCalculate());
         QCOMPARE(p.state.ReportText[1], QString());
         for (int r = 1; r < p.grid.rows(); ++r)
-            QCOMPARE(p.row(r), [&] {
-                QStringList texts;
-                for (int c = 0; c < before.cols(); ++c)
-                    texts << before.text(r, c);
-                return texts;
-            }());
+            QCOMPARE(p.row(r), fixture::rowTexts(before, r));
     }
     QCOMPARE(portfolio::CannotCalculate(), (Message{"Cannot calculate.", "Error"}));
 }

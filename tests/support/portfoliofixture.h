@@ -2,9 +2,11 @@
 
 #include "core/appstate.h"
 #include "core/currency.h"
+#include "core/textgrid.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Small portfolios for the tests, written straight into the tables as the
 // record entry form or a file leaves them: each record with its stored
@@ -65,5 +67,14 @@ inline Record cashDividend(int f, QDate d = {1996, 3, 1}) { return {f, "C", d, 0
 inline Record dividendShares(int f, QDate d = {1996, 4, 1}) { return {f, "D", d, 10, 10, 0, 0, 0}; }
 inline Record fee(int f, QDate d = {1996, 5, 1}) { return {f, "F", d, 0, 0, 100, 0, 100}; }
 inline Record unitFee(int f, QDate d = {1996, 7, 1}) { return {f, "U", d, 10, -5, 0, 0, 0}; }
+
+// The texts of a grid row, every column.
+inline QStringList rowTexts(const TextGrid &grid, int r)
+{
+    QStringList texts;
+    for (int c = 0; c < grid.cols(); ++c)
+        texts << grid.text(r, c);
+    return texts;
+}
 
 } // namespace fixture
