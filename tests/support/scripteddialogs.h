@@ -48,6 +48,25 @@ public:
     QList<PrintedImage> printedImages;
     QStringList unexpected;                            // questions or dialogs with no script
 
+    // The program's small dialogs that a script answered, with the prompt
+    // each showed.
+    struct DialogRun {
+        QString name;
+        QString prompt;
+    };
+    QList<DialogRun> dialogsRun;
+    // Queues the answer to the next modal dialog as its user gives it: types
+    // the keys into its box (through the box's own key handling), then
+    // clicks the button. The dialog's name and the text of its prompt label
+    // are recorded in dialogsRun.
+    void answerDialog(const char *box, const QString &keys, const char *button, const char *promptLabel);
+    // The name dialog answered with OK after typing the text, or cancelled.
+    void answerName(const QString &typed) { answerDialog("InFName", typed, "Acept", "FName"); }
+    void cancelName() { answerDialog("InFName", QString(), "NAcept", "FName"); }
+    // The number dialog answered with OK after typing the keys, or cancelled.
+    void answerNumber(const QString &keys) { answerDialog("CurVal", keys, "Accept", "Label1"); }
+    void cancelNumber() { answerDialog("CurVal", QString(), "NoAccept", "Label1"); }
+
     void message(QWidget *parent, const QString &text, const QString &title) override;
     Answer askYesNo(QWidget *parent, const QString &text, const QString &title) override;
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
