@@ -105,6 +105,17 @@ void ScriptedDialogs::printImage(QWidget *, const QImage &image, const QString &
     printedImages.append({title, image});
 }
 
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggested,
+                                      const QString &filter, const QString &)
+{
+    saveRequests.append({caption, suggested, filter});
+    if (savePaths.isEmpty()) {
+        unexpected.append(QStringLiteral("save: ") + caption);
+        return QString();
+    }
+    return savePaths.takeFirst();
+}
+
 QStringList ScriptedDialogs::lastPrintout() const
 {
     return printJobs.isEmpty() ? QStringList() : printJobs.last().device->lines();

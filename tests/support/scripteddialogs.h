@@ -46,6 +46,15 @@ public:
         QImage image;
     };
     QList<PrintedImage> printedImages;
+    // Save dialogs: each request is recorded, and answered with the next
+    // queued path (an empty one cancels); with none queued it counts as unexpected.
+    struct SaveRequest {
+        QString caption;
+        QString suggested;
+        QString filter;
+    };
+    QList<SaveRequest> saveRequests;
+    QStringList savePaths;
     QStringList unexpected;                            // questions or dialogs with no script
 
     // The program's small dialogs that a script answered, with the prompt
@@ -76,6 +85,8 @@ public:
     std::optional<double> printerTextHeightTwips() override { return textHeightTwips; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                         const QString &filter, const QString &suffix) override;
     // The lines of the last print job, or none.
     QStringList lastPrintout() const;
 
