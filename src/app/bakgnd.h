@@ -12,6 +12,8 @@ class Bakgnd : public FormBase {
     Q_OBJECT
 public:
     Bakgnd();
+    // F1 on the backdrop opens the manual at the main menu.
+    QString helpAnchor() const override { return QStringLiteral("MenuMain"); }
 
     // What a click on the backdrop, or its activation, does.
     std::function<void()> broughtForward;

@@ -45,6 +45,7 @@ void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, in
 {
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setDialogs(&dialogs());
     m_grid->setGeometry(look::twipsRect(left, top, width, height));
 
     m_txtBox = new QPlainTextEdit(this);
