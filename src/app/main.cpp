@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
     // The forms are hidden and shown as the user moves between them; only
     // the menu's exit button ends the program.
     app.setQuitOnLastWindowClosed(false);
+
+    // The sample portfolio waits in the user's documents folder, where the
+    // file dialog finds it; a file the user already has there is kept.
+    Shell::copySamplesTo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     AppState state;
     DesktopDialogs dialogs;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -67,22 +68,68 @@ void Shell::unloadMenu()
     m_menu = nullptr;
 }
 
-QString Shell::helpPath(const QString &fileName)
+namespace {
+
+// Where the program's own files of a kind ("help", "samples") are looked
+// for: beside the program (the build tree), in the install prefix's share
+// folder, and in the source tree the program was built from.
+QStringList DataFolders(const QString &kind, const QString &sourceFolder)
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList folders = {
-        appDir + QStringLiteral("/help"),
-        appDir + QStringLiteral("/../share/ledgerwick/help"),
+    QStringList folders = {appDir + u'/' + kind, appDir + QStringLiteral("/../share/ledgerwick/") + kind};
+    if (!sourceFolder.isEmpty())
+        folders << sourceFolder;
+    return folders;
+}
+
 #ifdef LEDGERWICK_SOURCE_HELP
-        QStringLiteral(LEDGERWICK_SOURCE_HELP),
+const QString kSourceHelp = QStringLiteral(LEDGERWICK_SOURCE_HELP);
+#else
+const QString kSourceHelp;
 #endif
-    };
+#ifdef LEDGERWICK_SOURCE_SAMPLES
+const QString kSourceSamples = QStringLiteral(LEDGERWICK_SOURCE_SAMPLES);
+#else
+const QString kSourceSamples;
+#endif
+
+} // namespace
+
+QString Shell::helpPath(const QString &fileName)
+{
+    const QStringList folders = DataFolders(QStringLiteral("help"), kSourceHelp);
     for (const QString &folder : folders) {
         const QString path = QDir::cleanPath(folder + QLatin1Char('/') + fileName);
         if (QFileInfo::exists(path))
             return path;
     }
     return QDir::cleanPath(folders.first() + QLatin1Char('/') + fileName);
+}
+
+QString Shell::samplesFolder()
+{
+    for (const QString &folder : DataFolders(QStringLiteral("samples"), kSourceSamples))
+        if (QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    return QString();
+}
+
+QStringList Shell::copySamplesTo(const QString &folder)
+{
+    QStringList copied;
+    const QString from = samplesFolder();
+    if (from.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
+        return copied;
+    const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QString target = QDir(folder).filePath(name);
+        if (!QFileInfo::exists(target) && QFile::copy(QDir(from).filePath(name), target)) {
+            // A copy of a read-only installed file stays writable for the user.
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+            copied << name;
+        }
+    }
+    return copied;
 }
 
 void Shell::openHelp(const QString &fileName, QWidget *parent)
