@@ -3,6 +3,8 @@
 #include "app/aboutdemo.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
+#include "gui/kit/incurval.h"
+#include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/look.h"
 #include "app/menumain.h"
@@ -113,6 +115,17 @@ int main(int argc, char *argv[])
         FileOpen files(state, dialogs);
         files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
         save(&files, folder, QStringLiteral("FileOpen"));
+    }
+
+    {
+        NamInput names(state);
+        names.setPrompt(QStringLiteral("Enter Printout Header"));
+        save(&names, folder, QStringLiteral("NamInput"));
+        state.AppMode = 1;
+        state.SuggestedLine = 4;
+        InCurVal number(state, dialogs);
+        save(&number, folder, QStringLiteral("InCurVal"));
+        state.AppMode = 0;
     }
 
     for (const qint16 mode : {qint16(1), qint16(2)}) {

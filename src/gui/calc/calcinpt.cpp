@@ -95,10 +95,15 @@ void CalcInpt::calculate()
 
 void CalcInpt::print()
 {
-    const bool printed =
-        printReport(savings::ReportTitle(m_mode), [this](Printout &p) { savings::PrintReport(state(), p); });
-    // The comparison rows go out once; the grid keeps them.
-    if (printed && m_mode == savings::ComparisonsMode)
+    const QString title = savings::ReportTitle(m_mode);
+    const auto body = [this](Printout &p) { savings::PrintReport(state(), p); };
+    if (m_mode != savings::ComparisonsMode) {
+        printResults(title, body);
+        return;
+    }
+    // Each comparison row carries its own inputs, so the rows always print;
+    // they go out once, and the grid keeps them.
+    if (printReport(title, body))
         state().ReportText[1].clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include "gui/kit/calculatorform.h"
 
+#include "calc/savings.h"
+
 // The savings growth calculator, in calculations mode (one row per year) or
 // comparisons mode (one summary row per Calculate), as AppMode says.
 class CalcInpt : public CalculatorForm {
@@ -15,6 +17,7 @@ public:
 protected:
     QString helpText() const override;
     bool keepsGridOnReset() const override { return m_comparisonCount != 0; }
+    int rowToShow() const override { return m_mode == savings::ComparisonsMode ? m_comparisonCount : 1; }
 
 private:
     void calculate();

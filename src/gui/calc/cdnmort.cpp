@@ -187,7 +187,7 @@ void CdnMort::printTables()
         m_comperiod->currentText(),
         {m_monthPI->text(), m_totYear->text(), m_allPayments->text()},
     };
-    printReport(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
+    printResults(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
 }
 
 bool CdnMort::eventFilter(QObject *watched, QEvent *event)

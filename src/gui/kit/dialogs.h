@@ -44,6 +44,11 @@ public:
     // Prints an image on one page, scaled to the page's width, by the same
     // route as a report.
     virtual void printImage(QWidget *parent, const QImage &image, const QString &title) = 0;
+    // Asks where to save a file, offering the suggested path and the filter
+    // ("CSV files (*.csv)"); the chosen path, with the suffix added when the
+    // user typed none, or an empty text when the user cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                                 const QString &filter, const QString &suffix) = 0;
 
     void message(QWidget *parent, const Message &m) { message(parent, m.text, m.title); }
 };
@@ -60,6 +65,8 @@ public:
     std::optional<double> printerTextHeightTwips() override;
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                         const QString &filter, const QString &suffix) override;
 
 private:
     std::unique_ptr<QtPrintDevice> openJob(QWidget *parent, const QString &title);
