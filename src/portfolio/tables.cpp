@@ -55,7 +55,7 @@ void SetTransLabel(AppState &state)
     const Currency price = state.NumTable(field::Price, i);
     const Currency book = state.NumTable(field::BookValue, i);
 
-    QString label = cell.isText() || cell.isEmpty() ? code : QStringLiteral("?");
+    QString label = code.isEmpty() ? QStringLiteral("?") : code;
     if (code == QLatin1String("B"))
         label = QStringLiteral("Bought  ");
     if (code == QLatin1String("S"))

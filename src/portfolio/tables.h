@@ -47,8 +47,8 @@ bool CodeCellEmpty(const Cell &cell);
 // Sets TransLabel from the code of record RowIdx: "Bought  ", "Sold    ",
 // "Fee Cash" (F, price 0), "Unit Fee" (U, price above 0), "Cash Div." (C,
 // price 0), "Div. Shares" (D, book value 0); the last rule that applies wins.
-// A record that no rule fits shows its code as stored (a cell that holds no
-// text shows "?"), never the label of the record shown before it.
+// A record that no rule fits shows its code as stored (a "?" when the cell
+// holds no text), never the label of the record shown before it.
 void SetTransLabel(AppState &state);
 
 } // namespace portfolio

@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(t->NumTable(5, 1), fixture::money("1.2346"));
 
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         state.RecCount = t->RecCount;
         state.ItemCount = t->ItemCount;
         state.NumTable = t->NumTable;
@@ -146,11 +146,11 @@ private slots:
 
         // 30 funds and 1000 records, the most the forms can make, load.
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         for (int k = 1; k <= 30; ++k)
             fixture::addFund(state, QStringLiteral("Fund %1").arg(k));
         for (int i = 1; i <= 1000; ++i)
-            fixture::addRecord(state, {i % 30 + 1, "B", "1.5", "2", "0", "0", "3", Cell(QDate(1990, 1, 1).addDays(i))});
+            fixture::addRow(state, {i % 30 + 1, "B", "1.5", "2", "0", "0", "3", Cell(QDate(1990, 1, 1).addDays(i))});
         bool ok = false;
         const auto full = readBytes(written(state, &ok));
         QVERIFY(ok);

@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("D with a book value") << "D" << "10" << "5" << "D";
         QTest::newRow("F with a price") << "F" << "1" << "100" << "F";
         QTest::newRow("U without a price") << "U" << "0" << "0" << "U";
-        QTest::newRow("empty") << "" << "0" << "0" << "";
+        QTest::newRow("empty") << "" << "0" << "0" << "?";
     }
 
     void transLabels()
@@ -85,10 +85,10 @@ private slots:
         QFETCH(QString, book);
         QFETCH(QString, label);
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("A"));
-        fixture::addRecord(state, {1, "B", "10", "100", "50", "0", "1050", Cell(QDate(1996, 1, 15))});
-        fixture::addRecord(state, {1, "", "0", "0", "0", "0", "0", Cell(QDate(1996, 1, 16))});
+        fixture::addRow(state, {1, "B", "10", "100", "50", "0", "1050", Cell(QDate(1996, 1, 15))});
+        fixture::addRow(state, {1, "", "0", "0", "0", "0", "0", Cell(QDate(1996, 1, 16))});
         state.RecVars(recvar::Code, 2) = Cell(code);
         state.NumTable(field::Price, 2) = Currency::fromText(price);
         state.NumTable(field::BookValue, 2) = Currency::fromText(book);
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QString, cost);
         QFETCH(QString, average);
         // The six sample entries as stored.
-        const QHash<QString, fixture::Rec> samples = {
+        const QHash<QString, fixture::Row> samples = {
             {"B", {1, "B", "10", "100", "50", "0", "1050", Cell(QDate(1996, 1, 15))}},
             {"S", {1, "S", "10", "-100", "50", "0", "-950", Cell(QDate(1996, 2, 15))}},
             {"C", {1, "C", "0", "0", "0", "100", "-100", Cell(QDate(1996, 3, 15))}},
@@ -147,13 +147,13 @@ private slots:
             {"U", {1, "U", "10", "-5", "0", "0", "0", Cell(QDate(1996, 6, 15))}},
         };
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("One"));
         fixture::addFund(state, QStringLiteral("Other"));
         // A record of another fund between them counts only for all records.
-        fixture::addRecord(state, {2, "B", "3", "7", "1", "0", "22", Cell(QDate(1995, 1, 1))});
+        fixture::addRow(state, {2, "B", "3", "7", "1", "0", "22", Cell(QDate(1995, 1, 1))});
         for (const QString &code : codes)
-            fixture::addRecord(state, samples.value(code));
+            fixture::addRow(state, samples.value(code));
 
         const Figures f = FiguresOf(state, 1);
         QCOMPARE(f.shareBalance, Currency::fromText(shares));
@@ -203,13 +203,13 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, sorted);
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         for (const QString &name : names)
             fixture::addFund(state, name);
         // Two records per fund, interleaved.
         for (int round = 0; round < 2; ++round)
             for (int k = 1; k <= names.size(); ++k)
-                fixture::addRecord(state, {k, round ? "S" : "B", "1", "1", "0", "0", "1",
+                fixture::addRow(state, {k, round ? "S" : "B", "1", "1", "0", "0", "1",
                                            Cell(QDate(2000 + round, 1, k))});
         const QStringList before = recordsByName(state);
         SortFunds(state);
@@ -227,11 +227,11 @@ private slots:
         // pass (gap 1) carries b past both a's; each record follows its name
         // to the column the name reached.
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         for (const char *name : {"b", "a", "a"})
             fixture::addFund(state, QLatin1String(name));
         for (int k = 1; k <= 3; ++k)
-            fixture::addRecord(state, {k, "B", "1", "1", "0", "0", "1", Cell(QDate(2000, 1, k))});
+            fixture::addRow(state, {k, "B", "1", "1", "0", "0", "1", Cell(QDate(2000, 1, k))});
         SortFunds(state);
         QCOMPARE(fundNames(state), (QStringList{"a", "a", "b"}));
         QCOMPARE(state.NumTable(field::Fund, 1), Currency::fromInt(3));
@@ -259,12 +259,12 @@ private slots:
         QFETCH(QList<QDate>, dates);
         QFETCH(QList<QDate>, sorted);
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("A"));
         fixture::addFund(state, QStringLiteral("B"));
         // Each record's price tells it apart: its date's day number.
         for (const QDate &d : dates)
-            fixture::addRecord(state, {d.day() % 2 + 1, "B", qPrintable(QString::number(d.day())), "1", "0", "0",
+            fixture::addRow(state, {d.day() % 2 + 1, "B", qPrintable(QString::number(d.day())), "1", "0", "0",
                                        "1", Cell(d)});
         QVERIFY(!SortRecords(state));
         for (int i = 1; i <= sorted.size(); ++i) {
@@ -279,11 +279,11 @@ private slots:
         // Dates 2, 1, 1, 1 (prices 1..4): gap 2 exchanges records 1 and 3;
         // gap 1 then carries the 2 to the end past the other two: 3, 2, 4, 1.
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("A"));
         const int days[] = {2, 1, 1, 1};
         for (int i = 0; i < 4; ++i)
-            fixture::addRecord(state, {1, "B", qPrintable(QString::number(i + 1)), "1", "0", "0", "1",
+            fixture::addRow(state, {1, "B", qPrintable(QString::number(i + 1)), "1", "0", "0", "1",
                                        Cell(QDate(2000, 1, days[i]))});
         QVERIFY(!SortRecords(state));
         QStringList prices;
@@ -295,15 +295,15 @@ private slots:
     void dateTextsMoveAsDatesAndBadDatesStopTheSort()
     {
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("A"));
-        fixture::addRecord(state, {1, "B", "1", "1", "0", "0", "1", Cell(QStringLiteral("03/01/96"))});
-        fixture::addRecord(state, {1, "B", "2", "1", "0", "0", "1", Cell(QDate(1996, 1, 15))});
+        fixture::addRow(state, {1, "B", "1", "1", "0", "0", "1", Cell(QStringLiteral("03/01/96"))});
+        fixture::addRow(state, {1, "B", "2", "1", "0", "0", "1", Cell(QDate(1996, 1, 15))});
         QVERIFY(!SortRecords(state));
         QCOMPARE(state.RecVars(recvar::Date, 2), Cell(QDate(1996, 3, 1)));
 
-        fixture::addRecord(state, {1, "B", "3", "1", "0", "0", "1", Cell(QStringLiteral("31/12/96"))});
-        fixture::addRecord(state, {1, "B", "4", "1", "0", "0", "1", Cell(QDate(1990, 1, 1))});
+        fixture::addRow(state, {1, "B", "3", "1", "0", "0", "1", Cell(QStringLiteral("31/12/96"))});
+        fixture::addRow(state, {1, "B", "4", "1", "0", "0", "1", Cell(QDate(1990, 1, 1))});
         const std::optional<Message> failure = SortRecords(state);
         QVERIFY(failure);
         QCOMPARE(failure->title, QStringLiteral("Help"));
@@ -317,7 +317,7 @@ private slots:
     void menuTexts()
     {
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         QCOMPARE(InfoBoxText(state), QStringLiteral(" Funds = 0    Records = 0 "));
         state.CurFileName = QStringLiteral("MYFILE.PQS");
         state.ItemCount = 3;
@@ -330,7 +330,7 @@ private slots:
                                 "called Dtasampl.PQS. Load it and try all the various features."));
 
         // The test looks at record 1's code, not at the count.
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         QCOMPARE(NoRecordsInMemory(state), (std::optional<Message>(Message{"No Records in Memory", "Help"})));
         fixture::boughtAndSold(state);
         state.RecCount = 0;
@@ -360,9 +360,9 @@ private slots:
                                           "1,10,100,50,0,1050,\"B\",\"31/12/96\"\r\n");
 
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("Kept"));
-        fixture::addRecord(state, {1, "F", "0", "0", "7", "0", "7", Cell(QDate(2001, 2, 3))});
+        fixture::addRow(state, {1, "F", "0", "0", "7", "0", "7", Cell(QDate(2001, 2, 3))});
         state.CurFileName = QStringLiteral("OLD.PQS");
         state.FileChanged = 1;
         state.FundTotals(2, 1) = money("20");
@@ -465,7 +465,7 @@ private slots:
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
         AppState state;
-        fixture::emptyPortfolio(state);
+        fixture::makeTables(state);
         const LoadResult r = LoadPortfolio(state, QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/"),
                                            QStringLiteral("Dtasampl.PQS"));
         QVERIFY(r.loaded);

@@ -1,38 +1,68 @@
 #pragma once
 
 #include "core/appstate.h"
+#include "core/currency.h"
+#include "core/textgrid.h"
 #include "portfolio/tables.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
-// Builds a portfolio in the tables as the record entry form or a file leaves
-// it: funds with their number texts, records with their stored figures.
+// Small portfolios for the tests, written straight into the tables as the
+// record entry form or a file leaves them: each record with its stored
+// (signed) shares and book value.
 namespace fixture {
+
+struct Record {
+    int fund;
+    QString code;
+    QDate date;
+    double price = 0;
+    double shares = 0;      // signed, as stored
+    double commission = 0;
+    double dividend = 0;
+    double book = 0;        // signed, as stored
+};
 
 inline Currency money(const char *text)
 {
     return Currency::fromText(QLatin1String(text));
 }
 
-// Fresh portfolio tables with no fund and no record.
-inline void emptyPortfolio(AppState &state)
+// The tables as the fund menu creates them, with no fund and no record.
+inline void makeTables(AppState &s)
 {
-    portfolio::CreateTables(state);
-    state.RecCount = 0;
-    state.ItemCount = 0;
+    portfolio::CreateTables(s);
+    s.RecCount = 0;
+    s.ItemCount = 0;
 }
 
-// Appends a fund; returns its number.
-inline int addFund(AppState &state, const QString &name)
+// Adds a fund with the number text the record entry form writes (" 3").
+inline int addFund(AppState &s, const QString &name)
 {
-    const int k = ++state.ItemCount;
-    state.FundNames(0, k) = name;
-    state.FundNames(1, k) = portfolio::NumberText(k);
+    const int k = ++s.ItemCount;
+    s.FundNames(0, k) = name;
+    s.FundNames(1, k) = portfolio::NumberText(k);
     return k;
 }
 
-struct Rec {
+inline void addRecord(AppState &s, const Record &r)
+{
+    const int i = ++s.RecCount;
+    s.NumTable(0, i) = Currency::fromInt(r.fund);
+    s.NumTable(1, i) = Currency::fromDouble(r.price);
+    s.NumTable(2, i) = Currency::fromDouble(r.shares);
+    s.NumTable(3, i) = Currency::fromDouble(r.commission);
+    s.NumTable(4, i) = Currency::fromDouble(r.dividend);
+    s.NumTable(5, i) = Currency::fromDouble(r.book);
+    s.RecVars(0, i) = Cell(r.code);
+    s.RecVars(1, i) = Cell(r.date);
+}
+
+// A record given by its texts, as a file brings it: figures exact to four
+// decimals, and a date cell that may hold a date text.
+struct Row {
     int fund;
     const char *code;
     const char *price;
@@ -44,7 +74,7 @@ struct Rec {
 };
 
 // Appends a record as stored; returns its index.
-inline int addRecord(AppState &state, const Rec &r)
+inline int addRow(AppState &state, const Row &r)
 {
     const int i = ++state.RecCount;
     using namespace portfolio;
@@ -59,13 +89,22 @@ inline int addRecord(AppState &state, const Rec &r)
     return i;
 }
 
-// One fund with the purchase and the sale of the help's examples.
+// The sample entries of the record entry form's help, for fund f.
+inline Record bought(int f, QDate d = {1996, 1, 15}) { return {f, "B", d, 10, 100, 50, 0, 1050}; }
+inline Record sold(int f, QDate d = {1996, 6, 3}) { return {f, "S", d, 10, -100, 50, 0, -950}; }
+inline Record cashDividend(int f, QDate d = {1996, 3, 1}) { return {f, "C", d, 0, 0, 0, 100, -100}; }
+inline Record dividendShares(int f, QDate d = {1996, 4, 1}) { return {f, "D", d, 10, 10, 0, 0, 0}; }
+inline Record fee(int f, QDate d = {1996, 5, 1}) { return {f, "F", d, 0, 0, 100, 0, 100}; }
+inline Record unitFee(int f, QDate d = {1996, 7, 1}) { return {f, "U", d, 10, -5, 0, 0, 0}; }
+
+// One fund with the purchase and the sale of the help's examples, and the
+// portfolio file that holds it, byte for byte.
 inline void boughtAndSold(AppState &state, const QString &name = QStringLiteral("Acme Fund"))
 {
-    emptyPortfolio(state);
+    makeTables(state);
     addFund(state, name);
-    addRecord(state, {1, "B", "10", "100", "50", "0", "1050", Cell(QDate(1996, 1, 15))});
-    addRecord(state, {1, "S", "10", "-100", "50", "0", "-950", Cell(QDate(1996, 3, 1))});
+    addRecord(state, bought(1));
+    addRecord(state, sold(1, QDate(1996, 3, 1)));
 }
 
 inline const char *boughtAndSoldFile()
@@ -74,6 +113,15 @@ inline const char *boughtAndSoldFile()
            "\"Acme Fund\",\" 1\"\r\n"
            "1,10,100,50,0,1050,\"B\",#1996-01-15#\r\n"
            "1,10,-100,50,0,-950,\"S\",#1996-03-01#\r\n";
+}
+
+// The texts of a grid row, every column.
+inline QStringList rowTexts(const TextGrid &grid, int r)
+{
+    QStringList texts;
+    for (int c = 0; c < grid.cols(); ++c)
+        texts << grid.text(r, c);
+    return texts;
 }
 
 } // namespace fixture
