@@ -1,5 +1,8 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make install PREFIX=...  installs the program, its help and samples and its
+#            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
+# make package  builds a Debian package (.deb) in the build folder
 # make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
@@ -7,7 +10,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 
-.PHONY: run test build deps screenshot clean fuzz
+.PHONY: run test build deps screenshot clean fuzz install package
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -23,6 +26,16 @@ build: deps
 
 deps:
 	scripts/deps
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dpkg-shlibdeps (dpkg-dev) reads the package's dependencies off the program.
+package: build
+	scripts/deps dpkg-dev file
+	cd $(BUILD) && cpack -G DEB
+	@ls -1 $(BUILD)/*.deb
 
 screenshot:
 	scripts/screenshot

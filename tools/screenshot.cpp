@@ -1,6 +1,7 @@
 // Renders the program's forms to PNG files, under any Qt platform (the
 // offscreen one included), so that they can be looked at without a display.
 #include "app/aboutdemo.h"
+#include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/incurval.h"
@@ -44,7 +45,7 @@ public:
     Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
     void beep() override {}
     void runModal(QDialog &) override {}
-    bool openHelpFile(const QString &) override { return true; }
+    bool openHelpFile(const QString &, const QString &) override { return true; }
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
     void printImage(QWidget *, const QImage &, const QString &) override {}
@@ -251,7 +252,7 @@ int main(int argc, char *argv[])
         auto *form = new FundMenu(shell.context());
         form->show();
         save(form, folder, QStringLiteral("FundMenu-load"));
-        portfolio::LoadPortfolio(state, Shell::samplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
+        portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
         form->UpdateInfoBox();
         save(form, folder, QStringLiteral("FundMenu"));
         form->unload();

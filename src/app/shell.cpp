@@ -5,15 +5,39 @@
 #include "app/menumain.h"
 #include "gui/kit/form1.h"
 
+#include "common/menu.h"
+#include "gui/kit/datafolders.h"
+#include "gui/kit/formbase.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QWidget>
 
 Shell::Shell(AppState &state, Dialogs &dialogs, QObject *parent)
     : QObject(parent), quit([] { QCoreApplication::quit(); }), m_state(state), m_dialogs(dialogs)
 {
+    // F1 reaches the shell before any control of the form sees it.
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            const QString anchor = HelpAnchorOf(window);
+            if (!anchor.isEmpty()) {
+                openHelp(menu::HowToHelpFile(), window, anchor);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 Shell::~Shell()
@@ -68,56 +92,15 @@ void Shell::unloadMenu()
     m_menu = nullptr;
 }
 
-namespace {
-
-// Where the program's own files of a kind ("help", "samples") are looked
-// for: beside the program (the build tree), in the install prefix's share
-// folder, and in the source tree the program was built from.
-QStringList DataFolders(const QString &kind, const QString &sourceFolder)
-{
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QStringList folders = {appDir + u'/' + kind, appDir + QStringLiteral("/../share/ledgerwick/") + kind};
-    if (!sourceFolder.isEmpty())
-        folders << sourceFolder;
-    return folders;
-}
-
-#ifdef LEDGERWICK_SOURCE_HELP
-const QString kSourceHelp = QStringLiteral(LEDGERWICK_SOURCE_HELP);
-#else
-const QString kSourceHelp;
-#endif
-#ifdef LEDGERWICK_SOURCE_SAMPLES
-const QString kSourceSamples = QStringLiteral(LEDGERWICK_SOURCE_SAMPLES);
-#else
-const QString kSourceSamples;
-#endif
-
-} // namespace
-
 QString Shell::helpPath(const QString &fileName)
 {
-    const QStringList folders = DataFolders(QStringLiteral("help"), kSourceHelp);
-    for (const QString &folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + fileName);
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return QDir::cleanPath(folders.first() + QLatin1Char('/') + fileName);
-}
-
-QString Shell::samplesFolder()
-{
-    for (const QString &folder : DataFolders(QStringLiteral("samples"), kSourceSamples))
-        if (QFileInfo(folder).isDir())
-            return QDir::cleanPath(folder);
-    return QString();
+    return datafolders::HelpFile(fileName);
 }
 
 QStringList Shell::copySamplesTo(const QString &folder)
 {
     QStringList copied;
-    const QString from = samplesFolder();
+    const QString from = datafolders::SamplesFolder();
     if (from.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
         return copied;
     const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
@@ -132,10 +115,10 @@ QStringList Shell::copySamplesTo(const QString &folder)
     return copied;
 }
 
-void Shell::openHelp(const QString &fileName, QWidget *parent)
+void Shell::openHelp(const QString &fileName, QWidget *parent, const QString &anchor)
 {
     const QString path = helpPath(fileName);
-    if (!m_dialogs.openHelpFile(path))
+    if (!m_dialogs.openHelpFile(path, anchor))
         m_dialogs.message(parent, QStringLiteral("The help file %1 could not be opened.").arg(path),
                           QStringLiteral("Help"));
 }

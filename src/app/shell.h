@@ -35,7 +35,7 @@ public:
     // unloaded, and shows it.
     void showMenu() override;
     void showChart(QWidget *caller) override;
-    void openHelp(const QString &fileName, QWidget *parent) override;
+    void openHelp(const QString &fileName, QWidget *parent, const QString &anchor = QString()) override;
     void exitProgram() override;
 
     void unloadMenu() override;
@@ -46,9 +46,6 @@ public:
 
     // Where a help page is looked for.
     static QString helpPath(const QString &fileName);
-    // The folder of the sample files that come with the program: beside it
-    // in the build tree, or in the install prefix's share folder.
-    static QString samplesFolder();
     // Copies each sample file into the folder (the user's documents) unless
     // a file of that name is there already, so the file dialog finds the
     // samples on first use; the names copied.
@@ -56,6 +53,10 @@ public:
 
     // What ends the event loop; the tests replace it.
     std::function<void()> quit;
+
+protected:
+    // F1 on a form opens the manual at the form's own section.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppState &m_state;
