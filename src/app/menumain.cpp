@@ -49,7 +49,10 @@ MenuMain::MenuMain(const FormContext &context)
     auto enable = [this](const char *name, std::function<void()> action) {
         Button *b = button(QLatin1String(name));
         b->setEnabled(true);
-        onClick(b, std::move(action));
+        onClick(b, [this, name, action = std::move(action)] {
+            m_lastOpener = QLatin1String(name);
+            action();
+        });
     };
     enable("Savings", opener<CalcInpt>(this, m_context, appmode::SavingsCalculations));
     enable("SavingComp", opener<CalcInpt>(this, m_context, appmode::SavingsComparisons));
@@ -74,6 +77,13 @@ MenuMain::MenuMain(const FormContext &context)
 
     // Start-up steps of every load of the menu.
     m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
+}
+
+void MenuMain::showEvent(QShowEvent *event)
+{
+    if (Button *b = button(m_lastOpener))
+        b->setFocus(Qt::OtherFocusReason);
+    FormBase::showEvent(event);
 }
 
 Button *MenuMain::button(const QString &name) const

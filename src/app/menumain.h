@@ -12,9 +12,18 @@ public:
 
     Button *button(const QString &name) const;
 
+    // The button that last opened a form; the menu gives it the focus when
+    // it shows again, so the user goes on where they left.
+    QString lastOpener() const { return m_lastOpener; }
+    void setLastOpener(const QString &name) { m_lastOpener = name; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showAbout();
     void togglePrinterFont();
 
     FormContext m_context;
+    QString m_lastOpener;
 };

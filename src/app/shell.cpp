@@ -60,6 +60,7 @@ void Shell::showMenu()
 {
     if (!m_menu) {
         m_menu = new MenuMain(context());
+        m_menu->setLastOpener(m_menuFocus);
         // The backdrop comes up with every load of the menu.
         backdrop()->show();
     }
@@ -116,8 +117,10 @@ Form1 *Shell::chartForm() const
 
 void Shell::unloadMenu()
 {
-    if (m_menu)
+    if (m_menu) {
+        m_menuFocus = m_menu->lastOpener();
         m_menu->unload();
+    }
     m_menu = nullptr;
 }
 

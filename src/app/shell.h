@@ -69,6 +69,8 @@ private:
     AppState &m_state;
     Dialogs &m_dialogs;
     QPointer<MenuMain> m_menu;
+    // The button that opened the form which unloaded the menu.
+    QString m_menuFocus;
     QPointer<Bakgnd> m_backdrop;
     QPointer<Form1> m_chart;
 };

@@ -17,4 +17,7 @@ inline QString wrongEntryTitle() { return QStringLiteral("Help"); }
 inline Message wrongEntryMessage() { return Message{wrongEntry(), wrongEntryTitle()}; }
 inline QString noData() { return QStringLiteral("No Data to work with. Calculate."); }
 inline QString noDataTitle() { return QStringLiteral("Advisory"); }
+// A typed figure too large to be kept (beyond the range of an amount); the
+// box keeps its last figure. Shown with the form's caption as its title.
+inline QString figureTooLarge() { return QStringLiteral("Wrong entry, figure too large. The last figure is kept."); }
 } // namespace Messages

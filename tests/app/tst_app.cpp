@@ -357,6 +357,40 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), shell->menu());
     }
 
+    // Back on the menu, the focus is on the button that opened the form,
+    // also when the menu was loaded anew behind the investment manager.
+    void focusReturnsToTheOpeningButton_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a calculator") << "Retirement";
+        QTest::newRow("the second column") << "Compound";
+        QTest::newRow("the about box") << "About";
+    }
+    void focusReturnsToTheOpeningButton()
+    {
+        QFETCH(QString, name);
+        shell->start();
+        QApplication::setActiveWindow(shell->menu());
+        QVERIFY(QTest::qWaitForWindowActive(shell->menu()));
+        QPushButton *opener = menuButton(qPrintable(name));
+        if (name == QLatin1String("About")) {
+            dialogs->modalScripts.append([](QDialog &dialog) {
+                dialog.findChild<QPushButton *>(QStringLiteral("XBut"))->click();
+            });
+            opener->click();
+        } else {
+            opener->click();
+            QVERIFY(!shell->menu()->isVisible());
+            QWidget *form = shell->currentForm();
+            QVERIFY(form && form != shell->menu());
+            form->findChild<QPushButton *>(QStringLiteral("ExitButton"))->click();
+        }
+        QVERIFY(shell->menu()->isVisible());
+        // A click does not move the focus to the button; the menu does.
+        QApplication::setActiveWindow(shell->menu());
+        QTRY_COMPARE(QApplication::focusWidget(), opener);
+    }
+
     void gridRowsCountTheHeading()
     {
         Grid grid;

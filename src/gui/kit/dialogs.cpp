@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace {
@@ -22,6 +24,7 @@ Dialogs::Answer ask(QWidget *parent, const QString &text, const QString &title,
     QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
     box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
     box.setEscapeButton(fallback);
+    FitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Dialogs::Answer::Yes;
     case QMessageBox::No: return Dialogs::Answer::No;
@@ -31,6 +34,28 @@ Dialogs::Answer ask(QWidget *parent, const QString &text, const QString &title,
 }
 
 } // namespace
+
+int TitleBarWidth(const QString &title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    // Room for the window's icon and three buttons beside the title.
+    constexpr int kButtonsAndMargins = 120;
+    return QFontMetrics(font).horizontalAdvance(title) + kButtonsAndMargins;
+}
+
+void FitTitle(QMessageBox &box)
+{
+    // The box sizes itself from its layout; a spacer across the bottom row
+    // sets the least width it may take.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()) - margins, 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void DesktopDialogs::message(QWidget *parent, const QString &text, const QString &title)
 {

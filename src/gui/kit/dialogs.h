@@ -11,6 +11,7 @@ class PrintDevice;
 class QtPrintDevice;
 class QDialog;
 class QImage;
+class QMessageBox;
 class QWidget;
 
 // Everything that waits for the user, or reaches outside the program, goes
@@ -77,3 +78,10 @@ private:
 // The file name a printout is offered under when it becomes a PDF: the
 // report's title without characters a file name should not carry.
 QString SuggestedPdfName(const QString &title);
+
+// Widens a message box so that its title shows whole in the title bar,
+// beside the window manager's buttons: a box is otherwise only as wide as
+// its text, and a form's caption there reads "Investm... lations".
+void FitTitle(QMessageBox &box);
+// The width a window needs for its title bar to show the title whole.
+int TitleBarWidth(const QString &title);

@@ -39,11 +39,13 @@ protected:
         style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
         painter->restore();
         const QVariant align = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
-        const int flags = (align.isValid() ? align.toInt() : int(Qt::AlignCenter)) | Qt::TextWordWrap;
+        int flags = align.isValid() ? align.toInt() : int(Qt::AlignCenter);
+        const Grid::HeadingLayout layout = static_cast<const Grid *>(parentWidget())->headingLayout(logicalIndex);
+        if (layout.wrap)
+            flags |= Qt::TextWordWrap;
         painter->save();
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(rect.adjusted(2, 1, -2, -1), flags,
-                          model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString());
+        painter->drawText(rect.adjusted(1, 1, -1, -1), flags, layout.text);
         painter->restore();
     }
 };
@@ -451,6 +453,23 @@ bool Grid::isCellSelected() const
 {
     const QModelIndex index = currentIndex();
     return index.isValid() && selectionModel()->isSelected(index);
+}
+
+QRect Grid::headingTextRect(int col) const
+{
+    return QRect(0, 0, columnWidth(col), horizontalHeader()->height()).adjusted(1, 1, -1, -1);
+}
+
+Grid::HeadingLayout Grid::headingLayout(int col) const
+{
+    const QString text = model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QRect room = headingTextRect(col);
+    const QFontMetrics metrics(horizontalHeader()->font());
+    if (metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height() <= room.height())
+        return {text, true};
+    // Wrapped it would be cut at the top and the bottom; on one line only
+    // its end can be cut, and the blanks around it are only padding.
+    return {metrics.horizontalAdvance(text) <= room.width() ? text : text.trimmed(), false};
 }
 
 void Grid::showRow(int row)

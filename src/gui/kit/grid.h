@@ -120,6 +120,17 @@ public:
 
     GridModel *gridModel() const { return m_model; }
 
+    // How the heading of a column is drawn: wrapped onto the lines the
+    // heading row holds, or, when its words need more lines than that, on
+    // one line, without the blanks at its ends if it is too wide with them.
+    struct HeadingLayout {
+        QString text;
+        bool wrap = true;
+    };
+    HeadingLayout headingLayout(int col) const;
+    // The room a heading's text has inside its cell.
+    QRect headingTextRect(int col) const;
+
     // Scrolls so that row r shows: row 1 brings the grid back to its top left
     // corner, a later row is scrolled into view.
     void showRow(int row);

@@ -1,6 +1,11 @@
 #include "gui/kit/look.h"
 
+#include <QAbstractButton>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace look {
@@ -59,6 +64,67 @@ QFont arial(double points, bool bold)
 QFont timesNewRoman(double points, bool bold)
 {
     return fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, QFont::Serif, points, bold);
+}
+
+namespace {
+
+// Fusion's own focus marks are a faint tint; this one can be seen on every
+// colour the forms use.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    FocusFrameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            // Buttons ask for it inside their bevel: the frame goes round
+            // the whole button instead.
+            if (qobject_cast<const QAbstractButton *>(widget))
+                return;
+            drawFrame(painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if ((element == PE_PanelButtonCommand || element == PE_FrameLineEdit || element == PE_PanelLineEdit)
+            && (option->state & State_HasFocus) && !insideComboBox(widget))
+            drawFrame(painter, option->rect);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox && (option->state & State_HasFocus))
+            drawFrame(painter, option->rect);
+    }
+
+private:
+    static bool insideComboBox(const QWidget *widget)
+    {
+        return widget && widget->parentWidget() && widget->parentWidget()->inherits("QComboBox");
+    }
+    static void drawFrame(QPainter *painter, const QRect &rect)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::black);
+        const QRect r = rect;
+        const int w = FocusFrameWidth;
+        painter->drawRect(QRect(r.left(), r.top(), r.width(), w));
+        painter->drawRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w));
+        painter->drawRect(QRect(r.left(), r.top(), w, r.height()));
+        painter->drawRect(QRect(r.right() - w + 1, r.top(), w, r.height()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QStyle *createStyle()
+{
+    return new FocusFrameStyle();
 }
 
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)

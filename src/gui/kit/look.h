@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QStyle;
 class QWidget;
 
 // The program's look: colours written &H00BBGGRR& (blue, green, red), places
@@ -38,5 +39,10 @@ inline constexpr double LabelPoints = 8.25;
 // Gives the widget's palette role the colour (Window for forms and labels,
 // Base for input boxes, Button for buttons); children inherit it.
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr);
+
+// The program's widget style: Fusion with a clear focus frame, two pixels
+// of black inside the button or box that has the focus.
+QStyle *createStyle();
+inline constexpr int FocusFrameWidth = 2;
 
 } // namespace look

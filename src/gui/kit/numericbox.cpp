@@ -3,6 +3,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/appstate.h"
+#include "core/message.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -92,18 +93,24 @@ void NumericBox::leave()
     if (m_state.EntryChanged != 1)
         return;
     Currency value;
+    bool refused = false;
     try {
         value = Currency::fromText(m_edit->text());
     } catch (const CurrencyOverflow &) {
         // A figure beyond the currency range cannot be stored: the box keeps
         // its last value and shows it again.
-        m_dialogs.beep();
         value = m_state.InputVals[m_spec.field];
+        refused = true;
     }
     m_state.InputVals[m_spec.field] = value;
     showValue(value);
     m_edit->setCursorPosition(0);
     m_state.EntryChanged = 0;
+    // Said once the box is whole again: the message box takes the focus.
+    if (refused) {
+        QWidget *form = m_control->window();
+        m_dialogs.message(form, Messages::figureTooLarge(), form->windowTitle());
+    }
 }
 
 void NumericBox::listChoice(int index)

@@ -184,6 +184,8 @@ private slots:
         QCOMPARE(grid()->text(5, 0), QStringLiteral("Total:"));
     }
 
+    // A figure too large to keep is refused with a word why, under the
+    // form's caption, and the box keeps its figure.
     void figureOutsideTheCurrencyRangeKeepsTheOldValue()
     {
         focus("InLumpInv");
@@ -191,7 +193,20 @@ private slots:
         leaveTo("InInvest");
         QCOMPARE(state->InputVals[1], Currency());
         QCOMPARE(text("InLumpInv"), aligned(".00", 18));
-        QCOMPARE(dialogs->beeps, 1);
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, figure too large. The last figure is kept."));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Investment Growth Calculations"));
+
+        // The same on Enter, in a box that held a figure of its own.
+        focus("InInvest");
+        type("99999999999999999");
+        key(Qt::Key_Return);
+        QTRY_VERIFY(child("InIncrRate")->hasFocus());
+        QCOMPARE(dialogs->shown.size(), 2);
+        QCOMPARE(dialogs->last().title, QStringLiteral("Investment Growth Calculations"));
+        QCOMPARE(state->InputVals[2], Currency::fromInt(1000));
+        QCOMPARE(text("InInvest"), aligned("1,000.00", 18));
+        QCOMPARE(dialogs->beeps, 0);
     }
 
     void calculateFillsTheGrid()

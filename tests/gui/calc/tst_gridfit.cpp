@@ -1,5 +1,6 @@
 // Every calculator's grid shows each figure in full: after a Calculate with
-// the form's presets no cell, heading or Total line is cut short.
+// the form's presets no cell, heading or Total line is cut short, and no
+// heading wraps onto more lines than its row holds.
 #include "gui/kit/calculatorform.h"
 #include "gui/kit/grid.h"
 #include "support/formdriver.h"
@@ -52,6 +53,21 @@ void TestGridFit::figuresFit()
                      qPrintable(QStringLiteral("row %1 column %2: \"%3\" needs %4 of %5 pixels")
                                     .arg(r).arg(c).arg(text).arg(metrics.horizontalAdvance(text)).arg(room)));
         }
+    }
+    // Each heading as the heading row draws it: every line of a wrapped
+    // heading inside the row, a heading on one line inside its column.
+    const QFontMetrics headingMetrics(grid->horizontalHeader()->font());
+    for (int c = 0; c < grid->cols(); ++c) {
+        const Grid::HeadingLayout heading = grid->headingLayout(c);
+        const QRect room = grid->headingTextRect(c);
+        QVERIFY(!heading.text.trimmed().isEmpty());
+        const QRect needed = heading.wrap
+            ? headingMetrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, heading.text)
+            : QRect(0, 0, headingMetrics.horizontalAdvance(heading.text), headingMetrics.height());
+        QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
+                 qPrintable(QStringLiteral("heading %1 \"%2\" needs %3 x %4 of %5 x %6 pixels")
+                                .arg(c).arg(heading.text).arg(needed.width()).arg(needed.height())
+                                .arg(room.width()).arg(room.height())));
     }
     // The columns stay inside the grid: no sideways scrolling.
     int width = 0;

@@ -1,0 +1,113 @@
+// What a user sees of the controls themselves: a clear frame round the
+// button or box that has the focus, and message boxes wide enough for their
+// titles.
+#include "gui/kit/dialogs.h"
+#include "gui/kit/formbase.h"
+#include "gui/kit/look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStyle>
+#include <QtTest>
+
+namespace {
+
+// The share of black pixels on a ring just inside the widget's edge.
+double blackOnTheRim(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage();
+    const int inset = 1;
+    int black = 0;
+    int all = 0;
+    for (int x = 4; x < image.width() - 4; ++x)
+        for (int y : {inset, image.height() - 1 - inset}) {
+            ++all;
+            black += qGray(image.pixel(x, y)) < 40;
+        }
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x : {inset, image.width() - 1 - inset}) {
+            ++all;
+            black += qGray(image.pixel(x, y)) < 40;
+        }
+    return all ? double(black) / all : 0;
+}
+
+} // namespace
+
+class TestLook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setStyle(look::createStyle()); }
+
+    // A cyan button, a yellow box and a yellow combo box: without the focus
+    // no black rim, with it a black frame all round.
+    void focusFrame_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("button") << "button";
+        QTest::newRow("text box") << "line edit";
+        QTest::newRow("combo box") << "combo box";
+    }
+    void focusFrame()
+    {
+        QFETCH(QString, kind);
+        FormBase form(QStringLiteral("Form"), 0, 0, 4000, 1500, look::Blue);
+        QWidget *control = nullptr;
+        if (kind == QLatin1String("button")) {
+            control = form.addButton(QStringLiteral("Calc"), QStringLiteral("&Calculate"), 100, 100, 1445, 320,
+                                     look::Cyan);
+        } else if (kind == QLatin1String("line edit")) {
+            auto *edit = new QLineEdit(QStringLiteral("1,000.00"), &form);
+            edit->setGeometry(look::twipsRect(100, 100, 1815, 375));
+            look::setRoleColor(edit, QPalette::Base, look::Yellow);
+            control = edit;
+        } else {
+            auto *combo = new QComboBox(&form);
+            combo->setEditable(true);
+            combo->setGeometry(look::twipsRect(100, 100, 2175, 360));
+            look::setRoleColor(combo, QPalette::Base, look::Yellow);
+            look::setRoleColor(combo->lineEdit(), QPalette::Base, look::Yellow);
+            control = combo;
+        }
+        // Something else to hold the focus first.
+        auto *other = form.addButton(QStringLiteral("Other"), QStringLiteral("&Other"), 100, 900, 1445, 320,
+                                     look::Cyan);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        const double without = blackOnTheRim(control);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const double with = blackOnTheRim(control);
+        QVERIFY2(without < 0.2, qPrintable(QString::number(without)));
+        QVERIFY2(with > 0.9, qPrintable(QString::number(with)));
+    }
+
+    // A short message under a long caption: the box is as wide as the
+    // caption needs beside the title bar's buttons.
+    void messageBoxWideEnoughForItsTitle()
+    {
+        const QString title = QStringLiteral("Investment Growth Calculations, Savings and Comparisons");
+        QMessageBox box(QMessageBox::NoIcon, title, QStringLiteral("Wrong entry, 50 Years limit."),
+                        QMessageBox::Ok);
+        const int before = box.sizeHint().width();
+        FitTitle(box);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const int titleWidth = QFontMetrics(font).horizontalAdvance(title);
+        QVERIFY2(box.width() >= titleWidth + 100,
+                 qPrintable(QStringLiteral("%1 for a title of %2 (%3 before)").arg(box.width()).arg(titleWidth).arg(before)));
+        QVERIFY(before < titleWidth + 100);
+    }
+};
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
