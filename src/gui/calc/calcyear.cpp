@@ -56,7 +56,8 @@ Calcyear::Calcyear(AppState &state, Dialogs &dialogs, std::function<void(Currenc
         option->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         option->setGeometry(look::twipsRect(4725, optionTops[i], 1440, 375));
         option->setFont(look::sansSerif(look::LabelPoints));
-        option->setAutoFillBackground(true);
+        // A button fills its background from the Button role unless told.
+        option->setBackgroundRole(QPalette::Window);
         look::setRoleColor(option, QPalette::Window, look::Grey);
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)

@@ -35,6 +35,8 @@ QRadioButton *addOption(QWidget *form, const QString &name, const QString &capti
     auto *option = new QRadioButton(caption, form);
     option->setObjectName(name);
     option->setGeometry(look::twipsRect(left, top, width, height));
+    // A button fills its background from the Button role unless told.
+    option->setBackgroundRole(QPalette::Window);
     look::setRoleColor(option, QPalette::Window, look::Grey);
     return option;
 }

@@ -55,6 +55,17 @@ private slots:
         finish();
     }
 
+    // The option buttons are grey, drawn so.
+    void optionButtonsAreGrey()
+    {
+        for (const char *name : {"Option1", "Option2"}) {
+            QRadioButton *b = option(name);
+            QVERIFY2(b, name);
+            const QImage image = b->grab().toImage();
+            QCOMPARE(image.pixelColor(image.width() - 4, 3), QColor(0xC0, 0xC0, 0xC0));
+        }
+    }
+
     void presetsAtLoad()
     {
         QCOMPARE(form->windowTitle(), kCaption);

@@ -53,6 +53,17 @@ private slots:
         finish();
     }
 
+    // The bar's buttons take the system window colour.
+    void barButtonsTakeTheWindowColour()
+    {
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        for (const char *name : {"Exitbut1", "Prt", "Graphs", "Help1", "Calc"}) {
+            QPushButton *b = button(name);
+            QVERIFY2(b, name);
+            QCOMPARE(b->palette().color(QPalette::Button), window);
+        }
+    }
+
     void presetsAtLoad()
     {
         QVERIFY(!shell->menu()->isVisible());
