@@ -1,14 +1,17 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make sanitize  builds a Debug build with the address, leak and undefined-
+#                behaviour checks in build-sanitize and runs every test in it
 # make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
 
 BUILD := build
+SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
-.PHONY: run test build deps screenshot clean fuzz
+.PHONY: run test build deps screenshot clean fuzz sanitize
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -25,11 +28,20 @@ build: deps
 deps:
 	scripts/deps
 
+# A leak, an address error or undefined behaviour fails the test it happens in.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDGERWICK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -j$$(nproc) --output-on-failure
+
 screenshot:
 	scripts/screenshot
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
 # Builds the reader's fuzz target with clang's libFuzzer and the address and
 # undefined-behaviour checks, runs it on a working corpus seeded from
