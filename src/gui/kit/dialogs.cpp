@@ -84,6 +84,23 @@ QString SuggestedPdfName(const QString &title)
     return name + QStringLiteral(".pdf");
 }
 
+QString AskPdfPath(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("No printer: save the printout as a PDF"), suggested,
+                       QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix itself, before its question whether to
+    // replace an existing file; a desktop's own dialog may ask about the name
+    // as typed instead, so Qt's is used.
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 std::unique_ptr<PrintDevice> DesktopDialogs::openPrintJob(QWidget *parent, const QString &title)
 {
     return openJob(parent, title);
@@ -97,12 +114,9 @@ std::unique_ptr<QtPrintDevice> DesktopDialogs::openJob(QWidget *parent, const QS
         return device;
     // No printer on this computer: the report goes to a PDF file instead.
     const QString suggested = QDir::home().filePath(SuggestedPdfName(title));
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer: save the printout as a PDF"),
-                                                suggested, QStringLiteral("PDF files (*.pdf)"));
+    const QString path = AskPdfPath(parent, suggested);
     if (path.isEmpty())
         return nullptr;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
     return QtPrintDevice::forPdf(path, title, finished);
 }
 

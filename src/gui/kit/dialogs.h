@@ -68,3 +68,8 @@ private:
 // The file name a printout is offered under when it becomes a PDF: the
 // report's title without characters a file name should not carry.
 QString SuggestedPdfName(const QString &title);
+
+// Asks where a printout's PDF goes, starting at `suggested`; empty when the
+// user cancels. A name typed without ".pdf" gets it before the dialog
+// accepts, so the dialog's own question guards an existing file.
+QString AskPdfPath(QWidget *parent, const QString &suggested);
