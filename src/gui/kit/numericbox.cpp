@@ -4,10 +4,14 @@
 #include "gui/kit/look.h"
 #include "core/appstate.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 const char *const kOwnerProperty = "ledgerwickNumericBox";
@@ -42,8 +46,11 @@ void NumericBox::init()
     m_control->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(m_control, QPalette::Base, look::Yellow);
     look::setRoleColor(m_edit, QPalette::Base, look::Yellow);
-    // Pasting from a menu would bypass the key filter.
+    // Pasting from a menu or dropping text would bypass the key filter;
+    // pasted keys and the selection are offered to it instead (eventFilter).
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_edit->setAcceptDrops(false);
+    m_control->setAcceptDrops(false);
     m_edit->installEventFilter(this);
     // An editable combo box may hold the focus itself and hand keys to its
     // text directly, so it is watched too.
@@ -119,6 +126,20 @@ bool NumericBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit || watched == m_control) {
         if (event->type() == QEvent::KeyPress)
             return keyPress(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::InputMethod && watched == m_edit) {
+            auto *input = static_cast<QInputMethodEvent *>(event);
+            if (!input->commitString().isEmpty()) {
+                insertOffered(input->commitString());
+                return true;
+            }
+        }
+        // The middle button pastes the selection where the desktop has one.
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_edit
+            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            if (QGuiApplication::clipboard()->supportsSelection())
+                insertOffered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Opening the list or switching to another window is not leaving.
@@ -145,6 +166,10 @@ bool NumericBox::keyPress(QKeyEvent *event)
         }
         return false;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        insertOffered(QGuiApplication::clipboard()->text());
+        return true;
+    }
     // Keys that move or only copy act as the box does.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
         || event->matches(QKeySequence::SelectAll))
@@ -156,13 +181,18 @@ bool NumericBox::keyPress(QKeyEvent *event)
     // button answers is dropped without touching the box.
     if (event->modifiers() & Qt::AltModifier)
         return true;
-    const int code = typed.at(0).unicode();
+    return !offer(typed.at(0));
+}
+
+bool NumericBox::offer(QChar character)
+{
+    const int code = character.unicode();
     if (code == '-' && m_spec.allowMinus) {
         // A minus sign always starts a new entry, so it can only stand first.
         m_edit->clear();
         m_startEntry();
         m_edit->setText(QStringLiteral("-"));
-        return true;
+        return false;
     }
     const int accepted = FilterBoxKey(m_spec, code);
     if (accepted == 0)
@@ -173,5 +203,13 @@ bool NumericBox::keyPress(QKeyEvent *event)
         m_edit->clear();
         m_startEntry();
     }
-    return accepted == 0;
+    return accepted != 0;
+}
+
+void NumericBox::insertOffered(const QString &text)
+{
+    for (const QChar character : text) {
+        if (offer(character))
+            m_edit->insert(QString(character));
+    }
 }

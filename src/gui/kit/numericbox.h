@@ -56,6 +56,12 @@ protected:
 private:
     void init();
     bool keyPress(class QKeyEvent *event);
+    // One character offered as if typed: the minus rule, the filter and the
+    // first-key rule; true when the box should insert it.
+    bool offer(QChar character);
+    // Text from the clipboard, the selection or an input method, offered a
+    // character at a time.
+    void insertOffered(const QString &text);
     void listChoice(int index);
 
     QWidget *m_control;
