@@ -78,13 +78,13 @@ void TestNumericBox::pasteMeetsTheFilter_data()
     QTest::addColumn<bool>("amount");
     QTest::addColumn<QString>("typedFirst");
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<int>("pasteKey");
+    QTest::addColumn<bool>("ctrlV"); // else Shift+Insert
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("beeps");
     QTest::addColumn<double>("stored");
 
-    const int shiftInsert = int(Qt::ShiftModifier | Qt::Key_Insert);
-    const int ctrlV = int(Qt::ControlModifier | Qt::Key_V);
+    const bool shiftInsert = false;
+    const bool ctrlV = true;
     // A pasted text replaces the figure as a first typed key does; its
     // letters are dropped with a beep each.
     QTest::newRow("letters into an amount") << true << "" << "-123abc" << shiftInsert << "-123" << 3 << -123.0;
@@ -102,7 +102,7 @@ void TestNumericBox::pasteMeetsTheFilter()
     QFETCH(bool, amount);
     QFETCH(QString, typedFirst);
     QFETCH(QString, pasted);
-    QFETCH(int, pasteKey);
+    QFETCH(bool, ctrlV);
     QFETCH(QString, shown);
     QFETCH(int, beeps);
     QFETCH(double, stored);
@@ -111,8 +111,10 @@ void TestNumericBox::pasteMeetsTheFilter()
     QTest::keyClicks(b.combo->lineEdit(), typedFirst);
     const int typedBeeps = b.dialogs.beeps;
     QGuiApplication::clipboard()->setText(pasted);
-    const auto key = QKeyCombination::fromCombined(pasteKey);
-    QTest::keyClick(b.combo->lineEdit(), key.key(), key.keyboardModifiers());
+    if (ctrlV)
+        QTest::keyClick(b.combo->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(b.combo->lineEdit(), Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(b.combo->lineEdit()->text(), shown);
     QCOMPARE(b.dialogs.beeps - typedBeeps, beeps);
     QVERIFY(b.entries >= 1);
