@@ -2,6 +2,9 @@
 # make test  installs what is missing, builds and runs every test
 # make sanitize  builds a Debug build with the address, leak and undefined-
 #                behaviour checks in build-sanitize and runs every test in it
+# make install PREFIX=...  installs the program, its help and samples and its
+#            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
+# make package  builds a Debian package (.deb) in the build folder
 # make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
 
 BUILD := build
@@ -11,7 +14,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
-.PHONY: run test build deps screenshot clean fuzz sanitize
+.PHONY: run test build deps screenshot clean fuzz sanitize install package
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -36,6 +39,16 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest -j$$(nproc) --output-on-failure
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dpkg-shlibdeps (dpkg-dev) reads the package's dependencies off the program.
+package: build
+	scripts/deps dpkg-dev file
+	cd $(BUILD) && cpack -G DEB
+	@ls -1 $(BUILD)/*.deb
 
 screenshot:
 	scripts/screenshot

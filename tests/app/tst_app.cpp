@@ -294,9 +294,9 @@ private slots:
         grid.setText(0, 1, QStringLiteral("Heading"));
         grid.setText(3, 2, QStringLiteral("last"));
         QCOMPARE(grid.text(0, 1), QStringLiteral("Heading"));
-        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Heading"));
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Heading"));
         QCOMPARE(grid.text(3, 2), QStringLiteral("last"));
-        QCOMPARE(grid.item(2, 2)->text(), QStringLiteral("last"));
+        QCOMPARE(grid.model()->index(2, 2).data().toString(), QStringLiteral("last"));
         QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, grid.setText(4, 0, QStringLiteral("x")));
         QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, grid.text(0, 3));
 
@@ -336,7 +336,8 @@ private slots:
         QCOMPARE(grid.columnWidth(1), (Grid::DefaultColWidthTwips + 640 + 7) / 15);
         QCOMPARE(grid.horizontalHeader()->height(), 28);
         grid.setText(1, 1, QStringLiteral("5.00"));
-        QCOMPARE(Qt::Alignment(grid.item(0, 1)->textAlignment()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(Qt::Alignment(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 };

@@ -1,18 +1,18 @@
 #include "gui/kit/dialogs.h"
 
+#include "gui/kit/helpwindow.h"
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "core/printout.h"
+#include "core/tableexport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace {
 
@@ -57,11 +57,14 @@ void DesktopDialogs::runModal(QDialog &dialog)
     dialog.exec();
 }
 
-bool DesktopDialogs::openHelpFile(const QString &path)
+bool DesktopDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     if (!QFileInfo(path).isReadable())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Help never fails for want of a browser: the program has its own viewer.
+    if (!OpenInDesktopViewer(path, anchor))
+        HelpWindow::open(path, anchor);
+    return true;
 }
 
 std::optional<double> DesktopDialogs::printerTextHeightTwips()
@@ -71,29 +74,25 @@ std::optional<double> DesktopDialogs::printerTextHeightTwips()
 
 QString SuggestedPdfName(const QString &title)
 {
-    QString name;
-    for (const QChar c : title) {
-        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
-            name += c;
-        else if (!name.isEmpty() && !name.endsWith(QLatin1Char(' ')))
-            name += QLatin1Char(' ');
-    }
-    name = name.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("Report");
-    return name + QStringLiteral(".pdf");
+    return tableexport::SuggestedFileName(title, QStringLiteral("pdf"));
 }
 
-QString AskPdfPath(QWidget *parent, const QString &suggested)
+QString DesktopDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                                     const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(parent, QStringLiteral("No printer: save the printout as a PDF"), suggested,
-                       QStringLiteral("PDF files (*.pdf)"));
+    return AskSaveFileName(parent, caption, suggested, filter, suffix);
+}
+
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter,
+                        const QString &suffix)
+{
+    QFileDialog dialog(parent, caption, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog adds the suffix itself, before its question whether to
     // replace an existing file; a desktop's own dialog may ask about the name
     // as typed instead, so Qt's is used.
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -114,7 +113,8 @@ std::unique_ptr<QtPrintDevice> DesktopDialogs::openJob(QWidget *parent, const QS
         return device;
     // No printer on this computer: the report goes to a PDF file instead.
     const QString suggested = QDir::home().filePath(SuggestedPdfName(title));
-    const QString path = AskPdfPath(parent, suggested);
+    const QString path = saveFileName(parent, QStringLiteral("No printer: save the printout as a PDF"), suggested,
+                                      QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return nullptr;
     return QtPrintDevice::forPdf(path, title, finished);

@@ -1,11 +1,22 @@
 #include "gui/kit/grid.h"
 
+#include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/bounded.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <string>
 
@@ -39,9 +50,197 @@ protected:
 
 } // namespace
 
-Grid::Grid(QWidget *parent) : QTableWidget(parent)
+namespace {
+
+Qt::Alignment alignmentOf(Align align)
+{
+    switch (align) {
+    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Center: return Qt::AlignCenter;
+    case Align::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_cols; }
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_cols)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_cells[at(index.row(), index.column())];
+    case Qt::TextAlignmentRole:
+        return int(m_colAlign[std::size_t(index.column())]);
+    case Qt::BackgroundRole:
+        if (index.column() < m_fixedCols)
+            return m_fixedBackground;
+        break;
+    default:
+        break;
+    }
+    return QVariant();
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_headings[std::size_t(section)];
+    if (role == Qt::TextAlignmentRole)
+        return m_headingAlign[std::size_t(section)];
+    return QVariant();
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.column() < m_fixedCols)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void GridModel::resize(int bodyRows, int cols)
+{
+    bodyRows = std::max(bodyRows, 0);
+    cols = std::max(cols, 0);
+    if (cols != m_cols) {
+        // The cells are laid out anew for the new width, keeping what fits.
+        std::vector<QString> cells(std::size_t(m_rows) * std::size_t(cols));
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < std::min(cols, m_cols); ++c)
+                cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(m_cells[at(r, c)]);
+        const bool grows = cols > m_cols;
+        if (grows)
+            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        else
+            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        m_cells = std::move(cells);
+        m_headings.resize(std::size_t(cols));
+        m_colAlign.resize(std::size_t(cols), alignmentOf(Align::Left));
+        m_headingAlign.resize(std::size_t(cols));
+        m_cols = cols;
+        if (grows)
+            endInsertColumns();
+        else
+            endRemoveColumns();
+    }
+    if (bodyRows != m_rows) {
+        // Rows come and go at the end; the rows above keep their texts.
+        const bool grows = bodyRows > m_rows;
+        if (grows)
+            beginInsertRows(QModelIndex(), m_rows, bodyRows - 1);
+        else
+            beginRemoveRows(QModelIndex(), bodyRows, m_rows - 1);
+        m_cells.resize(std::size_t(bodyRows) * std::size_t(m_cols));
+        m_rows = bodyRows;
+        if (grows)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
+}
+
+const QString &GridModel::cell(int bodyRow, int col) const
+{
+    return m_cells[at(bodyRow, col)];
+}
+
+void GridModel::changed(int row1, int col1, int row2, int col2)
+{
+    if (m_batch > 0) {
+        if (m_dirtyBottom < m_dirtyTop) {
+            m_dirtyTop = row1;
+            m_dirtyLeft = col1;
+            m_dirtyBottom = row2;
+            m_dirtyRight = col2;
+        } else {
+            m_dirtyTop = std::min(m_dirtyTop, row1);
+            m_dirtyLeft = std::min(m_dirtyLeft, col1);
+            m_dirtyBottom = std::max(m_dirtyBottom, row2);
+            m_dirtyRight = std::max(m_dirtyRight, col2);
+        }
+        return;
+    }
+    emit dataChanged(index(row1, col1), index(row2, col2), {Qt::DisplayRole});
+}
+
+void GridModel::setCell(int bodyRow, int col, const QString &text)
+{
+    QString &cell = m_cells[at(bodyRow, col)];
+    if (cell == text)
+        return;
+    cell = text;
+    changed(bodyRow, col, bodyRow, col);
+}
+
+void GridModel::setHeading(int col, const QString &text)
+{
+    m_headings[std::size_t(col)] = text;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void GridModel::clearBlock(int row1, int col1, int row2, int col2)
+{
+    bool any = false;
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c) {
+            QString &cell = m_cells[at(r, c)];
+            if (!cell.isEmpty()) {
+                cell = QString();
+                any = true;
+            }
+        }
+    if (any)
+        changed(row1, col1, row2, col2);
+}
+
+void GridModel::beginBatch()
+{
+    if (m_batch++ == 0) {
+        m_dirtyTop = 0;
+        m_dirtyBottom = -1;
+    }
+}
+
+void GridModel::endBatch()
+{
+    if (--m_batch > 0 || m_dirtyBottom < m_dirtyTop)
+        return;
+    emit dataChanged(index(m_dirtyTop, m_dirtyLeft), index(m_dirtyBottom, m_dirtyRight), {Qt::DisplayRole});
+}
+
+void GridModel::setColAlignment(int col, Qt::Alignment align)
+{
+    m_colAlign.at(std::size_t(col)) = align;
+    if (m_rows > 0)
+        emit dataChanged(index(0, col), index(m_rows - 1, col), {Qt::TextAlignmentRole});
+}
+
+void GridModel::setHeadingAlignment(int col, Qt::Alignment align)
+{
+    m_headingAlign.at(std::size_t(col)) = int(align);
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void GridModel::setFixedCols(int count, const QColor &background)
+{
+    m_fixedCols = count;
+    m_fixedBackground = background;
+    if (m_rows > 0 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1), {Qt::BackgroundRole});
+}
+
+Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setHorizontalHeader(new WrappingHeader(Qt::Horizontal, this));
+    setModel(m_model);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
@@ -52,32 +251,43 @@ Grid::Grid(QWidget *parent) : QTableWidget(parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c, int, int) { emit cellMoved(r + 1, c); });
-    connect(this, &QTableWidget::itemSelectionChanged, this, &Grid::selectionMoved);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                emit cellMoved(current.row() + 1, current.column());
+            });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &Grid::selectionMoved);
     // The grid keeps its form's font unless its form sets a size.
     setFontPoints(font().pointSizeF());
     // What lies beyond the last column is the grid's own grey, not the form's blue.
     look::setRoleColor(this, QPalette::Window, look::Grey);
+
+    // The context menu's commands; Ctrl+C itself is handled with the other
+    // keys, so that the forms still see it go down.
+    m_copyAction = new QAction(QStringLiteral("&Copy"), this);
+    m_copyAction->setObjectName(QStringLiteral("CopyCells"));
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    m_copyAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_copyAction, &QAction::triggered, this, &Grid::copyCells);
+    m_saveCsvAction = new QAction(QStringLiteral("Save as C&SV..."), this);
+    m_saveCsvAction->setObjectName(QStringLiteral("SaveCsv"));
+    m_saveCsvAction->setEnabled(false);
+    connect(m_saveCsvAction, &QAction::triggered, this, &Grid::saveAsCsv);
 }
 
-int Grid::rows() const { return rowCount() + 1; }
-int Grid::cols() const { return columnCount(); }
+int Grid::rows() const { return m_model->rowCount() + 1; }
+int Grid::cols() const { return m_model->columnCount(); }
 
 void Grid::setRows(int rows)
 {
-    setRowCount(rows > 1 ? rows - 1 : 0);
+    m_model->resize(rows > 1 ? rows - 1 : 0, m_model->columnCount());
 }
 
 void Grid::setCols(int cols)
 {
-    const int old = columnCount();
-    setColumnCount(cols < 0 ? 0 : cols);
-    m_colAlign.resize(std::size_t(columnCount()), Align::Left);
-    for (int c = old; c < columnCount(); ++c) {
-        setHorizontalHeaderItem(c, new QTableWidgetItem());
+    const int old = m_model->columnCount();
+    m_model->resize(m_model->rowCount(), cols);
+    for (int c = old; c < m_model->columnCount(); ++c)
         setColWidth(c, 0);
-    }
 }
 
 void Grid::checkCell(int row, int col) const
@@ -90,44 +300,16 @@ void Grid::checkCell(int row, int col) const
 QString Grid::text(int row, int col) const
 {
     checkCell(row, col);
-    const QTableWidgetItem *it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
-    return it ? it->text() : QString();
-}
-
-Qt::Alignment Grid::alignmentOf(Align align) const
-{
-    switch (align) {
-    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case Align::Center: return Qt::AlignCenter;
-    case Align::Left: break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-QTableWidgetItem *Grid::makeItem(int col, const QString &text) const
-{
-    auto *it = new QTableWidgetItem(text);
-    it->setTextAlignment(alignmentOf(m_colAlign[std::size_t(col)]));
-    if (col < m_fixedCols) {
-        it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(palette().color(QPalette::Button));
-    } else {
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    }
-    return it;
+    return row == 0 ? m_model->heading(col) : m_model->cell(row - 1, col);
 }
 
 void Grid::setText(int row, int col, const QString &text)
 {
     checkCell(row, col);
-    if (row == 0) {
-        horizontalHeaderItem(col)->setText(text);
-        return;
-    }
-    if (QTableWidgetItem *it = item(row - 1, col))
-        it->setText(text);
+    if (row == 0)
+        m_model->setHeading(col, text);
     else
-        setItem(row - 1, col, makeItem(col, text));
+        m_model->setCell(row - 1, col, text);
 }
 
 void Grid::clearCells(int row1, int col1, int row2, int col2)
@@ -136,30 +318,26 @@ void Grid::clearCells(int row1, int col1, int row2, int col2)
         return;
     checkCell(row1, col1);
     checkCell(row2, col2);
-    if (row1 <= 1 && row2 == rows() - 1 && col1 == 0 && col2 == cols() - 1) {
-        clearContents();
-        if (row1 == 0)
-            for (int c = 0; c < cols(); ++c)
-                horizontalHeaderItem(c)->setText(QString());
-        return;
-    }
-    for (int r = row1; r <= row2; ++r)
+    if (row1 == 0) {
         for (int c = col1; c <= col2; ++c)
-            setText(r, c, QString());
+            m_model->setHeading(c, QString());
+        row1 = 1;
+    }
+    if (row1 <= row2)
+        m_model->clearBlock(row1 - 1, col1, row2 - 1, col2);
 }
 
 void Grid::setRowTexts(int firstRow, const QList<QStringList> &rowTexts)
 {
-    // One repaint for the whole batch: a long schedule appears at once.
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    // One change for the whole batch: a long schedule appears at once.
+    m_model->beginBatch();
     try {
         TextGrid::setRowTexts(firstRow, rowTexts);
     } catch (...) {
-        setUpdatesEnabled(updates);
+        m_model->endBatch();
         throw;
     }
-    setUpdatesEnabled(updates);
+    m_model->endBatch();
 }
 
 void Grid::setUp(const GridSpec &gridSpec)
@@ -190,15 +368,12 @@ void Grid::setColWidth(int col, int deltaTwips)
 
 void Grid::setColAlignment(int col, Align align)
 {
-    m_colAlign.at(std::size_t(col)) = align;
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem *it = item(r, col))
-            it->setTextAlignment(alignmentOf(align));
+    m_model->setColAlignment(col, alignmentOf(align));
 }
 
 void Grid::setFixedAlignment(int col, Align align)
 {
-    horizontalHeaderItem(col)->setTextAlignment(alignmentOf(align));
+    m_model->setHeadingAlignment(col, alignmentOf(align));
 }
 
 void Grid::setHeadingRowHeight(int twips)
@@ -208,7 +383,7 @@ void Grid::setHeadingRowHeight(int twips)
 
 void Grid::setFixedCols(int count)
 {
-    m_fixedCols = count;
+    m_model->setFixedCols(count, palette().color(QPalette::Button));
 }
 
 void Grid::setFontPoints(double points)
@@ -227,7 +402,7 @@ void Grid::setCell(int row, int col)
 {
     checkCell(row, col);
     if (row >= 1)
-        setCurrentCell(row - 1, col, QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(m_model->index(row - 1, col), QItemSelectionModel::NoUpdate);
 }
 
 void Grid::setSelection(int row1, int col1, int row2, int col2)
@@ -235,13 +410,23 @@ void Grid::setSelection(int row1, int col1, int row2, int col2)
     clearSelection();
     if (row1 < 1 || row2 < 1)
         return;
-    setRangeSelected(QTableWidgetSelectionRange(row1 - 1, col1, row2 - 1, col2), true);
+    selectionModel()->select(QItemSelection(m_model->index(row1 - 1, col1), m_model->index(row2 - 1, col2)),
+                             QItemSelectionModel::Select);
+}
+
+QList<QTableWidgetSelectionRange> Grid::selectedRanges() const
+{
+    QList<QTableWidgetSelectionRange> ranges;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection)
+        ranges.append(QTableWidgetSelectionRange(range.top(), range.left(), range.bottom(), range.right()));
+    return ranges;
 }
 
 namespace {
-QTableWidgetSelectionRange firstRange(const QTableWidget *w)
+QTableWidgetSelectionRange firstRange(const Grid *grid)
 {
-    const auto ranges = w->selectedRanges();
+    const auto ranges = grid->selectedRanges();
     return ranges.isEmpty() ? QTableWidgetSelectionRange() : ranges.first();
 }
 } // namespace
@@ -254,10 +439,12 @@ int Grid::selEndCol() const { return firstRange(this).rightColumn(); }
 void Grid::fillSelection(const QString &text)
 {
     const auto ranges = selectedRanges();
+    m_model->beginBatch();
     for (const auto &range : ranges)
         for (int r = range.topRow(); r <= range.bottomRow(); ++r)
             for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
-                setText(r + 1, c, text);
+                m_model->setCell(r, c, text);
+    m_model->endBatch();
 }
 
 bool Grid::isCellSelected() const
@@ -266,9 +453,21 @@ bool Grid::isCellSelected() const
     return index.isValid() && selectionModel()->isSelected(index);
 }
 
+void Grid::showRow(int row)
+{
+    // Rows written a moment ago may not have reached the scroll bars yet.
+    updateGeometries();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (row <= 1 || rows() <= 2) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
+    scrollTo(model()->index(qMin(row, rows() - 1) - 1, 0), QAbstractItemView::EnsureVisible);
+}
+
 void Grid::focusInEvent(QFocusEvent *event)
 {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     emit gotFocus();
 }
 
@@ -277,5 +476,80 @@ void Grid::keyPressEvent(QKeyEvent *event)
     emit keyDown(event->key(), event->modifiers());
     if (!event->text().isEmpty() && event->text().at(0).isPrint())
         emit keyTyped(event->text());
-    QTableWidget::keyPressEvent(event);
+    if (event->matches(QKeySequence::Copy)) {
+        copyCells();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::setDialogs(Dialogs *dialogs)
+{
+    m_dialogs = dialogs;
+    m_saveCsvAction->setEnabled(dialogs != nullptr);
+}
+
+tableexport::Cells Grid::cellsOf(int row1, int col1, int row2, int col2) const
+{
+    tableexport::Cells cells;
+    cells.reserve(row2 - row1 + 1);
+    for (int r = row1; r <= row2; ++r) {
+        QStringList texts;
+        texts.reserve(col2 - col1 + 1);
+        for (int c = col1; c <= col2; ++c)
+            texts.append(text(r, c));
+        cells.append(texts);
+    }
+    return cells;
+}
+
+tableexport::Cells Grid::allCells() const
+{
+    return tableexport::WithoutEmptyTail(cellsOf(0, 0, rows() - 1, cols() - 1));
+}
+
+tableexport::Cells Grid::copiedCells() const
+{
+    if (!selectionModel() || !selectionModel()->hasSelection())
+        return allCells();
+    return cellsOf(selStartRow(), selStartCol(), selEndRow(), selEndCol());
+}
+
+void Grid::copyCells()
+{
+    const bool whole = !selectionModel() || !selectionModel()->hasSelection();
+    const tableexport::Cells cells = copiedCells();
+    auto *data = new QMimeData;
+    data->setText(tableexport::TabText(cells));
+    data->setHtml(tableexport::HtmlTable(cells, whole));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void Grid::saveAsCsv()
+{
+    if (!m_dialogs)
+        return;
+    const QString suggested =
+        QDir::home().filePath(tableexport::SuggestedFileName(window()->windowTitle(), QStringLiteral("csv")));
+    const QString path = m_dialogs->saveFileName(this, QStringLiteral("Save as CSV"), suggested,
+                                                 QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    const tableexport::Cells cells = allCells();
+    QString error;
+    if (!tableexport::SaveWhole(path, [&](QIODevice &device) { return tableexport::WriteCsv(device, cells); },
+                                &error))
+        m_dialogs->message(this, tableexport::SaveFailed(path, error));
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("GridMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_copyAction);
+    menu->addAction(m_saveCsvAction);
+    menu->popup(event->globalPos());
+    event->accept();
 }

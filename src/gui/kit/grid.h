@@ -1,16 +1,72 @@
 #pragma once
 
+#include "core/tableexport.h"
 #include "core/textgrid.h"
 
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <QTableWidgetSelectionRange>
 
 #include <vector>
+
+class Dialogs;
+class QAction;
+
+// The grid's texts, alignments and fixed columns as one table model: a cell
+// is a string in one flat array, so a long schedule costs no item object per
+// cell and a batch of rows is announced to the view once.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Body rows (the heading row not counted) and columns.
+    void resize(int bodyRows, int cols);
+    const QString &cell(int bodyRow, int col) const;
+    const QString &heading(int col) const { return m_headings[std::size_t(col)]; }
+    // Writes one cell; while a batch is open the view hears of it at the end.
+    void setCell(int bodyRow, int col, const QString &text);
+    void setHeading(int col, const QString &text);
+    // Empties the body block (inclusive bounds).
+    void clearBlock(int row1, int col1, int row2, int col2);
+
+    // Cells written between begin and end are announced as one change.
+    void beginBatch();
+    void endBatch();
+
+    void setColAlignment(int col, Qt::Alignment align);
+    void setHeadingAlignment(int col, Qt::Alignment align);
+    void setFixedCols(int count, const QColor &background);
+
+private:
+    void changed(int row1, int col1, int row2, int col2);
+    std::size_t at(int bodyRow, int col) const { return std::size_t(bodyRow) * std::size_t(m_cols) + std::size_t(col); }
+
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<QString> m_cells;
+    std::vector<QString> m_headings;
+    std::vector<Qt::Alignment> m_colAlign;
+    std::vector<QVariant> m_headingAlign;   // invalid: the header's own centring
+    int m_fixedCols = 0;
+    QColor m_fixedBackground;
+    int m_batch = 0;
+    // The block written during the open batch: rows and columns touched.
+    int m_dirtyTop = 0, m_dirtyLeft = 0, m_dirtyBottom = -1, m_dirtyRight = -1;
+};
 
 // The result grid: rows and columns count the fixed heading row 0, which is
 // drawn as the header and does not scroll; row r is what the forms call row
 // r. Column widths are the default width plus or minus twips. The user never
 // edits a cell in place: forms that take typed values handle the keys.
-class Grid : public QTableWidget, public TextGrid {
+class Grid : public QTableView, public TextGrid {
     Q_OBJECT
 public:
     // The default column width, from which the forms' widths are counted.
@@ -54,6 +110,32 @@ public:
     void fillSelection(const QString &text);
     bool isCellSelected() const;
 
+    // The body as a table widget counts it: rows below the heading, the
+    // current body row and column, the selected blocks in body rows.
+    int rowCount() const { return m_model->rowCount(); }
+    int columnCount() const { return m_model->columnCount(); }
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    QList<QTableWidgetSelectionRange> selectedRanges() const;
+
+    GridModel *gridModel() const { return m_model; }
+
+    // Scrolls so that row r shows: row 1 brings the grid back to its top left
+    // corner, a later row is scrolled into view.
+    void showRow(int row);
+
+    // Taking the figures elsewhere. Copy (Ctrl+C or the context menu) puts the
+    // selected block, or the whole table with its heading row when nothing is
+    // selected (down to its last row that holds a text), on the clipboard as
+    // tab-separated text and as an HTML table. Save as CSV writes the whole
+    // table to a file the user names; it needs the dialogs, which the grid's
+    // form hands over.
+    void setDialogs(Dialogs *dialogs);
+    tableexport::Cells allCells() const;
+    tableexport::Cells copiedCells() const;
+    void copyCells();
+    void saveAsCsv();
+
 signals:
     void gotFocus();
     void cellMoved(int row, int col);
@@ -64,12 +146,14 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    QTableWidgetItem *makeItem(int col, const QString &text) const;
     void checkCell(int row, int col) const;
-    Qt::Alignment alignmentOf(Align align) const;
+    tableexport::Cells cellsOf(int row1, int col1, int row2, int col2) const;
 
-    std::vector<Align> m_colAlign;
-    int m_fixedCols = 0;
+    GridModel *m_model = nullptr;
+    Dialogs *m_dialogs = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_saveCsvAction = nullptr;
 };

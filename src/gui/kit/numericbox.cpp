@@ -124,22 +124,14 @@ void NumericBox::listChoice(int index)
 bool NumericBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit || watched == m_control) {
-        if (event->type() == QEvent::KeyPress)
-            return keyPress(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::InputMethod && watched == m_edit) {
-            auto *input = static_cast<QInputMethodEvent *>(event);
-            if (!input->commitString().isEmpty()) {
-                insertOffered(input->commitString());
+        if (watched == m_edit) {
+            if (const std::optional<QString> pasted = InsertedText(event)) {
+                insertOffered(*pasted);
                 return true;
             }
         }
-        // The middle button pastes the selection where the desktop has one.
-        if (event->type() == QEvent::MouseButtonRelease && watched == m_edit
-            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
-            if (QGuiApplication::clipboard()->supportsSelection())
-                insertOffered(QGuiApplication::clipboard()->text(QClipboard::Selection));
-            return true;
-        }
+        if (event->type() == QEvent::KeyPress)
+            return keyPress(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Opening the list or switching to another window is not leaving.
@@ -166,22 +158,13 @@ bool NumericBox::keyPress(QKeyEvent *event)
         }
         return false;
     }
-    if (event->matches(QKeySequence::Paste)) {
-        insertOffered(QGuiApplication::clipboard()->text());
-        return true;
+    switch (ClassifyBoxKey(event)) {
+    case BoxKey::Pass: return false;
+    // An access key that no button answers leaves the box untouched.
+    case BoxKey::Drop: return true;
+    case BoxKey::Typed: break;
     }
-    // Keys that move or only copy act as the box does.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::SelectAll))
-        return false;
-    const QString typed = event->text();
-    if (typed.isEmpty())
-        return false;
-    // Alt with a letter is an access key, not a typed character; one that no
-    // button answers is dropped without touching the box.
-    if (event->modifiers() & Qt::AltModifier)
-        return true;
-    return !offer(typed.at(0));
+    return !offer(event->text().at(0));
 }
 
 bool NumericBox::offer(QChar character)
@@ -212,4 +195,39 @@ void NumericBox::insertOffered(const QString &text)
         if (offer(character))
             m_edit->insert(QString(character));
     }
+}
+
+std::optional<QString> InsertedText(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<const QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return QGuiApplication::clipboard()->text();
+        return std::nullopt;
+    case QEvent::InputMethod: {
+        const QString committed = static_cast<const QInputMethodEvent *>(event)->commitString();
+        return committed.isEmpty() ? std::nullopt : std::optional<QString>(committed);
+    }
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection where the desktop has one.
+        if (static_cast<const QMouseEvent *>(event)->button() != Qt::MiddleButton)
+            return std::nullopt;
+        return QGuiApplication::clipboard()->supportsSelection()
+                   ? QGuiApplication::clipboard()->text(QClipboard::Selection)
+                   : QString();
+    default:
+        return std::nullopt;
+    }
+}
+
+BoxKey ClassifyBoxKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    // Escape belongs to the window (a dialog's Exit), not to the figure.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::SelectAll) || event->text().isEmpty())
+        return BoxKey::Pass;
+    if (event->modifiers() & Qt::AltModifier)
+        return BoxKey::Drop;
+    return BoxKey::Typed;
 }

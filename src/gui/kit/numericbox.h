@@ -6,8 +6,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
+class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 struct AppState;
@@ -74,3 +77,16 @@ private:
     QPointer<QWidget> m_successor;
     bool m_emptyOnDelete = false;
 };
+
+// How a box's key filter takes a key press: keys that move, copy or carry no
+// text pass unfiltered, Alt with a key is an access key that no button
+// answered and is dropped, and every other key is a typed character for the
+// filter.
+enum class BoxKey { Pass, Drop, Typed };
+BoxKey ClassifyBoxKey(const QKeyEvent *event);
+
+// The text that an event would put into a box by other ways than a typed
+// key: a paste key (the clipboard), the middle button (the selection) or an
+// input method's composed text; nothing for any other event. A box offers
+// it to its filter a character at a time instead.
+std::optional<QString> InsertedText(const QEvent *event);

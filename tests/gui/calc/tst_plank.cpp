@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(state->HelpOpen, 0);
         QCOMPARE(grid()->rows(), 28);
         QCOMPARE(row(0), (QStringList{"Year", "Annual Salary", "Contributions", "Interest/Growth", "Current Value"}));
-        QVERIFY(grid()->selectedItems().isEmpty());
+        QVERIFY(grid()->selectionModel()->selectedIndexes().isEmpty());
     }
 
     void places_data()
@@ -160,7 +160,7 @@ private slots:
         for (int r = 0; r < rows.size(); ++r)
             QCOMPARE(row(r + 1), rows.at(r));
         QCOMPARE(row(int(rows.size()) + 1), (QStringList{"", "", "", "", ""}));
-        QVERIFY(grid()->selectedItems().isEmpty());
+        QVERIFY(grid()->selectionModel()->selectedIndexes().isEmpty());
         QCOMPARE(state->ItemCount, qint16(2));
     }
 

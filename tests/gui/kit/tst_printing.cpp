@@ -243,7 +243,9 @@ void TestPrinting::pdfNameAsksBeforeReplacing()
         }
     });
     driver.start();
-    const QString chosen = AskPdfPath(nullptr, dir.filePath(QStringLiteral("Investment Growth Calculation.pdf")));
+    const QString chosen = AskSaveFileName(nullptr, QStringLiteral("No printer: save the printout as a PDF"),
+                                           dir.filePath(QStringLiteral("Investment Growth Calculation.pdf")),
+                                           QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
     driver.stop();
     QCOMPARE(questions.size(), 2);
     QVERIFY2(questions.first().contains(QStringLiteral("report.pdf")), qPrintable(questions.first()));
