@@ -1,5 +1,6 @@
 // Text that reaches a numeric box by other ways than typing: it meets the
 // same filter as typed keys.
+#include "gui/kit/incurval.h"
 #include "gui/kit/numericbox.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"
@@ -20,6 +21,7 @@ private slots:
     void pasteMeetsTheFilter();
     void composedTextMeetsTheFilter();
     void dropsAreRefused();
+    void figureDialogFiltersPaste();
 };
 
 namespace {
@@ -139,6 +141,23 @@ void TestNumericBox::dropsAreRefused()
     Box b(true);
     QVERIFY(!b.combo->lineEdit()->acceptDrops());
     QVERIFY(!b.combo->acceptDrops());
+}
+
+// The small figure dialog's box takes digits and a period, pasted or typed.
+void TestNumericBox::figureDialogFiltersPaste()
+{
+    AppState state;
+    ScriptedDialogs dialogs;
+    state.AppMode = 1;
+    InCurVal dialog(state, dialogs);
+    dialog.show();
+    auto *value = dialog.findChild<QLineEdit *>(QStringLiteral("CurVal"));
+    QVERIFY(value);
+    QGuiApplication::clipboard()->setText(QStringLiteral("-12a.5"));
+    QTest::keyClick(value, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(value->text(), QStringLiteral("12.5"));
+    QCOMPARE(dialogs.beeps, 2);
+    QVERIFY(!value->acceptDrops());
 }
 
 QTEST_MAIN(TestNumericBox)
