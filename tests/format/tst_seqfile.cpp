@@ -1,8 +1,10 @@
 #include "format/seqfile.h"
 
 #include "../fuzz/fuzzdrive.h"
+#include "../fuzz/replay.h"
 #include "support/faildevice.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -410,13 +412,15 @@ void TestSeqFile::saveCommitsOnlyAWholeFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"FUNDS.PQS"});
 
     // A device that takes only part of the bytes fails the write.
-    FailDevice device(5);
-    QVERIFY(device.open(QIODevice::WriteOnly));
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    FailDevice device(target, 5);
     QVERIFY_THROWS_EXCEPTION(SeqFormatError, WriteSeqFile(device, good));
-    FailDevice roomy(100);
-    QVERIFY(roomy.open(QIODevice::WriteOnly));
+    QBuffer roomyTarget;
+    roomyTarget.open(QIODevice::WriteOnly);
+    FailDevice roomy(roomyTarget, 100);
     WriteSeqFile(roomy, good);
-    QCOMPARE(roomy.written(), QByteArray("\"Acme\",3\r\n"));
+    QCOMPARE(roomyTarget.data(), QByteArray("\"Acme\",3\r\n"));
 
     // A folder that does not exist.
     QVERIFY_THROWS_EXCEPTION(SeqFormatError, SaveSeqFile(dir.filePath(QStringLiteral("gone/F.PQS")), good));
@@ -690,18 +694,9 @@ void TestSeqFile::errorNamesFieldAndLine()
 // Every input kept from fuzzing runs through the fuzz target's own routine.
 void TestSeqFile::fuzzCorpus()
 {
-    const QDir dir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/corpus"));
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    QVERIFY2(!names.isEmpty(), qPrintable(dir.absolutePath()));
-    for (const QString &name : names) {
-        QFile f(dir.filePath(name));
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
-        try {
-            fuzzdrive::drive(f.readAll());
-        } catch (const std::exception &e) {
-            QFAIL(qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(e.what())));
-        }
-    }
+    const QStringList failures = ReplayCorpus(QDir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/corpus")),
+                                              [](const QByteArray &file) { fuzzdrive::drive(file); });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSeqFile)
