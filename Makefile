@@ -1,14 +1,16 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make bench measures the program's speed against anchors (not a test)
 # make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
 
 BUILD := build
 FUZZ_BUILD := build-fuzz
+BENCH_BUILD := build-bench
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
-.PHONY: run test build deps screenshot clean fuzz
+.PHONY: run test build deps screenshot clean fuzz bench
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -29,7 +31,15 @@ screenshot:
 	scripts/screenshot
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)
+
+# Builds the program and its benchmarks in their own folder, then times every
+# case against its anchor under the offscreen platform; the table and
+# $(BENCH_BUILD)/bench-results.json tell each ratio against its target.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DLEDGERWICK_BENCH=ON
+	cmake --build $(BENCH_BUILD) --target ledgerwick_bench
+	cd $(BENCH_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/ledgerwick_bench --out bench-results.json
 
 # Builds the reader's fuzz target with clang's libFuzzer and the address and
 # undefined-behaviour checks, runs it on a working corpus seeded from
