@@ -1,21 +1,25 @@
 #pragma once
 
 #include <QCoreApplication>
+
+#include <cstdlib>
+
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 
-// Ends the program right after the window's first paint: the quit is queued
+// Ends the program right after the window's first paint: the exit is queued
 // from the window's own paint event, so it runs once the whole window (its
-// children included) has been painted and flushed. A window that is never
-// painted ends the program with 2 after ten seconds.
+// children included) has been painted and flushed, and before anything that
+// the paint itself queued for later. A window that is never painted ends the
+// program with 2 after ten seconds.
 class QuitAfterFirstPaint : public QObject {
 public:
     explicit QuitAfterFirstPaint(QWidget *window) : QObject(window)
     {
         window->installEventFilter(this);
-        QTimer::singleShot(10000, this, [] { QCoreApplication::exit(2); });
+        QTimer::singleShot(10000, this, [] { std::_Exit(2); });
     }
 
 protected:
@@ -23,7 +27,7 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { std::_Exit(0); },
                                       Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);

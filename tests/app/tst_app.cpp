@@ -132,9 +132,10 @@ private slots:
 
     void linesPerPageAtEveryLoadOfTheMenu()
     {
+        // The printer is asked once the menu is on the screen.
         dialogs->textHeightTwips = 250.0;
         shell->start();
-        QCOMPARE(state->LinesPerPage, qint16(56));
+        QTRY_COMPARE(state->LinesPerPage, qint16(56));
         state->PrinterFontMode = 6;
         // Unloading and loading the menu again asks the printer again and
         // keeps the font mode.
@@ -143,9 +144,23 @@ private slots:
         flushDeletes();
         QVERIFY(!shell->menu());
         shell->showMenu();
-        QCOMPARE(state->LinesPerPage, qint16(59));
+        QTRY_COMPARE(state->LinesPerPage, qint16(59));
         QCOMPARE(state->PrinterFontMode, qint16(6));
         QVERIFY(shell->backdrop()->isVisible());
+    }
+
+    void formOpenedBeforeTheMenuPaintsSeesThePrinter()
+    {
+        // A button pressed before the menu was painted asks the printer
+        // first, so the form it opens prints with the printer's lines.
+        dialogs->textHeightTwips = 250.0;
+        shell->start();
+        menuButton("LoanPmt")->click();
+        QCOMPARE(state->LinesPerPage, qint16(56));
+        // The menu asks only once per load.
+        dialogs->textHeightTwips = 240.0;
+        QCoreApplication::processEvents();
+        QCOMPARE(state->LinesPerPage, qint16(56));
     }
 
     void savingsButtonsSetTheMode_data()
