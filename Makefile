@@ -1,5 +1,8 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make install PREFIX=...  installs the program, its help and samples and its
+#            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
+# make package  builds a Debian package (.deb) in the build folder
 # make bench measures the program's speed against anchors (not a test)
 # make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
 
@@ -10,7 +13,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
-.PHONY: run test build deps screenshot clean fuzz bench
+.PHONY: run test build deps screenshot clean fuzz install package bench
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -26,6 +29,16 @@ build: deps
 
 deps:
 	scripts/deps
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dpkg-shlibdeps (dpkg-dev) reads the package's dependencies off the program.
+package: build
+	scripts/deps dpkg-dev file
+	cd $(BUILD) && cpack -G DEB
+	@ls -1 $(BUILD)/*.deb
 
 screenshot:
 	scripts/screenshot

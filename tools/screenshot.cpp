@@ -3,6 +3,8 @@
 #include "app/aboutdemo.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
+#include "gui/kit/incurval.h"
+#include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/look.h"
 #include "app/menumain.h"
@@ -40,7 +42,7 @@ public:
     Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
     void beep() override {}
     void runModal(QDialog &) override {}
-    bool openHelpFile(const QString &) override { return true; }
+    bool openHelpFile(const QString &, const QString &) override { return true; }
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
     void printImage(QWidget *, const QImage &, const QString &) override {}
@@ -111,6 +113,17 @@ int main(int argc, char *argv[])
         FileOpen files(state, dialogs);
         files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
         save(&files, folder, QStringLiteral("FileOpen"));
+    }
+
+    {
+        NamInput names(state);
+        names.setPrompt(QStringLiteral("Enter Printout Header"));
+        save(&names, folder, QStringLiteral("NamInput"));
+        state.AppMode = 1;
+        state.SuggestedLine = 4;
+        InCurVal number(state, dialogs);
+        save(&number, folder, QStringLiteral("InCurVal"));
+        state.AppMode = 0;
     }
 
     for (const qint16 mode : {qint16(1), qint16(2)}) {

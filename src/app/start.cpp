@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "app/installcheck.h"
 #include "app/shell.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTextStream>
+#include <QTimer>
 
 void SetUpApplication(QApplication &app)
 {
@@ -27,6 +30,14 @@ int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &st
     DesktopDialogs dialogs;
     Shell shell(state, dialogs);
     shell.start();
+    // The install's own check: the program starts as usual, says whether it
+    // finds its help and samples, and ends.
+    if (app.arguments().contains(QStringLiteral("--check-install"))) {
+        QTimer::singleShot(0, &app, [&shell] {
+            QTextStream out(stdout);
+            QCoreApplication::exit(CheckInstall(shell, out) ? 0 : 1);
+        });
+    }
     if (started)
         started(shell);
     return app.exec();

@@ -4,13 +4,15 @@
 
 // The codes that one screen hands to the next through AppState, by name.
 
-// AppMode for the two forms with two modes.
+// AppMode for the two forms with two modes, and for the number dialog.
 namespace appmode {
 enum : qint16 {
     SavingsCalculations = 1,   // one row per year and a Total line
     SavingsComparisons = 2,    // one summary row per Calculate
     Mortgage = 1,              // one line per year, the term in years
     Loan = 2,                  // one line per month, the term in months
+    InsertAssetLine = 1,       // the number dialog asks where a blank asset line goes
+    InsertLiabilityLine = 2,   // ... and where a blank liability line goes
 };
 } // namespace appmode
 

@@ -1,6 +1,10 @@
 #include "scripteddialogs.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
 
 void ScriptedDialogs::message(QWidget *, const QString &text, const QString &title)
 {
@@ -37,9 +41,32 @@ void ScriptedDialogs::runModal(QDialog &dialog)
     modalScripts.takeFirst()(dialog);
 }
 
-bool ScriptedDialogs::openHelpFile(const QString &path)
+void ScriptedDialogs::answerDialog(const char *box, const QString &keys, const char *button,
+                                   const char *promptLabel)
+{
+    const QString boxName = QLatin1String(box);
+    const QString buttonName = QLatin1String(button);
+    const QString labelName = QLatin1String(promptLabel);
+    modalScripts.append([this, boxName, keys, buttonName, labelName](QDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>(boxName);
+        auto *press = dialog.findChild<QAbstractButton *>(buttonName);
+        auto *label = dialog.findChild<QLabel *>(labelName);
+        if (!edit || !press || !label) {
+            unexpected.append(QStringLiteral("modal: %1 has no %2, %3 or %4")
+                                  .arg(dialog.objectName(), boxName, buttonName, labelName));
+            return;
+        }
+        dialogsRun.append({dialog.objectName(), label->text()});
+        if (!keys.isEmpty())
+            QTest::keyClicks(edit, keys);
+        press->click();
+    });
+}
+
+bool ScriptedDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     helpOpened.append(path);
+    helpAnchors.append(anchor);
     return helpStarts;
 }
 
@@ -77,6 +104,17 @@ std::unique_ptr<PrintDevice> ScriptedDialogs::openPrintJob(QWidget *, const QStr
 void ScriptedDialogs::printImage(QWidget *, const QImage &image, const QString &title)
 {
     printedImages.append({title, image});
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggested,
+                                      const QString &filter, const QString &)
+{
+    saveRequests.append({caption, suggested, filter});
+    if (savePaths.isEmpty()) {
+        unexpected.append(QStringLiteral("save: ") + caption);
+        return QString();
+    }
+    return savePaths.takeFirst();
 }
 
 QStringList ScriptedDialogs::lastPrintout() const

@@ -145,18 +145,13 @@ bool NumericBox::keyPress(QKeyEvent *event)
         }
         return false;
     }
-    // Keys that move or only copy act as the box does.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
-        || event->matches(QKeySequence::SelectAll))
-        return false;
-    const QString typed = event->text();
-    if (typed.isEmpty())
-        return false;
-    // Alt with a letter is an access key, not a typed character; one that no
-    // button answers is dropped without touching the box.
-    if (event->modifiers() & Qt::AltModifier)
-        return true;
-    const int code = typed.at(0).unicode();
+    switch (ClassifyBoxKey(event)) {
+    case BoxKey::Pass: return false;
+    // An access key that no button answers leaves the box untouched.
+    case BoxKey::Drop: return true;
+    case BoxKey::Typed: break;
+    }
+    const int code = event->text().at(0).unicode();
     if (code == '-' && m_spec.allowMinus) {
         // A minus sign always starts a new entry, so it can only stand first.
         m_edit->clear();
@@ -174,4 +169,16 @@ bool NumericBox::keyPress(QKeyEvent *event)
         m_startEntry();
     }
     return accepted == 0;
+}
+
+BoxKey ClassifyBoxKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    // Escape belongs to the window (a dialog's Exit), not to the figure.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || event->matches(QKeySequence::Copy)
+        || event->matches(QKeySequence::SelectAll) || event->text().isEmpty())
+        return BoxKey::Pass;
+    if (event->modifiers() & Qt::AltModifier)
+        return BoxKey::Drop;
+    return BoxKey::Typed;
 }

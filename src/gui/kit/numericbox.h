@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 struct AppState;
@@ -68,3 +69,10 @@ private:
     QPointer<QWidget> m_successor;
     bool m_emptyOnDelete = false;
 };
+
+// How a box's key filter takes a key press: keys that move, copy or carry no
+// text pass unfiltered, Alt with a key is an access key that no button
+// answered and is dropped, and every other key is a typed character for the
+// filter.
+enum class BoxKey { Pass, Drop, Typed };
+BoxKey ClassifyBoxKey(const QKeyEvent *event);

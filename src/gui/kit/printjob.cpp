@@ -1,6 +1,7 @@
 #include "gui/kit/printjob.h"
 
 #include "gui/kit/dialogs.h"
+#include "gui/kit/naminput.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -24,4 +25,11 @@ bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString
         return false;
     RunPrintout(*device, state, body);
     return true;
+}
+
+bool RunHeaderedReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
+                       const std::function<void(Printout &)> &body)
+{
+    return RunReport(dialogs, parent, state, title, body,
+                     [&] { return AskPrintoutHeader(dialogs, state, parent); });
 }

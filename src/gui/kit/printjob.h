@@ -19,5 +19,10 @@ struct AppState;
 bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
                const std::function<void(Printout &)> &body, const std::function<bool()> &askHeader = {});
 
+// A report with a header of the user's: RunReport with the name dialog's
+// "Enter Printout Header" step, so a cancelled header opens no print job.
+bool RunHeaderedReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
+                       const std::function<void(Printout &)> &body);
+
 // The question every printout starts with; true for Yes.
 bool ConfirmPrintout(Dialogs &dialogs, QWidget *parent);

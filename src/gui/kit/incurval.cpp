@@ -1,0 +1,90 @@
+#include "gui/kit/incurval.h"
+
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
+#include "gui/kit/numericbox.h"
+#include "common/smalldialogs.h"
+#include "core/appstate.h"
+#include "core/numread.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+InCurVal::InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent)
+    : FixedDialog(QStringLiteral("InCurVal"), 3405, 4050, 2430, 2025, look::Grey, parent), m_state(state),
+      m_dialogs(dialogs)
+{
+    setWindowTitle(smalldialogs::NumberCaption());
+
+    m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::OpenNumberDialog(m_state), 225, 135, 1950,
+                        510, look::Cyan, false, look::LabelPoints);
+
+    m_value = new QLineEdit(this);
+    m_value->setObjectName(QStringLiteral("CurVal"));
+    m_value->setGeometry(look::twipsRect(585, 855, 1095, 375));
+    m_value->setFont(look::sansSerif(look::FormPoints));
+    look::setRoleColor(m_value, QPalette::Base, look::Yellow);
+    // Pasting or dropping would bypass the key filter.
+    m_value->setContextMenuPolicy(Qt::NoContextMenu);
+    m_value->setAcceptDrops(false);
+    m_value->installEventFilter(this);
+
+    Button *cancelButton = addButton(this, QStringLiteral("NoAccept"), QStringLiteral("&Cancel"), 135, 1575, 1050,
+                                     375, look::Cyan);
+    m_ok = addButton(this, QStringLiteral("Accept"), QStringLiteral("&OK"), 1260, 1575, 1005, 375, look::Cyan);
+    connect(m_ok, &QPushButton::clicked, this, &InCurVal::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &InCurVal::cancel);
+
+    m_value->setFocus(Qt::OtherFocusReason);
+}
+
+QString InCurVal::prompt() const
+{
+    return m_prompt->text();
+}
+
+void InCurVal::accept()
+{
+    m_state.PromptText = m_value->text();
+    done(QDialog::Accepted);
+}
+
+void InCurVal::cancel()
+{
+    m_state.PromptText.clear();
+    done(QDialog::Rejected);
+}
+
+bool InCurVal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_value || event->type() != QEvent::KeyPress)
+        return FixedDialog::eventFilter(watched, event);
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const int key = keyEvent->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_ok->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    switch (ClassifyBoxKey(keyEvent)) {
+    case BoxKey::Pass: return false;
+    case BoxKey::Drop: return true;
+    case BoxKey::Typed: break;
+    }
+    if (FilterDecimalKey(keyEvent->text().at(0).unicode()) == 0) {
+        m_dialogs.beep();
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> RunInCurVal(Dialogs &dialogs, AppState &state, QWidget *parent)
+{
+    InCurVal dialog(state, dialogs, parent);
+    dialogs.runModal(dialog);
+    if (dialog.result() != QDialog::Accepted)
+        state.PromptText.clear();
+    if (!smalldialogs::IsNumberAnswered(state.PromptText))
+        return std::nullopt;
+    return state.PromptText;
+}
