@@ -22,6 +22,7 @@
 #include "calc/mortgage.h"
 #include "core/appstate.h"
 #include "core/textgrid.h"
+#include "support/scripteddialogs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,6 @@
 #include <QtTest/QTest>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,21 +67,15 @@ constexpr double kNoisySpread = 0.15;
 
 // ---------------------------------------------------------------- dialogs
 
-// Answers every question with Yes and sends every print job to a PDF file in
-// a scratch folder, as the desktop does when there is no printer.
-class BenchDialogs : public Dialogs {
+// The tests' scripted dialogs, answering every question with Yes and sending
+// every print job to a PDF file in a scratch folder, as the desktop does
+// when there is no printer.
+class BenchDialogs : public ScriptedDialogs {
 public:
     QTemporaryDir folder;
     int pdfCount = 0;
-    QStringList messages;
 
-    void message(QWidget *, const QString &text, const QString &) override { messages << text; }
     Answer askYesNo(QWidget *, const QString &, const QString &) override { return Answer::Yes; }
-    Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Ok; }
-    void beep() override {}
-    void runModal(QDialog &dialog) override { dialog.reject(); }
-    bool openHelpFile(const QString &) override { return false; }
-    std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &title) override
     {
         return QtPrintDevice::forPdf(nextPdf(), title);
@@ -231,24 +225,29 @@ struct Case {
     std::map<std::string, double> extra;   // per repetition, averaged over its iterations
 };
 
-// The loan form with a 480-month term, calculated into its grid and painted.
-struct LoanCalculate : Case {
+// A calculator opened from its menu button with one figure typed, whose
+// Calculate fills its grid and is painted, against the plain table filled
+// with the same texts.
+template <class Form>
+struct GridCalculate : Case {
     Program program;
-    CdnMort *form = nullptr;
+    Form *form = nullptr;
+    const char *calc;
     std::unique_ptr<PlainTable> plain;
 
-    LoanCalculate()
+    GridCalculate(const char *menuButton, const char *box, const QString &figure, const char *calcButton,
+                  int itemCount)
+        : calc(calcButton)
     {
-        form = program.open<CdnMort>("LoanPmt");
-        enter(form, "InTerm", QStringLiteral("480"), "Calc4");
+        form = program.open<Form>(menuButton);
+        enter(form, box, figure, calc);
         action();
-        require(form->grid()->rows() == 484 && form->grid()->text(480, 0).trimmed() == QLatin1String("480"),
-                "loan schedule");
+        require(program.state.ItemCount == itemCount, "calculated table");
         plain = std::make_unique<PlainTable>(*form->grid(), gridTexts(*form->grid()));
     }
     void action() override
     {
-        buttonOf(form, "Calc4")->click();
+        buttonOf(form, calc)->click();
         paintPending();
     }
     void anchor() override { plain->fill(); }
@@ -292,28 +291,6 @@ struct LoanDomain : Case {
     }
 };
 
-// The 401(k) planner over 50 years, calculated and painted.
-struct Plan401k : Case {
-    Program program;
-    PlanK *form = nullptr;
-    std::unique_ptr<PlainTable> plain;
-
-    Plan401k()
-    {
-        form = program.open<PlanK>("Plan401K");
-        enter(form, "InNumYears", QStringLiteral("50"), "Calc");
-        action();
-        require(program.state.ItemCount == 50, "401(k) table");
-        plain = std::make_unique<PlainTable>(*form->grid(), gridTexts(*form->grid()));
-    }
-    void action() override
-    {
-        buttonOf(form, "Calc")->click();
-        paintPending();
-    }
-    void anchor() override { plain->fill(); }
-};
-
 // The savings comparisons grid with 22 rows, and the 23rd Calculate that
 // fills it, painted. The form is opened anew before every timed Calculate.
 struct Comparisons : Case {
@@ -347,6 +324,22 @@ struct Comparisons : Case {
     void anchor() override { plain->fill(); }
 };
 
+// The loan form calculated for 480 months.
+CdnMort *openLoan480(Program &program)
+{
+    auto *form = program.open<CdnMort>("LoanPmt");
+    enter(form, "InTerm", QStringLiteral("480"), "Calc4");
+    buttonOf(form, "Calc4")->click();
+    require(program.state.ItemCount == 480, "loan schedule");
+    return form;
+}
+
+// The cases that start from the loan form calculated for 480 months.
+struct LoanCase : Case {
+    Program program;
+    CdnMort *form = openLoan480(program);
+};
+
 // A plain widget that draws 480 bars and the labels of two axes with
 // QPainter: the anchor of the chart cases.
 class PlainBars : public QWidget {
@@ -367,17 +360,11 @@ protected:
 
 // The loan's chart of 480 points: Show Graph until it is painted, against
 // showing and painting the plain bars.
-struct ChartOpen : Case {
-    Program program;
-    CdnMort *form = nullptr;
+struct ChartOpen : LoanCase {
     PlainBars bars;
 
     ChartOpen()
     {
-        form = program.open<CdnMort>("LoanPmt");
-        enter(form, "InTerm", QStringLiteral("480"), "Calc4");
-        buttonOf(form, "Calc4")->click();
-        require(program.state.ItemCount == 480, "loan schedule");
         bars.resize(632, 424);
         prepare();
         action();
@@ -451,17 +438,11 @@ void plainPdf(const QString &path, const QStringList &lines)
 
 // The 480-month table through To Printer into a PDF, against the same
 // number of lines of the same length drawn on a PDF writer.
-struct LoanPdf : Case {
-    Program program;
-    CdnMort *form = nullptr;
+struct LoanPdf : LoanCase {
     QStringList lines;
 
     LoanPdf()
     {
-        form = program.open<CdnMort>("LoanPmt");
-        enter(form, "InTerm", QStringLiteral("480"), "Calc4");
-        buttonOf(form, "Calc4")->click();
-        require(program.state.ItemCount == 480, "loan schedule");
         action();
         require(QFile(program.dialogs.folder.filePath(QStringLiteral("job1.pdf"))).size() > 1000, "loan PDF");
         for (int r = 0; r <= 482; ++r)
@@ -499,16 +480,32 @@ Child runChild(const QString &program)
 {
     const QByteArray path = program.toLocal8Bit();
     char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+    int out[2];
+    if (pipe(out) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ) != 0)
+    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
         throw std::runtime_error("cannot start " + path.toStdString());
+    }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const bool ended = waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    char text[64] = {};
+    const ssize_t got = read(out[0], text, sizeof text - 1);
+    close(out[0]);
+    if (!ended || got <= 0)
         throw std::runtime_error(path.toStdString() + " did not end after its first paint");
-    return {double(timer.nsecsElapsed()) / 1e9, double(usage.ru_maxrss)};
+    return {seconds, std::atof(text)};
 }
 
 // The program started as it ships until its menu is painted, against the
@@ -555,11 +552,15 @@ const std::vector<Target> &targets()
         {"start_to_painted_menu", "start to painted menu", 1.15, 0, 1.15, 1,
          [] { return std::make_unique<StartUp>(); }},
         {"loan480_calculate_repaint", "loan 480 Calculate + repaint", 1.2, 5, 0, 4,
-         [] { return std::make_unique<LoanCalculate>(); }},
+         [] {
+             return std::make_unique<GridCalculate<CdnMort>>("LoanPmt", "InTerm", QStringLiteral("480"), "Calc4", 480);
+         }},
         {"loan480_domain", "loan 480 domain (calculate and format)", 10, 0, 0, 8,
          [] { return std::make_unique<LoanDomain>(); }},
         {"plan401k_50_repaint", "401(k) 50 years + repaint", 0, 4, 0, 4,
-         [] { return std::make_unique<Plan401k>(); }},
+         [] {
+             return std::make_unique<GridCalculate<PlanK>>("Plan401K", "InNumYears", QStringLiteral("50"), "Calc", 50);
+         }},
         {"comparisons23_repaint", "23 savings comparisons + repaint", 0, 4, 0, 2,
          [] { return std::make_unique<Comparisons>(); }},
         {"chart480_open_paint", "chart 480 points: open + paint", 0, 8, 0, 2,
