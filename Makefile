@@ -1,12 +1,11 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
-# make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
+# make fuzz  fuzzes every data file reader for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
-FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
 .PHONY: run test build deps screenshot clean fuzz
 
@@ -31,12 +30,19 @@ screenshot:
 clean:
 	rm -rf $(BUILD)
 
-# Builds the reader's fuzz target with clang's libFuzzer and the address and
-# undefined-behaviour checks, runs it on a working corpus seeded from
-# tests/fuzz/corpus, then merges what it found into $(FUZZ_BUILD)/merged:
-# the smallest set of inputs that covers as much as the whole working corpus.
-# A crash leaves its input as $(FUZZ_BUILD)/crash-*. clang and its fuzzer
-# runtime are installed here when missing, as scripts/deps does for the build.
+# Builds every file reader's fuzz target (tests/fuzz/fuzz_NAME.cpp) with
+# clang's libFuzzer and the address and undefined-behaviour checks, runs each
+# for FUZZ_SECONDS on a working corpus seeded from its kept inputs, then
+# merges what it found into $(FUZZ_BUILD)/NAME/merged: the smallest set of
+# inputs that covers as much as the whole working corpus. A crash leaves its
+# input as $(FUZZ_BUILD)/NAME/crash-*. clang and its fuzzer runtime are
+# installed here when missing, as scripts/deps does for the build.
+# FUZZ_TARGETS picks some of them (make fuzz FUZZ_TARGETS=networth).
+FUZZ_TARGETS ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
+# The kept inputs of each target: tests/fuzz/corpus for the text format's
+# reader, tests/fuzz/NAME for the others.
+FUZZ_LIB_SOURCES := $(wildcard src/core/*.cpp src/format/*.cpp src/networth/*.cpp)
+
 fuzz: deps
 	@missing=; for p in clang libclang-rt-dev pkg-config; do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
@@ -47,12 +53,15 @@ fuzz: deps
 	  $$sudo apt-get update -q </dev/null && \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing </dev/null; \
 	fi
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/merged
-	$(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-	  -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
-	  $(FUZZ_SOURCES) -o $(FUZZ_BUILD)/fuzz_seqreader $$(pkg-config --libs Qt6Core)
-	cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
-	cd $(FUZZ_BUILD) && ./fuzz_seqreader -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	  -print_final_stats=1 corpus
-	cd $(FUZZ_BUILD) && ./fuzz_seqreader -merge=1 merged corpus
-	@echo "Inputs worth keeping are in $(FUZZ_BUILD)/merged; copy a few small ones to tests/fuzz/corpus."
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  case $$t in seqreader) corpus=tests/fuzz/corpus ;; *) corpus=tests/fuzz/$$t ;; esac; \
+	  out=$(FUZZ_BUILD)/$$t; mkdir -p $$out/corpus $$out/merged; \
+	  echo "== fuzz_$$t: $(FUZZ_SECONDS) s on $$corpus"; \
+	  $(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
+	    -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
+	    tests/fuzz/fuzz_$$t.cpp $(FUZZ_LIB_SOURCES) -o $$out/fuzz_$$t $$(pkg-config --libs Qt6Core); \
+	  if [ -d $$corpus ]; then cp $$corpus/* $$out/corpus/; fi; \
+	  (cd $$out && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 corpus); \
+	  (cd $$out && ./fuzz_$$t -merge=1 merged corpus); \
+	  echo "Inputs worth keeping are in $$out/merged; copy a few small ones to $$corpus."; \
+	done
