@@ -1,5 +1,8 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make install PREFIX=...  installs the program, its help and samples and its
+#            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
+# make package  builds a Debian package (.deb) in the build folder
 # make fuzz  fuzzes every data file reader for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
@@ -7,7 +10,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 
-.PHONY: run test build deps screenshot clean fuzz
+.PHONY: run test build deps screenshot clean fuzz install package
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -23,6 +26,16 @@ build: deps
 
 deps:
 	scripts/deps
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dpkg-shlibdeps (dpkg-dev) reads the package's dependencies off the program.
+package: build
+	scripts/deps dpkg-dev file
+	cd $(BUILD) && cpack -G DEB
+	@ls -1 $(BUILD)/*.deb
 
 screenshot:
 	scripts/screenshot
@@ -41,7 +54,7 @@ clean:
 FUZZ_TARGETS ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 # The kept inputs of each target: tests/fuzz/corpus for the text format's
 # reader, tests/fuzz/NAME for the others.
-FUZZ_LIB_SOURCES := $(wildcard src/core/*.cpp src/format/*.cpp src/networth/*.cpp)
+FUZZ_LIB_SOURCES := $(wildcard src/core/*.cpp src/format/*.cpp src/networth/*.cpp src/portfolio/*.cpp)
 
 fuzz: deps
 	@missing=; for p in clang libclang-rt-dev pkg-config; do \

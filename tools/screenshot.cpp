@@ -42,7 +42,7 @@ public:
     Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
     void beep() override {}
     void runModal(QDialog &) override {}
-    bool openHelpFile(const QString &) override { return true; }
+    bool openHelpFile(const QString &, const QString &) override { return true; }
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
     void printImage(QWidget *, const QImage &, const QString &) override {}

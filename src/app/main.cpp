@@ -1,10 +1,13 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
+#include "app/installcheck.h"
 #include "app/shell.h"
 #include "core/appstate.h"
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -20,5 +23,13 @@ int main(int argc, char *argv[])
     DesktopDialogs dialogs;
     Shell shell(state, dialogs);
     shell.start();
+    // The install's own check: the program starts as usual, says whether it
+    // finds its help and samples, and ends.
+    if (app.arguments().contains(QStringLiteral("--check-install"))) {
+        QTimer::singleShot(0, &app, [&shell] {
+            QTextStream out(stdout);
+            QCoreApplication::exit(CheckInstall(shell, out) ? 0 : 1);
+        });
+    }
     return app.exec();
 }

@@ -35,7 +35,7 @@ public:
     // unloaded, and shows it.
     void showMenu() override;
     void showChart(QWidget *caller) override;
-    void openHelp(const QString &fileName, QWidget *parent) override;
+    void openHelp(const QString &fileName, QWidget *parent, const QString &anchor = QString()) override;
     void exitProgram() override;
 
     // Unloads the menu (the investment manager runs without it).
@@ -50,6 +50,10 @@ public:
 
     // What ends the event loop; the tests replace it.
     std::function<void()> quit;
+
+protected:
+    // F1 on a form opens the manual at the form's own section.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppState &m_state;

@@ -63,9 +63,10 @@ void ScriptedDialogs::answerDialog(const char *box, const QString &keys, const c
     });
 }
 
-bool ScriptedDialogs::openHelpFile(const QString &path)
+bool ScriptedDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     helpOpened.append(path);
+    helpAnchors.append(anchor);
     return helpStarts;
 }
 
@@ -103,6 +104,17 @@ std::unique_ptr<PrintDevice> ScriptedDialogs::openPrintJob(QWidget *, const QStr
 void ScriptedDialogs::printImage(QWidget *, const QImage &image, const QString &title)
 {
     printedImages.append({title, image});
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &suggested,
+                                      const QString &filter, const QString &)
+{
+    saveRequests.append({caption, suggested, filter});
+    if (savePaths.isEmpty()) {
+        unexpected.append(QStringLiteral("save: ") + caption);
+        return QString();
+    }
+    return savePaths.takeFirst();
 }
 
 QStringList ScriptedDialogs::lastPrintout() const

@@ -28,6 +28,7 @@ public:
     QList<Answer> answers;                              // consumed by the questions
     QList<std::function<void(QDialog &)>> modalScripts; // consumed by runModal
     QStringList helpOpened;
+    QStringList helpAnchors;                           // one per page opened, empty for the top
     bool helpStarts = true;
     std::optional<double> textHeightTwips;             // no printer by default
     int beeps = 0;
@@ -46,6 +47,15 @@ public:
         QImage image;
     };
     QList<PrintedImage> printedImages;
+    // Save dialogs: each request is recorded, and answered with the next
+    // queued path (an empty one cancels); with none queued it counts as unexpected.
+    struct SaveRequest {
+        QString caption;
+        QString suggested;
+        QString filter;
+    };
+    QList<SaveRequest> saveRequests;
+    QStringList savePaths;
     QStringList unexpected;                            // questions or dialogs with no script
 
     // The program's small dialogs that a script answered, with the prompt
@@ -72,10 +82,12 @@ public:
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
     void beep() override { ++beeps; }
     void runModal(QDialog &dialog) override;
-    bool openHelpFile(const QString &path) override;
+    bool openHelpFile(const QString &path, const QString &anchor) override;
     std::optional<double> printerTextHeightTwips() override { return textHeightTwips; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                         const QString &filter, const QString &suffix) override;
     // The lines of the last print job, or none.
     QStringList lastPrintout() const;
 

@@ -54,7 +54,7 @@ CalCaptl::CalCaptl(const FormContext &context) : CalculatorForm(context, QString
 
     onClick(exit, [this] { exitToMenu(); });
     onClick(m_print, [this] {
-        printReport(capital::Caption(), [this](Printout &p) { capital::CapitalReport(state(), p); });
+        printResults(capital::Caption(), [this](Printout &p) { capital::CapitalReport(state(), p); });
     });
     onClick(m_graphs, [this] { openChart(chartkind::Capital); });
     onClick(m_help, [this] { toggleHelp(); });

@@ -83,6 +83,11 @@ CalcInpt::CalcInpt(const FormContext &context)
     s.EntryChanged = 0;
 }
 
+QString CalcInpt::helpAnchor() const
+{
+    return m_mode == savings::ComparisonsMode ? QStringLiteral("CalcInpt-comparisons") : objectName();
+}
+
 QString CalcInpt::helpText() const
 {
     return savings::HelpText(m_mode);
@@ -95,10 +100,15 @@ void CalcInpt::calculate()
 
 void CalcInpt::print()
 {
-    const bool printed =
-        printReport(savings::ReportTitle(m_mode), [this](Printout &p) { savings::PrintReport(state(), p); });
-    // The comparison rows go out once; the grid keeps them.
-    if (printed && m_mode == savings::ComparisonsMode)
+    const QString title = savings::ReportTitle(m_mode);
+    const auto body = [this](Printout &p) { savings::PrintReport(state(), p); };
+    if (m_mode != savings::ComparisonsMode) {
+        printResults(title, body);
+        return;
+    }
+    // Each comparison row carries its own inputs, so the rows always print;
+    // they go out once, and the grid keeps them.
+    if (printReport(title, body))
         state().ReportText[1].clear();
 }
 

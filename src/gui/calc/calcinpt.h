@@ -2,6 +2,8 @@
 
 #include "gui/kit/calculatorform.h"
 
+#include "calc/savings.h"
+
 // The savings growth calculator, in calculations mode (one row per year) or
 // comparisons mode (one summary row per Calculate), as AppMode says.
 class CalcInpt : public CalculatorForm {
@@ -10,11 +12,13 @@ public:
     explicit CalcInpt(const FormContext &context);
 
     int mode() const { return m_mode; }
+    QString helpAnchor() const override;
     int comparisonCount() const { return m_comparisonCount; }
 
 protected:
     QString helpText() const override;
     bool keepsGridOnReset() const override { return m_comparisonCount != 0; }
+    int rowToShow() const override { return m_mode == savings::ComparisonsMode ? m_comparisonCount : 1; }
 
 private:
     void calculate();

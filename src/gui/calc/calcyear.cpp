@@ -121,6 +121,12 @@ void Calcyear::exitDialog()
     done(QDialog::Accepted);
 }
 
+void Calcyear::reject()
+{
+    commitPendingEntry();
+    exitDialog();
+}
+
 void Calcyear::commitPendingEntry()
 {
     if (NumericBox *box = NumericBox::owning(QApplication::focusWidget()))

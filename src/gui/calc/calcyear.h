@@ -26,6 +26,8 @@ public:
              QWidget *parent = nullptr);
 
     Currency yearAmount() const { return m_yearAmount; }
+    // Escape acts as the Exit button.
+    void reject() override;
     const QList<NumericBox *> &boxes() const { return m_boxes; }
 
 private:

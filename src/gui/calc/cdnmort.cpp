@@ -134,6 +134,11 @@ CdnMort::CdnMort(const FormContext &context)
     s.EntryChanged = 0;
 }
 
+QString CdnMort::helpAnchor() const
+{
+    return m_mode == mortgage::LoanMode ? QStringLiteral("CdnMort-loan") : objectName();
+}
+
 QString CdnMort::helpText() const
 {
     return mortgage::HelpText(m_mode);
@@ -187,7 +192,7 @@ void CdnMort::printTables()
         m_comperiod->currentText(),
         {m_monthPI->text(), m_totYear->text(), m_allPayments->text()},
     };
-    printReport(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
+    printResults(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
 }
 
 bool CdnMort::eventFilter(QObject *watched, QEvent *event)

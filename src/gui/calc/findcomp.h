@@ -19,6 +19,7 @@ public:
 
 protected:
     QString helpText() const override;
+    int rowToShow() const override { return m_comparisonCount; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -165,8 +165,11 @@ void Income::print()
 {
     if (!ConfirmPrintout(dialogs(), this))
         return;
-    // The report shows what Calculate leaves, even after one of its messages.
+    // The report shows the figures the boxes hold now. A calculation that
+    // ends in a message has said why; its table is not printed.
     calculate();
+    if (!resultsCurrent())
+        return;
     const std::unique_ptr<PrintDevice> device = dialogs().openPrintJob(this, retirement::Caption());
     if (!device)
         return;

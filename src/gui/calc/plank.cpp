@@ -61,7 +61,7 @@ PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLitera
 
     addLabel(QStringLiteral("Label9"), QString(), 0, 5940, 9480, 420, look::Grey);
     // The bar's buttons keep the system's window colour.
-    const QColor window = QApplication::palette().color(QPalette::Base);
+    const QColor window = QApplication::palette().color(QPalette::Window);
     const quint32 windowColor = quint32(window.blue()) << 16 | quint32(window.green()) << 8 | quint32(window.red());
     auto barButton = [&](const char *name, const char *caption, int left, int width) {
         Button *b = addButton(QLatin1String(name), QLatin1String(caption), left, 5985, width, 320, windowColor);
@@ -76,7 +76,7 @@ PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLitera
 
     onClick(exit, [this] { exitToMenu(); });
     onClick(m_print, [this] {
-        printReport(QStringLiteral("Investment Growth - 401K Plan"),
+        printResults(QStringLiteral("Investment Growth - 401K Plan"),
                     [this](Printout &p) { planner401k::PlanKReport(state(), p); });
     });
     onClick(m_graphs, [this] { openChart(chartkind::Plan401k); });

@@ -45,6 +45,7 @@ void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, in
 {
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setDialogs(&dialogs());
     m_grid->setGeometry(look::twipsRect(left, top, width, height));
 
     m_txtBox = new QPlainTextEdit(this);
@@ -65,6 +66,7 @@ void CalculatorForm::ResetResults()
     s.EntryChanged = 1;
     if (s.HelpOpen == 1)
         return;
+    m_resultsCurrent = false;
     m_txtBox->clear();
     if (!keepsGridOnReset())
         m_grid->clearBody();
@@ -125,16 +127,28 @@ void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetIte
     if (resetItemCount)
         s.ItemCount = 0;
     const std::optional<Message> message = routine();
+    m_resultsCurrent = !message;
     if (shown)
         shown(message);
     else
         m_grid->clearSelection();
+    // An old scroll position must not hide the new figures.
+    m_grid->showRow(rowToShow());
     report(message);
 }
 
 bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
 {
     return RunReport(dialogs(), this, state(), title, body);
+}
+
+bool CalculatorForm::printResults(const QString &title, const std::function<void(Printout &)> &body)
+{
+    if (!m_resultsCurrent) {
+        dialogs().message(this, Messages::noData(), Messages::noDataTitle());
+        return false;
+    }
+    return printReport(title, body);
 }
 
 void CalculatorForm::report(const std::optional<Message> &message)

@@ -49,6 +49,9 @@ protected:
     virtual QString helpText() const = 0;
     // True while the grid must survive ResetResults (comparison rows).
     virtual bool keepsGridOnReset() const { return false; }
+    // The grid row that Calculate brings into view: the first row, or the
+    // comparison row just added.
+    virtual int rowToShow() const { return 1; }
     // The calculators' exit: release the shared tables and show the menu.
     void exitToMenu();
     // Show Graph: "No Data to work with. Calculate." without results;
@@ -57,11 +60,20 @@ protected:
     // To Printer: the report's confirmation, job and end around its lines;
     // true when it was printed.
     bool printReport(const QString &title, const std::function<void(class Printout &)> &body);
+    // To Printer for a report of the last calculation's table: it prints
+    // only while the grid holds the results of the figures in the boxes.
+    // After a failed Calculate, or once an input has changed, the table left
+    // in NumTable no longer belongs to them: "No Data to work with.
+    // Calculate." and nothing is printed.
+    bool printResults(const QString &title, const std::function<void(class Printout &)> &body);
+    // True from a Calculate that succeeded until the results are reset.
+    bool resultsCurrent() const { return m_resultsCurrent; }
     // The steps every Calculate shares around the calculator's own routine:
     // the help panel counts as closed, the old results go (ResetResults), the
     // entry ends, ItemCount goes to 0 unless the calculator keeps its rows,
     // the routine runs, then `shown` (by default: no block stays highlighted
-    // in the grid) and the routine's message, if it has one.
+    // in the grid), the grid scrolled to rowToShow() and the routine's
+    // message, if it has one.
     using CalculateRoutine = std::function<std::optional<struct Message>()>;
     using ShownStep = std::function<void(const std::optional<struct Message> &)>;
     void runCalculate(const CalculateRoutine &routine, bool resetItemCount = true, const ShownStep &shown = {});
@@ -83,4 +95,5 @@ protected:
     Button *m_graphs = nullptr;
     QList<NumericBox *> m_boxes;
     QList<QObject *> m_entryControls;
+    bool m_resultsCurrent = false;
 };

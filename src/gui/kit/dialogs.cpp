@@ -1,18 +1,18 @@
 #include "gui/kit/dialogs.h"
 
+#include "gui/kit/helpwindow.h"
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "core/printout.h"
+#include "core/tableexport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace {
 
@@ -57,11 +57,14 @@ void DesktopDialogs::runModal(QDialog &dialog)
     dialog.exec();
 }
 
-bool DesktopDialogs::openHelpFile(const QString &path)
+bool DesktopDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     if (!QFileInfo(path).isReadable())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Help never fails for want of a browser: the program has its own viewer.
+    if (!OpenInDesktopViewer(path, anchor))
+        HelpWindow::open(path, anchor);
+    return true;
 }
 
 std::optional<double> DesktopDialogs::printerTextHeightTwips()
@@ -71,17 +74,16 @@ std::optional<double> DesktopDialogs::printerTextHeightTwips()
 
 QString SuggestedPdfName(const QString &title)
 {
-    QString name;
-    for (const QChar c : title) {
-        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
-            name += c;
-        else if (!name.isEmpty() && !name.endsWith(QLatin1Char(' ')))
-            name += QLatin1Char(' ');
-    }
-    name = name.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("Report");
-    return name + QStringLiteral(".pdf");
+    return tableexport::SuggestedFileName(title, QStringLiteral("pdf"));
+}
+
+QString DesktopDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                                     const QString &filter, const QString &suffix)
+{
+    QString path = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
 }
 
 std::unique_ptr<PrintDevice> DesktopDialogs::openPrintJob(QWidget *parent, const QString &title)
@@ -97,12 +99,10 @@ std::unique_ptr<QtPrintDevice> DesktopDialogs::openJob(QWidget *parent, const QS
         return device;
     // No printer on this computer: the report goes to a PDF file instead.
     const QString suggested = QDir::home().filePath(SuggestedPdfName(title));
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("No printer: save the printout as a PDF"),
-                                                suggested, QStringLiteral("PDF files (*.pdf)"));
+    const QString path = saveFileName(parent, QStringLiteral("No printer: save the printout as a PDF"), suggested,
+                                      QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return nullptr;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
     return QtPrintDevice::forPdf(path, title, finished);
 }
 

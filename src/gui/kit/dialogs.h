@@ -32,8 +32,10 @@ public:
     virtual void beep() = 0;
     // Shows one of the program's own dialogs modally until it closes.
     virtual void runModal(QDialog &dialog) = 0;
-    // Opens a help page in the desktop's viewer; false when it cannot be started.
-    virtual bool openHelpFile(const QString &path) = 0;
+    // Opens a help page at the section named by anchor (none: the top): in
+    // the desktop's viewer, or in the program's own help window when the
+    // desktop has none. False when the page cannot be read.
+    virtual bool openHelpFile(const QString &path, const QString &anchor) = 0;
     // The height in twips of "abc" in the default printer's current font, or
     // nothing when there is no printer to ask.
     virtual std::optional<double> printerTextHeightTwips() = 0;
@@ -44,6 +46,11 @@ public:
     // Prints an image on one page, scaled to the page's width, by the same
     // route as a report.
     virtual void printImage(QWidget *parent, const QImage &image, const QString &title) = 0;
+    // Asks where to save a file, offering the suggested path and the filter
+    // ("CSV files (*.csv)"); the chosen path, with the suffix added when the
+    // user typed none, or an empty text when the user cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                                 const QString &filter, const QString &suffix) = 0;
 
     void message(QWidget *parent, const Message &m) { message(parent, m.text, m.title); }
 };
@@ -56,10 +63,12 @@ public:
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
     void beep() override;
     void runModal(QDialog &dialog) override;
-    bool openHelpFile(const QString &path) override;
+    bool openHelpFile(const QString &path, const QString &anchor) override;
     std::optional<double> printerTextHeightTwips() override;
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
+                         const QString &filter, const QString &suffix) override;
 
 private:
     std::unique_ptr<QtPrintDevice> openJob(QWidget *parent, const QString &title);

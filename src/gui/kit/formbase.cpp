@@ -104,3 +104,12 @@ void FormBase::onClick(QAbstractButton *button, std::function<void()> action)
         action();
     });
 }
+
+QString HelpAnchorOf(const QWidget *window)
+{
+    if (const auto *form = qobject_cast<const FormBase *>(window))
+        return form->helpAnchor();
+    if (const auto *dialog = qobject_cast<const FixedDialog *>(window))
+        return dialog->helpAnchor();
+    return QString();
+}

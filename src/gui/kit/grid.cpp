@@ -1,11 +1,20 @@
 #include "gui/kit/grid.h"
 
+#include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/bounded.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -251,6 +260,18 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
     setFontPoints(font().pointSizeF());
     // What lies beyond the last column is the grid's own grey, not the form's blue.
     look::setRoleColor(this, QPalette::Window, look::Grey);
+
+    // The context menu's commands; Ctrl+C itself is handled with the other
+    // keys, so that the forms still see it go down.
+    m_copyAction = new QAction(QStringLiteral("&Copy"), this);
+    m_copyAction->setObjectName(QStringLiteral("CopyCells"));
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    m_copyAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_copyAction, &QAction::triggered, this, &Grid::copyCells);
+    m_saveCsvAction = new QAction(QStringLiteral("Save as C&SV..."), this);
+    m_saveCsvAction->setObjectName(QStringLiteral("SaveCsv"));
+    m_saveCsvAction->setEnabled(false);
+    connect(m_saveCsvAction, &QAction::triggered, this, &Grid::saveAsCsv);
 }
 
 int Grid::rows() const { return m_model->rowCount() + 1; }
@@ -432,6 +453,18 @@ bool Grid::isCellSelected() const
     return index.isValid() && selectionModel()->isSelected(index);
 }
 
+void Grid::showRow(int row)
+{
+    // Rows written a moment ago may not have reached the scroll bars yet.
+    updateGeometries();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    if (row <= 1 || rows() <= 2) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
+    scrollTo(model()->index(qMin(row, rows() - 1) - 1, 0), QAbstractItemView::EnsureVisible);
+}
+
 void Grid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
@@ -443,5 +476,80 @@ void Grid::keyPressEvent(QKeyEvent *event)
     emit keyDown(event->key(), event->modifiers());
     if (!event->text().isEmpty() && event->text().at(0).isPrint())
         emit keyTyped(event->text());
+    if (event->matches(QKeySequence::Copy)) {
+        copyCells();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::setDialogs(Dialogs *dialogs)
+{
+    m_dialogs = dialogs;
+    m_saveCsvAction->setEnabled(dialogs != nullptr);
+}
+
+tableexport::Cells Grid::cellsOf(int row1, int col1, int row2, int col2) const
+{
+    tableexport::Cells cells;
+    cells.reserve(row2 - row1 + 1);
+    for (int r = row1; r <= row2; ++r) {
+        QStringList texts;
+        texts.reserve(col2 - col1 + 1);
+        for (int c = col1; c <= col2; ++c)
+            texts.append(text(r, c));
+        cells.append(texts);
+    }
+    return cells;
+}
+
+tableexport::Cells Grid::allCells() const
+{
+    return tableexport::WithoutEmptyTail(cellsOf(0, 0, rows() - 1, cols() - 1));
+}
+
+tableexport::Cells Grid::copiedCells() const
+{
+    if (!selectionModel() || !selectionModel()->hasSelection())
+        return allCells();
+    return cellsOf(selStartRow(), selStartCol(), selEndRow(), selEndCol());
+}
+
+void Grid::copyCells()
+{
+    const bool whole = !selectionModel() || !selectionModel()->hasSelection();
+    const tableexport::Cells cells = copiedCells();
+    auto *data = new QMimeData;
+    data->setText(tableexport::TabText(cells));
+    data->setHtml(tableexport::HtmlTable(cells, whole));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void Grid::saveAsCsv()
+{
+    if (!m_dialogs)
+        return;
+    const QString suggested =
+        QDir::home().filePath(tableexport::SuggestedFileName(window()->windowTitle(), QStringLiteral("csv")));
+    const QString path = m_dialogs->saveFileName(this, QStringLiteral("Save as CSV"), suggested,
+                                                 QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty())
+        return;
+    const tableexport::Cells cells = allCells();
+    QString error;
+    if (!tableexport::SaveWhole(path, [&](QIODevice &device) { return tableexport::WriteCsv(device, cells); },
+                                &error))
+        m_dialogs->message(this, tableexport::SaveFailed(path, error));
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("GridMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_copyAction);
+    menu->addAction(m_saveCsvAction);
+    menu->popup(event->globalPos());
+    event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tableexport.h"
 #include "core/textgrid.h"
 
 #include <QAbstractTableModel>
@@ -8,6 +9,9 @@
 #include <QTableWidgetSelectionRange>
 
 #include <vector>
+
+class Dialogs;
+class QAction;
 
 // The grid's texts, alignments and fixed columns as one table model: a cell
 // is a string in one flat array, so a long schedule costs no item object per
@@ -116,6 +120,22 @@ public:
 
     GridModel *gridModel() const { return m_model; }
 
+    // Scrolls so that row r shows: row 1 brings the grid back to its top left
+    // corner, a later row is scrolled into view.
+    void showRow(int row);
+
+    // Taking the figures elsewhere. Copy (Ctrl+C or the context menu) puts the
+    // selected block, or the whole table with its heading row when nothing is
+    // selected (down to its last row that holds a text), on the clipboard as
+    // tab-separated text and as an HTML table. Save as CSV writes the whole
+    // table to a file the user names; it needs the dialogs, which the grid's
+    // form hands over.
+    void setDialogs(Dialogs *dialogs);
+    tableexport::Cells allCells() const;
+    tableexport::Cells copiedCells() const;
+    void copyCells();
+    void saveAsCsv();
+
 signals:
     void gotFocus();
     void cellMoved(int row, int col);
@@ -126,9 +146,14 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void checkCell(int row, int col) const;
+    tableexport::Cells cellsOf(int row1, int col1, int row2, int col2) const;
 
     GridModel *m_model = nullptr;
+    Dialogs *m_dialogs = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_saveCsvAction = nullptr;
 };

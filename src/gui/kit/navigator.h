@@ -1,6 +1,7 @@
 #pragma once
 
-class QString;
+#include <QString>
+
 class QWidget;
 struct AppState;
 class Dialogs;
@@ -17,9 +18,10 @@ public:
     // Shows the chart form for the ChartKind in the state and hides the
     // calling form, which the chart form shows again when it exits.
     virtual void showChart(QWidget *caller) = 0;
-    // Opens a help page of the program's help folder; says so when it
-    // cannot, and the caller goes on.
-    virtual void openHelp(const QString &fileName, QWidget *parent) = 0;
+    // Opens a help page of the program's help folder, at the section named
+    // by anchor when there is one; says so when it cannot, and the caller
+    // goes on.
+    virtual void openHelp(const QString &fileName, QWidget *parent, const QString &anchor = QString()) = 0;
     // Ends the program at once: every form closes, nothing is asked.
     virtual void exitProgram() = 0;
 };

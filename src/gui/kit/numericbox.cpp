@@ -174,7 +174,8 @@ bool NumericBox::keyPress(QKeyEvent *event)
 BoxKey ClassifyBoxKey(const QKeyEvent *event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || event->matches(QKeySequence::Copy)
+    // Escape belongs to the window (a dialog's Exit), not to the figure.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || event->matches(QKeySequence::Copy)
         || event->matches(QKeySequence::SelectAll) || event->text().isEmpty())
         return BoxKey::Pass;
     if (event->modifiers() & Qt::AltModifier)

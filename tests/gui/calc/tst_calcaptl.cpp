@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(dialogs->last().title, QStringLiteral("Advisory"));
     }
 
-    // The report prints the table as it stands, without calculating.
+    // The report prints the table of the last Calculate.
     void printing()
     {
         enter("InLumpInv", "231");
@@ -183,17 +183,19 @@ private slots:
                                    + aligned("110.00", 13));
         QCOMPARE(lines.at(19).left(7), QStringLiteral(" Total:"));
 
-        // Changing a box clears the grid, yet the table still prints.
+        // Changing a box clears the grid; the old table is not printed
+        // above the new figures.
         enter("InTerm", "1");
-        dialogs->answers = {Dialogs::Answer::Yes};
         button("Prt")->click();
         QVERIFY(bodyEmpty());
-        QCOMPARE(dialogs->lastPrintout().size(), 19);
-        QCOMPARE(dialogs->lastPrintout().at(15), lines.at(15));
+        QCOMPARE(dialogs->printJobs.size(), 1);
+        QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
+        button("Calc")->click();
 
         dialogs->answers = {Dialogs::Answer::No};
         button("Prt")->click();
-        QCOMPARE(dialogs->printJobs.size(), 2);
+        QCOMPARE(dialogs->last().text, QStringLiteral("Continue with Printout."));
+        QCOMPARE(dialogs->printJobs.size(), 1);
     }
 
     void exitReturnsToTheMenu()

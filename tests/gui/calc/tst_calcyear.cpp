@@ -192,6 +192,21 @@ private slots:
         });
     }
 
+    // Escape, even from a box being typed into, is the Exit button: the
+    // dialog closes with its inputs cleared.
+    void escapeExits()
+    {
+        withDialog([&] {
+            enter("10", "12");
+            typeInto("inDeposit", "5");
+            key(Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(state->InputVals[7], Currency());
+        QCOMPARE(state->InputVals[8], Currency());
+        QCOMPARE(dialogs->beeps, 0);
+    }
+
     void amountBeyondTheRange()
     {
         withDialog([&] {

@@ -366,17 +366,14 @@ private slots:
         QVERIFY(lines.at(11).endsWith(QStringLiteral("  ") + label("InMonthPI")));
         QVERIFY(lines.at(21).startsWith(QStringLiteral("   1 ")));
 
-        // A term changed without calculating again: empty labels, the old
-        // table for the new number of years.
+        // A term changed without calculating again: the old table belongs
+        // to other figures, so nothing is printed.
         focus("InTerm");
         type("2");
         focus("InRate");
-        dialogs->answers.append(Dialogs::Answer::Yes);
         button("Ptr3")->click();
-        lines = dialogs->lastPrintout();
-        QCOMPARE(lines.size(), 21 + 2 + 3);
-        QCOMPARE(lines.at(11).trimmed(), QStringLiteral("Monthly Principal and Interest Payment"));
-        QVERIFY(lines.at(22).startsWith(QStringLiteral("   2 ")));
+        QCOMPARE(dialogs->printJobs.size(), 1);
+        QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
     }
 
     void exitReturnsToTheMenu()

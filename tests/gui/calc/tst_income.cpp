@@ -302,17 +302,18 @@ private slots:
         QVERIFY(lines.last().endsWith(aligned("126.62", 14) + QString(8, u' ') + aligned(".00", 13)));
     }
 
-    // A calculation that ends in a message still prints what the table holds.
+    // A calculation that ends in a message prints nothing: the table left
+    // from an earlier run does not belong to the figures typed.
     void printingAfterAMessage()
     {
-        enter("InTerm", "51");
+        choose("Option2");
+        button("Calc")->click();
+        choose("Option1");
+        enter("InTerm", "400");
         dialogs->answers = {Dialogs::Answer::Yes};
         button("Ptr")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, 50 Years limit."));
-        QCOMPARE(dialogs->printJobs.size(), 1);
-        const QStringList lines = dialogs->lastPrintout();
-        // 16 lines before the table, 51 year lines, the rule, an empty line, Total.
-        QCOMPARE(lines.size(), 16 + 51 + 3);
+        QVERIFY(dialogs->printJobs.isEmpty());
     }
 
     void printingAnsweredNo()

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/message.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+// A block of a table's cells taken elsewhere: to the clipboard as tab-separated
+// text and as an HTML table, or to a CSV file. A cell is its text as the grid
+// shows it, without the blanks that only pad it into its column.
+namespace tableexport {
+
+using Cells = QList<QStringList>;
+
+// The cells without the empty rows at the bottom that a grid keeps for
+// its look; empty rows between others stay, as they part a Total line.
+Cells WithoutEmptyTail(Cells cells);
+
+// The figure a cell shows as a plain number: a period for the decimals, no
+// thousands separators, a leading minus sign, a whole part of at least one
+// digit, and a percent figure as its number ("12.50%" is 12.50). Nothing for
+// a text that is not a figure ("Total", "31/12/2026", "").
+std::optional<QString> PlainNumber(const QString &cellText);
+
+// Tab-separated lines, one per row, each ending in a line break; a tab or a
+// line break inside a cell becomes a blank.
+QString TabText(const Cells &cells);
+// An HTML table of the same cells, the first row as headings when it is one.
+QString HtmlTable(const Cells &cells, bool headingRow);
+// CSV text: commas between fields, CRLF after every record, a field quoted
+// (its quotes doubled) when it holds a comma, a quote or a line break;
+// figures as plain numbers, texts as shown.
+QByteArray CsvText(const Cells &cells);
+
+// Writes the whole CSV to the device; false when the device takes less.
+bool WriteCsv(QIODevice &device, const Cells &cells);
+
+// Writes a file through a temporary one that replaces it only when write()
+// returned true and everything reached the disk: a failure or an exception
+// at any byte leaves an old file of that name whole. On failure, error says why.
+bool SaveWhole(const QString &path, const std::function<bool(QIODevice &)> &write, QString *error);
+
+// A file name for the title: the characters a file name should not carry
+// become blanks, and the suffix follows ("Mortgage Table.csv").
+QString SuggestedFileName(const QString &title, const QString &suffix);
+
+// What a failed save shows.
+Message SaveFailed(const QString &path, const QString &reason);
+
+} // namespace tableexport

@@ -1,0 +1,372 @@
+#include "portfolio/recordstable.h"
+
+#include "core/format.h"
+#include "core/printout.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace portfolio {
+
+namespace {
+
+// Half a cent: figures below it count as none.
+constexpr Currency kHalfCent = Currency::fromRaw(50);
+
+const QString kShares = QStringLiteral("####,,###.0000");
+const QString kAmount = QStringLiteral("####,,###.00");
+
+// A division whose divisor is zero cannot be calculated.
+class DivisionByZero : public std::domain_error {
+public:
+    DivisionByZero() : std::domain_error("division by zero") {}
+};
+
+double divide(double dividend, Currency divisor)
+{
+    if (divisor.isZero())
+        throw DivisionByZero();
+    return dividend / divisor.toDouble();
+}
+
+bool belongs(const AppState &state, int record, bool all)
+{
+    return all || state.NumTable(0, record) == Currency::fromInt(state.SelFund);
+}
+
+bool showsAll(const AppState &state)
+{
+    return state.FundNames(1, state.SelFund) == QLatin1String("31");
+}
+
+QString code(const AppState &state, int record)
+{
+    return state.RecVars(0, record).text();
+}
+
+// The label rules, in their order; a later rule that applies wins, and
+// when none applies the label is left as it was.
+void SetTransLabel(AppState &state)
+{
+    const int i = state.RowIdx;
+    const QString c = code(state, i);
+    const Currency price = state.NumTable(1, i);
+    const Currency book = state.NumTable(5, i);
+    if (c == QLatin1String("B"))
+        state.TransLabel = QStringLiteral("Bought  ");
+    if (c == QLatin1String("S"))
+        state.TransLabel = QStringLiteral("Sold    ");
+    if (c == QLatin1String("F") && price.isZero())
+        state.TransLabel = QStringLiteral("Fee Cash");
+    if (c == QLatin1String("U") && price > Currency())
+        state.TransLabel = QStringLiteral("Unit Fee");
+    if (c == QLatin1String("C") && price.isZero())
+        state.TransLabel = QStringLiteral("Cash Div.");
+    if (c == QLatin1String("D") && book.isZero())
+        state.TransLabel = QStringLiteral("Div. Shares");
+}
+
+// Column 31 of FundTotals: what the records shown add up to.
+enum TotalRow { SharesRow = 0, BookRow = 1, CostRow = 2, CommissionRow = 4, DividendRow = 5 };
+
+void addToTotals(AppState &state, int record)
+{
+    state.FundTotals(CommissionRow, AllRecords) += state.NumTable(3, record);
+    state.FundTotals(DividendRow, AllRecords) += state.NumTable(4, record);
+    state.FundTotals(SharesRow, AllRecords) += state.NumTable(2, record);
+    state.FundTotals(BookRow, AllRecords) += state.NumTable(5, record);
+}
+
+void clearTotals(AppState &state)
+{
+    for (const int row : {SharesRow, BookRow, CommissionRow, DividendRow})
+        state.FundTotals(row, AllRecords) = Currency();
+    state.AvgCost = Currency();
+}
+
+// The book value per share, when there are shares to share it.
+Currency averageCost(Currency book, Currency shares)
+{
+    if (shares > kHalfCent)
+        return Currency::fromDouble(book.toDouble() / shares.toDouble());
+    return Currency();
+}
+
+QString underline(int n, int lead)
+{
+    return QString(lead, QLatin1Char(' ')) + QString(n, QLatin1Char('_'));
+}
+
+} // namespace
+
+GridSpec TableGridSetup(qint16 appMode, int rows)
+{
+    GridSpec spec;
+    spec.cols = 7;
+    spec.rows = rows;
+    spec.headingRowHeightTwips = 500;
+    if (appMode == DisplayMode)
+        spec.widthDeltaTwips = {630, 630, 630, 630, 630, 560, 728};
+    else
+        spec.widthDeltaTwips = {1757, 595, 525, 350, 595, 420, 189};
+    return spec;
+}
+
+int RecordsShown(const AppState &state)
+{
+    if (showsAll(state))
+        return state.RecCount;
+    int n = 0;
+    for (int i = 1; i <= state.RecCount; ++i)
+        if (belongs(state, i, false))
+            ++n;
+    return n;
+}
+
+QString RecordLabel(AppState &state, int record)
+{
+    state.RowIdx = qint16(record);
+    const QString stored = code(state, record);
+    state.TransLabel = stored.isEmpty() ? QStringLiteral("?") : stored;
+    SetTransLabel(state);
+    return state.TransLabel;
+}
+
+QString RecordDate(const Cell &date)
+{
+    if (date.isDate())
+        return QLocale().toString(date.date(), QLocale::ShortFormat);
+    return date.text();
+}
+
+TableContent FillRecordsTable(AppState &state)
+{
+    const bool all = showsAll(state);
+    const int n = RecordsShown(state);
+
+    TableContent content;
+    GridSpec &spec = content.grid;
+    spec.rows = n > 10 ? n + 11 : 22;
+    spec.cols = 7;
+    spec.columnAlign = {Align::Left, Align::Center, Align::Right, Align::Right,
+                        Align::Right, Align::Right, Align::Right};
+    spec.headingAlign.assign(7, Align::Center);
+    spec.headings = {QStringLiteral("Type of Transaction"), QStringLiteral("Date of Purchase"),
+                     QStringLiteral("Price of Each Share"), QStringLiteral("Number of Shares"),
+                     QStringLiteral("Commission or Fees"), QStringLiteral("Cash Dividend"),
+                     QStringLiteral(" Book   Value  ")};
+
+    clearTotals(state);
+    state.FundTotals(CostRow, AllRecords) = Currency();
+    content.caption = state.FundNames(0, state.SelFund);
+
+    content.body.reserve(spec.rows - 1);
+    for (int i = 1; i <= state.RecCount; ++i) {
+        if (!belongs(state, i, all))
+            continue;
+        content.body.append({
+            RecordLabel(state, i),
+            RecordDate(state.RecVars(1, i)),
+            FormatPicture(state.NumTable(1, i), kShares),
+            FormatPicture(state.NumTable(2, i), kShares),
+            FormatPicture(state.NumTable(3, i), kAmount),
+            FormatPicture(state.NumTable(4, i), kAmount),
+            FormatPicture(state.NumTable(5, i), kAmount),
+        });
+        addToTotals(state, i);
+        if (code(state, i) != QLatin1String("S"))
+            state.FundTotals(CostRow, AllRecords) += state.NumTable(5, i);
+    }
+
+    const Currency shares = state.FundTotals(SharesRow, AllRecords);
+    const Currency book = state.FundTotals(BookRow, AllRecords);
+    state.AvgCost = book < kHalfCent ? Currency() : averageCost(book, shares);
+
+    const QStringList empty(7, QString());
+    while (content.body.size() < spec.rows - 1)
+        content.body.append(empty);
+    content.body[n + 1] = {QStringLiteral("Total:"), QString(), QString(), FormatPicture(shares, kShares),
+                           FormatPicture(state.FundTotals(CommissionRow, AllRecords), QStringLiteral("###,,###.00")),
+                           FormatPicture(state.FundTotals(DividendRow, AllRecords), QStringLiteral("###,,###.00")),
+                           FormatPicture(book, kAmount)};
+    content.body[n + 3] = {QStringLiteral("Average Cost"), QStringLiteral(" per Share: "),
+                           FormatPicture(state.AvgCost, kShares), QString(), QString(), QString(), QString()};
+    state.RowIdx = qint16(n + 4);
+    return content;
+}
+
+void ShowTable(TextGrid &grid, const TableContent &content)
+{
+    grid.applyTexts(content.grid);
+    grid.setRowTexts(1, content.body);
+}
+
+Message CannotCalculate()
+{
+    return {QStringLiteral("Cannot calculate."), QStringLiteral("Error")};
+}
+
+std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString &priceText)
+{
+    state.ReportText[1] = QString();
+    try {
+        Currency price = Currency::fromText(priceText);
+        const Currency shares = state.FundTotals(SharesRow, AllRecords);
+        const Currency book = state.FundTotals(BookRow, AllRecords);
+        const Currency cost = state.FundTotals(CostRow, AllRecords);
+        const Currency total = price * shares;
+        const Currency gain = total - book;
+
+        std::optional<double> percent;
+        const int holds = int(!gain.isZero()) + int(shares.isZero()) + int(book.isZero());
+        if (holds % 2 == 1)
+            percent = divide(100 * gain.toDouble(), book);
+        if (book < kHalfCent) {
+            percent = divide(100 * gain.toDouble(), cost);
+            if (total.isZero())
+                price = Currency();
+        }
+        const QString shownPercent = percent ? FormatPicture(*percent, QStringLiteral("###.00")) : QString();
+        const QString reportPercent = percent ? FormatPicture(*percent, QStringLiteral("##0.00")) : QString();
+
+        const int r = state.RowIdx;
+        // Every cell is reached before one is written, so a grid too small
+        // for the block is refused with the grid as it was.
+        (void)grid.text(r + 5, 5);
+        const QStringList top = {QStringLiteral("Current   "), QStringLiteral("Total      "),
+                                 QStringLiteral("Gain or   "), QStringLiteral("Gain or   ")};
+        const QStringList bottom = {QStringLiteral("Price    "), QStringLiteral("Value     "),
+                                    QStringLiteral("Loss    "), QStringLiteral("Loss %   ")};
+        const QStringList figures = {FormatPicture(price, kAmount), FormatPicture(total, kAmount),
+                                     FormatPicture(gain, kAmount), shownPercent};
+        for (int c = 0; c < 4; ++c) {
+            grid.setText(r + 2, c + 2, top.at(c));
+            grid.setText(r + 3, c + 2, bottom.at(c));
+            grid.setText(r + 5, c + 2, figures.at(c));
+        }
+
+        const QString gap(12, QLatin1Char(' '));
+        state.ReportText[1] =
+            QStringLiteral("\n\n\n")
+            + QStringLiteral(" Current Price                   Value                Gain $            Gain %\n")
+            + underline(77, 1) + QStringLiteral("\n\n") + QString(5, QLatin1Char(' '))
+            + RightAlign(FormatPicture(price, QStringLiteral("#,,###.0000")), 9) + gap
+            + RightAlign(FormatPicture(total, kAmount), 12) + gap
+            + RightAlign(FormatPicture(gain, QStringLiteral("###,,###.00")), 10) + gap
+            + RightAlign(reportPercent, 6) + QStringLiteral("\n");
+        return std::nullopt;
+    } catch (const DivisionByZero &) {
+    } catch (const CurrencyOverflow &) {
+    } catch (const IndexOutOfRange &) {
+    }
+    return CannotCalculate();
+}
+
+QString PrintTitle(const AppState &state)
+{
+    return state.TableKind == ValueKind ? QStringLiteral("Current Value of all Funds")
+                                        : state.FundNames(0, state.SelFund);
+}
+
+QString HeaderPrompt()
+{
+    return QStringLiteral("Enter Printout Header");
+}
+
+QString HeaderCancelled()
+{
+    return QStringLiteral("1");
+}
+
+namespace {
+
+void printValueReport(AppState &state, Printout &p)
+{
+    p.print({state.ReportText[1]});
+    const QString second = state.ReportText[2];
+    if (second.isEmpty())
+        return;
+    p.print({Tab{40}, PageFooter(p.pageNumber())});
+    p.newPage();
+    if (p.printerFontMode() == printerfont::Courier)
+        SetPrinterCourier(p);
+    p.print();
+    p.print();
+    p.print({second});
+    p.print();
+    p.print();
+    p.print({Tab{40}, PageFooter(p.pageNumber())});
+}
+
+void printRecords(AppState &state, Printout &p)
+{
+    const qint16 rowIdx = state.RowIdx;
+    const bool all = showsAll(state);
+
+    p.print({Tab{32}, state.FundNames(0, state.SelFund)});
+    p.print();
+    p.print();
+    p.print({Tab{2}, QStringLiteral("Trans-           Trade      Share     Number      Comm  Cash Div         Book")});
+    p.print({Tab{2}, QStringLiteral("action            Date      Price     Shares      Fees     Total        Value")});
+    const QString rule = underline(78, 1);
+    p.print({rule});
+    p.print();
+
+    clearTotals(state);
+    // Ten lines stand above the table; a new page starts with two empty ones.
+    PageBreaks breaks(p, 10, 2, [](Printout &q) {
+        q.print();
+        q.print();
+    });
+    for (int i = 1; i <= state.RecCount; ++i) {
+        if (!belongs(state, i, all))
+            continue;
+        p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(1, i)),
+                 Tab{25}, RightAlign(FormatPicture(state.NumTable(1, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{36}, RightAlign(FormatPicture(state.NumTable(2, i), QStringLiteral("##,,##0.000")), 10),
+                 Tab{46}, RightAlign(FormatPicture(state.NumTable(3, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{56}, RightAlign(FormatPicture(state.NumTable(4, i), QStringLiteral("#,,##0.00")), 10),
+                 Tab{69}, RightAlign(FormatPicture(state.NumTable(5, i), QStringLiteral("###,,##0.00")), 11)});
+        addToTotals(state, i);
+        breaks.rowPrinted();
+    }
+    // Unlike the grid's, the printed average cost is kept when the book
+    // value is below half a cent.
+    state.AvgCost = averageCost(state.FundTotals(BookRow, AllRecords), state.FundTotals(SharesRow, AllRecords));
+
+    p.print({rule});
+    p.print();
+    p.print();
+    const QString sums = QStringLiteral("###,,###.00");
+    p.print({Tab{2}, QStringLiteral("Total:"),
+             Tab{34}, RightAlign(FormatPicture(state.FundTotals(SharesRow, AllRecords), QStringLiteral("###,,###.000")), 12),
+             Tab{46}, RightAlign(FormatPicture(state.FundTotals(CommissionRow, AllRecords), sums), 10),
+             Tab{56}, RightAlign(FormatPicture(state.FundTotals(DividendRow, AllRecords), sums), 10),
+             Tab{67}, RightAlign(FormatPicture(state.FundTotals(BookRow, AllRecords), sums), 13)});
+    p.print();
+    p.print();
+    p.print({Tab{2}, QStringLiteral("Average Cost per Share   =")
+                         + RightAlign(FormatPicture(state.AvgCost, QStringLiteral("##,,###.0000")), 12)});
+
+    state.RowIdx = rowIdx;
+    if (!state.ReportText[1].isEmpty())
+        p.print({state.ReportText[1]});
+}
+
+} // namespace
+
+void TableReport(AppState &state, Printout &printout)
+{
+    printout.print();
+    printout.print({Tab{2}, state.PromptText});
+    printout.print();
+    if (state.TableKind == ValueKind)
+        printValueReport(state, printout);
+    else
+        printRecords(state, printout);
+    state.AppMode = 0;
+}
+
+} // namespace portfolio

@@ -1,0 +1,384 @@
+// Taking the figures elsewhere: Copy and Save as CSV on the calculators'
+// grids, and the chart form's picture on the clipboard and in PNG and SVG.
+#include "gui/kit/calculatorform.h"
+#include "gui/kit/chartwidget.h"
+#include "gui/kit/form1.h"
+#include "gui/kit/grid.h"
+#include "support/formdriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// A reader for what a spreadsheet reads: fields split at commas, records at
+// CRLF, quoted fields with doubled quotes and line breaks inside.
+QList<QStringList> readCsv(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            record.append(field);
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            record.append(field);
+            records.append(record);
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty())
+        records.append(record << field);
+    return records;
+}
+
+// The figure a grid cell shows, read the way a reader of the screen reads it:
+// thousands separators, and a per cent sign after the number.
+std::optional<double> shownFigure(QString text)
+{
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    bool ok = false;
+    const double value = QLocale(QLocale::English, QLocale::UnitedStates).toDouble(text, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPushButton *buttonCaptioned(QWidget *form, const QString &caption)
+{
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TestExport : public QObject, private FormDriver {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    // Opens the grid's form and fills the grid as its user would.
+    CalculatorForm *fill(const QString &grid)
+    {
+        const struct {
+            const char *name;
+            const char *menuButton;
+        } forms[] = {{"savings", "Savings"}, {"comparisons", "SavingComp"}, {"loan 480", "LoanPmt"},
+                     {"compound", "Compound"}};
+        const char *menuButton = nullptr;
+        for (const auto &f : forms)
+            if (grid == QLatin1String(f.name))
+                menuButton = f.menuButton;
+        if (!menuButton)
+            return nullptr;
+        CalculatorForm *form = openForm<CalculatorForm>(menuButton);
+        if (!form)
+            return nullptr;
+        QPushButton *calculate = buttonCaptioned(form, QStringLiteral("&Calculate"));
+        if (grid == QLatin1String("loan 480")) {
+            focus("InTerm");
+            type("480");
+        } else if (grid == QLatin1String("compound")) {
+            focus("InCost");
+            type("1000");
+            focus("InValNow");
+            type("2000");
+            focus("InTerm");
+            type("5");
+            focus("NamInv");
+            child<QLineEdit>("NamInv")->selectAll();
+            type("Fund, \"A\"");
+        }
+        calculate->click();
+        if (grid == QLatin1String("comparisons") || grid == QLatin1String("compound")) {
+            // A second scenario below the first.
+            focus("InTerm");
+            type("12");
+            calculate->click();
+        }
+        return form;
+    }
+
+    // Ctrl+C on the grid, and what the clipboard then holds as text, row by row.
+    QList<QStringList> copied()
+    {
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        if (!data || !data->hasHtml())
+            return {};
+        QList<QStringList> rows;
+        QStringList lines = data->text().split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (const QString &line : lines)
+            rows.append(line.split(QLatin1Char('\t')));
+        return rows;
+    }
+
+    QStringList shownRow(int r, int col1, int col2) const
+    {
+        QStringList texts;
+        for (int c = col1; c <= col2; ++c)
+            texts.append(grid()->text(r, c).trimmed());
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        start();
+    }
+
+    void cleanup() { finish(); }
+
+    void grids_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("suggestedName");
+        QTest::newRow("savings") << "savings" << "Investment Growth Calculations.csv";
+        QTest::newRow("comparisons") << "comparisons" << "Investment Growth Comparisons.csv";
+        QTest::newRow("loan 480") << "loan 480" << "Monthly Payments on a Loan.csv";
+        QTest::newRow("compound") << "compound" << "Find Annual Compound Rate.csv";
+    }
+
+    // Copy gives the cells the grid shows, row for row; the CSV of the same
+    // grid, read back, gives the same figures as numbers and the same texts.
+    void grids()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, suggestedName);
+        CalculatorForm *form = fill(grid);
+        QVERIFY(form);
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        Grid *g = this->grid();
+        QVERIFY(g->rows() > 2);
+        const int lastCol = g->cols() - 1;
+        // The grid keeps empty rows below the table for its look.
+        int rows = g->rows();
+        while (rows > 1 && shownRow(rows - 1, 0, lastCol).join(QString()).isEmpty())
+            --rows;
+        QVERIFY(rows > 2);
+
+        // Nothing selected: the whole table with its heading row.
+        g->clearSelection();
+        const QList<QStringList> whole = copied();
+        QCOMPARE(whole.size(), rows);
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(whole[r], shownRow(r, 0, lastCol));
+        QVERIFY(QApplication::clipboard()->mimeData()->html().contains(
+            QStringLiteral("<th>") + g->text(0, lastCol).trimmed().toHtmlEscaped() + QStringLiteral("</th>")));
+
+        // A selected block: only its cells; the current cell stays.
+        g->setSelection(1, 1, 2, lastCol);
+        g->setCell(1, lastCol);
+        const QList<QStringList> block = copied();
+        QCOMPARE(block.size(), 2);
+        QCOMPARE(block[0], shownRow(1, 1, lastCol));
+        QCOMPARE(block[1], shownRow(2, 1, lastCol));
+        QCOMPARE(g->row(), 1);
+        QCOMPARE(g->col(), lastCol);
+
+        const QString path = m_dir->filePath(grid + QStringLiteral(".csv"));
+        dialogs->savePaths.append(path);
+        g->findChild<QAction *>(QStringLiteral("SaveCsv"))->trigger();
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        QCOMPARE(dialogs->saveRequests.size(), 1);
+        QCOMPARE(dialogs->saveRequests[0].suggested, QDir::home().filePath(suggestedName));
+
+        const QList<QStringList> csv = readCsv(readFile(path));
+        QCOMPARE(csv.size(), rows);
+        int figures = 0;
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(csv[r].size(), g->cols());
+            for (int c = 0; c < g->cols(); ++c) {
+                const QString shown = g->text(r, c);
+                const QString field = csv[r][c];
+                const QString where = QStringLiteral("row %1 column %2: \"%3\" as \"%4\"").arg(r).arg(c).arg(shown, field);
+                if (const auto figure = shownFigure(shown)) {
+                    // A plain number: no separators, a period, read the same.
+                    bool ok = false;
+                    const double number = field.toDouble(&ok);
+                    QVERIFY2(ok && !field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('%')),
+                             qPrintable(where));
+                    QVERIFY2(number == *figure, qPrintable(where));
+                    ++figures;
+                } else {
+                    QVERIFY2(field == shown.trimmed(), qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(figures >= g->cols());
+    }
+
+    void contextMenu()
+    {
+        QVERIFY(fill(QStringLiteral("savings")));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), grid()->viewport()->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(grid()->viewport(), &event);
+        auto *menu = grid()->findChild<QMenu *>(QStringLiteral("GridMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions.append(a->text());
+        QCOMPARE(captions, (QStringList{QStringLiteral("&Copy"), QStringLiteral("Save as C&SV...")}));
+        QVERIFY(menu->actions().at(1)->isEnabled());
+        menu->close();
+    }
+
+    void failedOrCancelledSave()
+    {
+        QVERIFY(fill(QStringLiteral("savings")));
+        auto *save = grid()->findChild<QAction *>(QStringLiteral("SaveCsv"));
+
+        // Cancelled: nothing is written, nothing is said.
+        dialogs->savePaths.append(QString());
+        save->trigger();
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+
+        // A folder that cannot be written (a plain file stands in its place).
+        const QString notAFolder = m_dir->filePath(QStringLiteral("plain"));
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+        file.close();
+        const QString path = notAFolder + QStringLiteral("/table.csv");
+        dialogs->savePaths.append(path);
+        save->trigger();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->last().title, QStringLiteral("Saving Error"));
+        QVERIFY(dialogs->last().text.startsWith(path + QStringLiteral(" could not be saved: ")));
+        QCOMPARE(readFile(notAFolder), QByteArray("keep"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("plain")});
+    }
+
+    // The chart's picture: on the clipboard, as a PNG at least 1600 pixels
+    // wide in the view's proportions, and as an SVG of the view's size that
+    // holds the chart's title as text.
+    void chartPicture()
+    {
+        QVERIFY(fill(QStringLiteral("savings")));
+        button("Graphs")->click();
+        Form1 *chart = shell->chartForm();
+        QVERIFY(chart && chart->isVisible());
+        const QString title = chart->graph()->settings().title;
+        QCOMPARE(title, QStringLiteral("Investment value at end of each Year"));
+        const QSize view = chart->graph()->size();
+        const QSize wanted(1600, qRound(1600.0 * view.height() / view.width()));
+
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 30), chart->graph()->mapToGlobal(QPoint(30, 30)));
+        QApplication::sendEvent(chart->graph(), &event);
+        auto *menu = chart->findChild<QMenu *>(QStringLiteral("PictureMenu"));
+        QVERIFY(menu);
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions.append(a->text());
+        QCOMPARE(captions, (QStringList{QStringLiteral("&Copy Picture"), QStringLiteral("Save Picture as &PNG..."),
+                                        QStringLiteral("Save Picture as &SVG...")}));
+        menu->close();
+
+        chart->findChild<QAction *>(QStringLiteral("CopyPicture"))->trigger();
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), wanted);
+        QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(title.toUtf8()));
+
+        const QString png = m_dir->filePath(QStringLiteral("chart.png"));
+        const QString svg = m_dir->filePath(QStringLiteral("chart.svg"));
+        dialogs->savePaths << png << svg;
+        chart->findChild<QAction *>(QStringLiteral("SavePng"))->trigger();
+        chart->findChild<QAction *>(QStringLiteral("SaveSvg"))->trigger();
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        QCOMPARE(dialogs->saveRequests.size(), 2);
+        QCOMPARE(dialogs->saveRequests[0].suggested, QDir::home().filePath(title + QStringLiteral(".png")));
+        QCOMPARE(dialogs->saveRequests[1].suggested, QDir::home().filePath(title + QStringLiteral(".svg")));
+
+        QImageReader reader(png);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), wanted);
+        // The bars are drawn: the series colour covers a good part of the picture.
+        const QRgb bar = ChartWidget::pointFill(0, true, false).rgb() & 0xFFFFFF;
+        int barPixels = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                barPixels += (image.pixel(x, y) & 0xFFFFFF) == bar;
+        QVERIFY2(barPixels > image.width() * image.height() / 16 / 20, qPrintable(QString::number(barPixels)));
+
+        QXmlStreamReader xml(readFile(svg));
+        QStringList texts;
+        QStringList families;
+        QString viewBox;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("svg"))
+                viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+            else if (xml.name() == QLatin1String("text")) {
+                families.append(xml.attributes().value(QLatin1String("font-family")).toString());
+                texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(view.width()).arg(view.height()));
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+        // A viewer without the screen's font still draws the texts sans serif.
+        for (const QString &family : std::as_const(families))
+            QVERIFY2(family.endsWith(QLatin1String(", sans-serif")), qPrintable(family));
+
+        // A picture that cannot be saved says so.
+        dialogs->savePaths << png + QStringLiteral("/chart.png");
+        chart->findChild<QAction *>(QStringLiteral("SavePng"))->trigger();
+        QCOMPARE(dialogs->last().title, QStringLiteral("Saving Error"));
+        QCOMPARE(QImageReader(png).size(), wanted);
+        chart->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"

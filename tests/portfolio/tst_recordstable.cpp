@@ -1,0 +1,344 @@
+// The records table of a fund (or of all records), its totals and average
+// cost, the fund valued at a typed price, and the records printout.
+#include "portfolio/recordstable.h"
+
+#include "core/format.h"
+#include "core/printout.h"
+#include "support/portfoliofixture.h"
+#include "support/printedlines.h"
+
+#include <QLocale>
+#include <QtTest>
+
+using fixture::Record;
+
+namespace {
+
+using Rows = QList<QPair<int, QStringList>>;
+
+// A portfolio of the records given, every fund number up to the highest
+// one added as a fund, and the fund chosen.
+struct Portfolio {
+    Portfolio(const QList<Record> &records, int selFund)
+    {
+        fixture::makeTables(state);
+        int funds = 0;
+        for (const Record &r : records)
+            funds = qMax(funds, r.fund);
+        for (int f = 1; f <= funds; ++f)
+            fixture::addFund(state, QStringLiteral("Fund %1").arg(QChar('A' + f - 1)));
+        for (const Record &r : records)
+            fixture::addRecord(state, r);
+        state.SelFund = qint16(selFund);
+        state.AppMode = portfolio::DisplayMode;
+    }
+
+    // The table filled as the fund menu fills it.
+    void fill()
+    {
+        content = portfolio::FillRecordsTable(state);
+        portfolio::ShowTable(grid, content);
+    }
+
+    QStringList row(int r) const { return fixture::rowTexts(grid, r); }
+
+    AppState state;
+    MemoryGrid grid;
+    portfolio::TableContent content;
+};
+
+QList<Record> repeated(const Record &r, int n)
+{
+    return QList<Record>(n, r);
+}
+
+const QStringList kEmptyRow(7, QString());
+
+// The lines of the printed table down to the underline under its headings.
+QStringList printedHeading(const QString &header, const QString &fund)
+{
+    // An empty header leaves its line empty.
+    return {QString(), header.isEmpty() ? QString() : line({{2, header}}), QString(), line({{32, fund}}),
+            QString(), QString(),
+            line({{2, "Trans-           Trade      Share     Number      Comm  Cash Div         Book"}}),
+            line({{2, "action            Date      Price     Shares      Fees     Total        Value"}}),
+            QLatin1Char(' ') + QString(78, QLatin1Char('_')), QString()};
+}
+
+QString printedRecord(const QString &label, const QString &date, const QString &price, const QString &shares,
+                      const QString &commission, const QString &dividend, const QString &book)
+{
+    return line({{2, label}, {14, date}, {25, RightAlign(price, 10)}, {36, RightAlign(shares, 10)},
+                 {46, RightAlign(commission, 10)}, {56, RightAlign(dividend, 10)}, {69, RightAlign(book, 11)}});
+}
+
+QStringList printedTotals(const QString &shares, const QString &commissions, const QString &dividends,
+                          const QString &book, const QString &avgCost)
+{
+    return {QLatin1Char(' ') + QString(78, QLatin1Char('_')), QString(), QString(),
+            line({{2, "Total:"}, {34, RightAlign(shares, 12)}, {46, RightAlign(commissions, 10)},
+                  {56, RightAlign(dividends, 10)}, {67, RightAlign(book, 13)}}),
+            QString(), QString(), line({{2, "Average Cost per Share   =" + RightAlign(avgCost, 12)}})};
+}
+
+} // namespace
+
+class TestRecordsTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void fillsTheFundsRecords_data();
+    void fillsTheFundsRecords();
+    void labelsNeverComeFromAnotherRecord();
+    void valuesTheFund_data();
+    void valuesTheFund();
+    void failedValueLeavesNoReport();
+    void printsTheRecords();
+    void printsAcrossPageBreaks_data();
+    void printsAcrossPageBreaks();
+};
+
+void TestRecordsTable::fillsTheFundsRecords_data()
+{
+    QTest::addColumn<QList<Record>>("records");
+    QTest::addColumn<int>("selFund");
+    QTest::addColumn<int>("gridRows");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<double>("avgCost");
+    QTest::addColumn<double>("cost");
+
+    QTest::newRow("bought and sold: no shares, book value 100, no average cost")
+        << QList<Record>{fixture::bought(1), fixture::sold(1)} << 1 << 22 << "Fund A"
+        << Rows{{1, {"Bought  ", "1/15/96", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+                {2, {"Sold    ", "6/3/96", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+                {3, kEmptyRow},
+                {4, {"Total:", "", "", ".0000", "100.00", ".00", "100.00"}},
+                {6, {"Average Cost", " per Share: ", ".0000", "", "", "", ""}}}
+        << 0.0 << 1050.0;
+    QTest::newRow("bought with a cash dividend: 100 shares at 9.50")
+        << QList<Record>{fixture::bought(1), fixture::cashDividend(1)} << 1 << 22 << "Fund A"
+        << Rows{{2, {"Cash Div.", "3/1/96", ".0000", ".0000", ".00", "100.00", "-100.00"}},
+                {4, {"Total:", "", "", "100.0000", "50.00", "100.00", "950.00"}},
+                {6, {"Average Cost", " per Share: ", "9.5000", "", "", "", ""}}}
+        << 9.5 << 950.0;
+    QTest::newRow("three records: total in row 5, average cost in row 7")
+        << QList<Record>{fixture::bought(1), fixture::dividendShares(1), fixture::cashDividend(1)} << 1 << 22
+        << "Fund A"
+        << Rows{{3, {"Cash Div.", "3/1/96", ".0000", ".0000", ".00", "100.00", "-100.00"}},
+                {4, kEmptyRow},
+                {5, {"Total:", "", "", "110.0000", "50.00", "100.00", "950.00"}},
+                {7, {"Average Cost", " per Share: ", "8.6364", "", "", "", ""}},
+                {21, kEmptyRow}}
+        << 8.6364 << 950.0;
+    QTest::newRow("twelve records: 23 rows")
+        << repeated(fixture::bought(1), 12) << 1 << 23 << "Fund A"
+        << Rows{{12, {"Bought  ", "1/15/96", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+                {14, {"Total:", "", "", "1,200.0000", "600.00", ".00", "12,600.00"}},
+                {16, {"Average Cost", " per Share: ", "10.5000", "", "", "", ""}}}
+        << 10.5 << 12600.0;
+    QTest::newRow("one fund of two, in table order")
+        << QList<Record>{fixture::bought(1), fixture::fee(2), fixture::unitFee(1), fixture::sold(2)} << 2 << 22
+        << "Fund B"
+        << Rows{{1, {"Fee Cash", "5/1/96", ".0000", ".0000", "100.00", ".00", "100.00"}},
+                {2, {"Sold    ", "6/3/96", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+                {4, {"Total:", "", "", "-100.0000", "150.00", ".00", "-850.00"}}}
+        << 0.0 << 100.0;
+    QTest::newRow("all records of both funds")
+        << QList<Record>{fixture::bought(1), fixture::fee(2), fixture::unitFee(1), fixture::sold(2)} << 31 << 22
+        << "All Records"
+        << Rows{{1, {"Bought  ", "1/15/96", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+                {3, {"Unit Fee", "7/1/96", "10.0000", "-5.0000", ".00", ".00", ".00"}},
+                {4, {"Sold    ", "6/3/96", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+                {6, {"Total:", "", "", "-5.0000", "200.00", ".00", "200.00"}},
+                {8, {"Average Cost", " per Share: ", ".0000", "", "", "", ""}}}
+        << 0.0 << 1150.0;
+}
+
+void TestRecordsTable::fillsTheFundsRecords()
+{
+    QFETCH(QList<Record>, records);
+    QFETCH(int, selFund);
+    QFETCH(int, gridRows);
+    QFETCH(QString, caption);
+    QFETCH(Rows, rows);
+    QFETCH(double, avgCost);
+    QFETCH(double, cost);
+
+    Portfolio p(records, selFund);
+    p.fill();
+    QCOMPARE(p.grid.rows(), gridRows);
+    QCOMPARE(p.content.caption, caption);
+    QCOMPARE(p.row(0), (QStringList{"Type of Transaction", "Date of Purchase", "Price of Each Share",
+                                    "Number of Shares", "Commission or Fees", "Cash Dividend", " Book   Value  "}));
+    for (const auto &[r, texts] : rows)
+        QCOMPARE(p.row(r), texts);
+    QCOMPARE(p.state.AvgCost, Currency::fromDouble(avgCost));
+    QCOMPARE(p.state.FundTotals(2, 31), Currency::fromDouble(cost));
+    // The value block goes two rows below the average cost.
+    const int shown = portfolio::RecordsShown(p.state);
+    QCOMPARE(p.state.RowIdx, shown + 4);
+}
+
+void TestRecordsTable::labelsNeverComeFromAnotherRecord()
+{
+    // Records from a file: a lower-case code, a cash dividend with a price,
+    // dividend shares with a book value and a record without a code match
+    // no label rule; each shows what it holds, not the label of the record
+    // above it.
+    Portfolio p({fixture::bought(1), fixture::cashDividend(1), fixture::dividendShares(1), fixture::fee(1),
+                 fixture::bought(1), fixture::bought(1), fixture::bought(1), fixture::bought(1), fixture::unitFee(1),
+                 fixture::sold(1)},
+                1);
+    p.state.RecVars(0, 5) = Cell(QStringLiteral("b"));
+    p.state.NumTable(1, 6) = Currency::fromInt(5);
+    p.state.RecVars(0, 6) = Cell(QStringLiteral("C"));
+    p.state.NumTable(5, 7) = Currency::fromInt(10);
+    p.state.RecVars(0, 7) = Cell(QStringLiteral("D"));
+    p.state.RecVars(0, 8) = Cell();
+    p.fill();
+    QStringList labels;
+    for (int r = 1; r <= 10; ++r)
+        labels << p.grid.text(r, 0);
+    QCOMPARE(labels, (QStringList{"Bought  ", "Cash Div.", "Div. Shares", "Fee Cash", "b", "C", "D", "?",
+                                  "Unit Fee", "Sold    "}));
+}
+
+void TestRecordsTable::valuesTheFund_data()
+{
+    QTest::addColumn<QList<Record>>("records");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("reportFigures");
+
+    const QStringList top{"", "", "Current   ", "Total      ", "Gain or   ", "Gain or   ", ""};
+    const QStringList bottom{"", "", "Price    ", "Value     ", "Loss    ", "Loss %   ", ""};
+    const QString gap = blanks(12);
+
+    QTest::newRow("100 shares of book value 950 at 12.00: 26.32 %")
+        << QList<Record>{fixture::bought(1), fixture::cashDividend(1)} << "12.00"
+        << Rows{{8, top}, {9, bottom}, {11, {"", "", "12.00", "1,200.00", "250.00", "26.32", ""}}}
+        << blanks(5) + "  12.0000" + gap + "    1,200.00" + gap + "    250.00" + gap + " 26.32";
+    QTest::newRow("three records: the value in rows 9, 10 and 12")
+        << QList<Record>{fixture::bought(1), fixture::dividendShares(1), fixture::cashDividend(1)} << "10"
+        << Rows{{9, top}, {10, bottom}, {12, {"", "", "10.00", "1,100.00", "150.00", "15.79", ""}}}
+        << blanks(5) + "  10.0000" + gap + "    1,100.00" + gap + "    150.00" + gap + " 15.79";
+    QTest::newRow("all sold at a loss: no percentage")
+        << QList<Record>{fixture::bought(1), fixture::sold(1)} << "12"
+        << Rows{{11, {"", "", "12.00", ".00", "-100.00", "", ""}}}
+        << blanks(5) + "  12.0000" + gap + "         .00" + gap + "   -100.00" + gap + "      ";
+    QTest::newRow("no book value left: measured against the cost, no price shown without a total")
+        << QList<Record>{fixture::bought(1), Record{1, "S", {1996, 6, 3}, 10.5, -100, 0, 0, -1050}} << "12"
+        << Rows{{11, {"", "", ".00", ".00", ".00", ".00", ""}}}
+        << blanks(5) + "    .0000" + gap + "         .00" + gap + "       .00" + gap + "  0.00";
+}
+
+void TestRecordsTable::valuesTheFund()
+{
+    QFETCH(QList<Record>, records);
+    QFETCH(QString, price);
+    QFETCH(Rows, rows);
+    QFETCH(QString, reportFigures);
+
+    Portfolio p(records, 1);
+    p.fill();
+    QCOMPARE(portfolio::ValueFund(p.state, p.grid, price), std::nullopt);
+    for (const auto &[r, texts] : rows)
+        QCOMPARE(p.row(r), texts);
+    const QStringList report = p.state.ReportText[1].split(QLatin1Char('\n'));
+    QCOMPARE(report, (QStringList{"", "", "",
+                                  " Current Price                   Value                Gain $            Gain %",
+                                  QLatin1Char(' ') + QString(77, QLatin1Char('_')), "", reportFigures, ""}));
+}
+
+void TestRecordsTable::failedValueLeavesNoReport()
+{
+    // Dividend shares alone have neither a book value nor a cost to measure
+    // a gain against, whatever the price; a price beyond every amount
+    // cannot be valued either. The value block of an earlier price is gone.
+    for (const auto &[records, price] :
+         QList<QPair<QList<Record>, QString>>{{{fixture::dividendShares(1)}, "12"},
+                                               {{fixture::dividendShares(1)}, "0"},
+                                               {{fixture::bought(1)}, "99999999999999"}}) {
+        Portfolio p(records, 1);
+        p.fill();
+        p.state.ReportText[1] = QStringLiteral("an earlier value");
+        const MemoryGrid before = p.grid;
+        QCOMPARE(portfolio::ValueFund(p.state, p.grid, price), portfolio::CannotCalculate());
+        QCOMPARE(p.state.ReportText[1], QString());
+        for (int r = 1; r < p.grid.rows(); ++r)
+            QCOMPARE(p.row(r), fixture::rowTexts(before, r));
+    }
+    QCOMPARE(portfolio::CannotCalculate(), (Message{"Cannot calculate.", "Error"}));
+}
+
+void TestRecordsTable::printsTheRecords()
+{
+    // The fund's records with their totals, then the value computed for it.
+    Portfolio p({fixture::bought(1), fixture::fee(2), fixture::cashDividend(1)}, 1);
+    p.fill();
+    QVERIFY(!portfolio::ValueFund(p.state, p.grid, "12"));
+    p.state.PromptText = QStringLiteral("My portfolio");
+    p.state.RowIdx = 6;
+
+    TextPrintDevice device;
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+
+    QStringList expected = printedHeading("My portfolio", "Fund A");
+    expected << printedRecord("Bought  ", "1/15/96", "10.00", "100.000", "50.00", "0.00", "1,050.00")
+             << printedRecord("Cash Div.", "3/1/96", "0.00", "0.000", "0.00", "100.00", "-100.00");
+    expected << printedTotals("100.000", "50.00", "100.00", "950.00", "9.5000");
+    expected << p.state.ReportText[1].split(QLatin1Char('\n'));
+    QCOMPARE(device.pages().size(), 1);
+    QCOMPARE(device.lines(), expected);
+    QVERIFY(device.ended());
+    QCOMPARE(p.state.RowIdx, 6);
+    QCOMPARE(p.state.AppMode, 0);
+}
+
+void TestRecordsTable::printsAcrossPageBreaks_data()
+{
+    QTest::addColumn<qint16>("fontMode");
+    QTest::addColumn<QStringList>("pageTop");
+
+    // 14 lines a page: the ten lines above the table and four records fill
+    // the first; every later page holds twelve after its two empty lines.
+    QTest::newRow("standard font") << qint16(printerfont::Standard) << QStringList{"", ""};
+    // In Courier every page starts with the empty line of the font change.
+    QTest::newRow("Courier") << qint16(printerfont::Courier) << QStringList{"", "", ""};
+}
+
+void TestRecordsTable::printsAcrossPageBreaks()
+{
+    QFETCH(qint16, fontMode);
+    QFETCH(QStringList, pageTop);
+
+    Portfolio p(repeated(fixture::bought(1), 18), 1);
+    p.fill();
+    p.state.PromptText = QString();
+    p.state.PrinterFontMode = fontMode;
+    p.state.LinesPerPage = 14;
+    TextPrintDevice device;
+    device.courierTextHeightTwips = 15840.0 / 21;   // 14 lines in Courier as well
+
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+
+    const QString record = printedRecord("Bought  ", "1/15/96", "10.00", "100.000", "50.00", "0.00", "1,050.00");
+    const QStringList footer{"", "", line({{40, "Page 1 "}})};
+    QStringList first = fontMode == printerfont::Courier ? QStringList{""} : QStringList{};
+    first << printedHeading("", "Fund A") << QStringList(4, record) << footer;
+    QStringList second = pageTop;
+    second << QStringList(12, record) << QStringList{"", "", line({{40, "Page 2 "}})};
+    QStringList third = pageTop;
+    third << QStringList(2, record) << printedTotals("1,800.000", "900.00", ".00", "18,900.00", "10.5000");
+
+    QCOMPARE(device.pages().size(), 3);
+    QCOMPARE(device.pages().at(0), first);
+    QCOMPARE(device.pages().at(1), second);
+    QCOMPARE(device.pages().at(2), third);
+}
+
+QTEST_GUILESS_MAIN(TestRecordsTable)
+#include "tst_recordstable.moc"
