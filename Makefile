@@ -3,7 +3,7 @@
 # make install PREFIX=...  installs the program, its help and samples and its
 #            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
 # make package  builds a Debian package (.deb) in the build folder
-# make fuzz  fuzzes every data file reader for FUZZ_SECONDS each (clang, libFuzzer)
+# make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
 FUZZ_BUILD := build-fuzz
@@ -43,18 +43,25 @@ screenshot:
 clean:
 	rm -rf $(BUILD)
 
-# Builds every file reader's fuzz target (tests/fuzz/fuzz_NAME.cpp) with
-# clang's libFuzzer and the address and undefined-behaviour checks, runs each
-# for FUZZ_SECONDS on a working corpus seeded from its kept inputs, then
-# merges what it found into $(FUZZ_BUILD)/NAME/merged: the smallest set of
-# inputs that covers as much as the whole working corpus. A crash leaves its
-# input as $(FUZZ_BUILD)/NAME/crash-*. clang and its fuzzer runtime are
-# installed here when missing, as scripts/deps does for the build.
-# FUZZ_TARGETS picks some of them (make fuzz FUZZ_TARGETS=networth).
-FUZZ_TARGETS ?= $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
-# The kept inputs of each target: tests/fuzz/corpus for the text format's
-# reader, tests/fuzz/NAME for the others.
-FUZZ_LIB_SOURCES := $(wildcard src/core/*.cpp src/format/*.cpp src/networth/*.cpp src/portfolio/*.cpp)
+# Builds each fuzz target (the sequential format's reader, the portfolio
+# loader, the net worth loader) with clang's libFuzzer and the address and
+# undefined-behaviour checks, runs it for FUZZ_SECONDS on a working corpus seeded from its folder
+# under tests/fuzz, then merges what it found into $(FUZZ_BUILD)/<target>/merged:
+# the smallest set of inputs that covers as much as the whole working corpus.
+# A crash leaves its input as $(FUZZ_BUILD)/<target>/crash-*. FUZZ_TARGETS
+# picks some of them. clang and its fuzzer runtime are installed here when
+# missing, as scripts/deps does for the build.
+FUZZ_CORE := src/core/currency.cpp src/core/numread.cpp src/core/dates.cpp src/format/seqfile.cpp
+FUZZ_TARGETS ?= seqreader portfolioloader networth
+fuzz_seqreader_SOURCES := tests/fuzz/fuzz_seqreader.cpp
+fuzz_seqreader_CORPUS := tests/fuzz/corpus
+fuzz_portfolioloader_SOURCES := tests/fuzz/fuzz_portfolioloader.cpp src/format/portfoliofile.cpp \
+  src/core/appstate.cpp
+fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
+fuzz_networth_SOURCES := tests/fuzz/fuzz_networth.cpp src/format/networthfile.cpp src/networth/worksheet.cpp \
+  src/networth/report.cpp src/core/format.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
+  src/core/appstate.cpp
+fuzz_networth_CORPUS := tests/fuzz/networth
 
 fuzz: deps
 	@missing=; for p in clang libclang-rt-dev pkg-config; do \
@@ -66,15 +73,19 @@ fuzz: deps
 	  $$sudo apt-get update -q </dev/null && \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing </dev/null; \
 	fi
-	@set -e; for t in $(FUZZ_TARGETS); do \
-	  case $$t in seqreader) corpus=tests/fuzz/corpus ;; *) corpus=tests/fuzz/$$t ;; esac; \
-	  out=$(FUZZ_BUILD)/$$t; mkdir -p $$out/corpus $$out/merged; \
-	  echo "== fuzz_$$t: $(FUZZ_SECONDS) s on $$corpus"; \
+	set -e; for t in $(FUZZ_TARGETS); do \
+	  case $$t in \
+	    seqreader) sources="$(fuzz_seqreader_SOURCES)"; corpus="$(fuzz_seqreader_CORPUS)";; \
+	    portfolioloader) sources="$(fuzz_portfolioloader_SOURCES)"; corpus="$(fuzz_portfolioloader_CORPUS)";; \
+	    networth) sources="$(fuzz_networth_SOURCES)"; corpus="$(fuzz_networth_CORPUS)";; \
+	    *) echo "No fuzz target $$t"; exit 1;; \
+	  esac; \
+	  dir=$(FUZZ_BUILD)/$$t; mkdir -p $$dir/corpus $$dir/merged; \
 	  $(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
 	    -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
-	    tests/fuzz/fuzz_$$t.cpp $(FUZZ_LIB_SOURCES) -o $$out/fuzz_$$t $$(pkg-config --libs Qt6Core); \
-	  if [ -d $$corpus ]; then cp $$corpus/* $$out/corpus/; fi; \
-	  (cd $$out && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 corpus); \
-	  (cd $$out && ./fuzz_$$t -merge=1 merged corpus); \
-	  echo "Inputs worth keeping are in $$out/merged; copy a few small ones to $$corpus."; \
+	    $$sources $(FUZZ_CORE) -o $$dir/fuzz_$$t $$(pkg-config --libs Qt6Core); \
+	  cp $$corpus/* $$dir/corpus/; \
+	  (cd $$dir && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 corpus); \
+	  (cd $$dir && ./fuzz_$$t -merge=1 merged corpus); \
+	  echo "Inputs worth keeping are in $$dir/merged; copy a few small ones to $$corpus."; \
 	done

@@ -3,6 +3,7 @@
 // its loader.
 #include "format/networthfile.h"
 #include "fuzz/networthdrive.h"
+#include "fuzz/replay.h"
 #include "support/faildevice.h"
 #include "support/networthfixture.h"
 
@@ -181,18 +182,9 @@ private slots:
     // Every input kept from fuzzing runs through the fuzz target's own routine.
     void fuzzCorpus()
     {
-        const QDir dir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/networth"));
-        const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-        QVERIFY2(!names.isEmpty(), qPrintable(dir.absolutePath()));
-        for (const QString &name : names) {
-            QFile f(dir.filePath(name));
-            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
-            try {
-                networthdrive::drive(f.readAll());
-            } catch (const std::exception &e) {
-                QFAIL(qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(e.what())));
-            }
-        }
+        const QStringList failures = ReplayCorpus(QDir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/networth")),
+                                                  networthdrive::drive);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 };
 
