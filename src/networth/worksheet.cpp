@@ -177,6 +177,7 @@ GridSpec SheetGridSpec(Side side)
     spec.cols = GridCols;
     spec.widthDeltaTwips = {2400, 920};
     spec.columnAlign = {Align::Left, Align::Right};
+    spec.headingAlign = {Align::Left, Align::Left};
     spec.headings = {Heading(side), QString()};
     return spec;
 }
