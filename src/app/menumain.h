@@ -17,7 +17,11 @@ public:
     QString lastOpener() const { return m_lastOpener; }
     void setLastOpener(const QString &name) { m_lastOpener = name; }
 
+    // Asks the printer for LinesPerPage if this load of the menu has not yet.
+    void settleLinesPerPage();
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -26,4 +30,8 @@ private:
 
     FormContext m_context;
     QString m_lastOpener;
+    // Asking the printer loads its driver; the menu asks once it is on the
+    // screen, or before any of its buttons acts, whichever comes first.
+    bool m_linesPerPagePending = true;
+    bool m_settleQueued = false;
 };

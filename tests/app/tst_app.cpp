@@ -106,7 +106,7 @@ private slots:
         row("LoanPmt", "&Payment on a Loan", 990, 4050, true, true);
         row("Canadian", "&Mortgages", 990, 4815, true, true);
         row("Manager", "&Investment Manager", 5200, 225, true, true);
-        row("NetWorth", "&Net Worth", 5200, 990, true, false);
+        row("NetWorth", "&Net Worth", 5200, 990, true, true);
         row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, true);
         row("Kestrova", "&Kestrova", 5220, 2520, true, true);
         row("HowTo", "&How to Use the Program", 5220, 3285, true, true);
@@ -134,9 +134,10 @@ private slots:
 
     void linesPerPageAtEveryLoadOfTheMenu()
     {
+        // The printer is asked once the menu is on the screen.
         dialogs->textHeightTwips = 250.0;
         shell->start();
-        QCOMPARE(state->LinesPerPage, qint16(56));
+        QTRY_COMPARE(state->LinesPerPage, qint16(56));
         state->PrinterFontMode = 6;
         // The investment manager unloads the menu; leaving it loads the menu
         // again, which asks the printer again and keeps the font mode.
@@ -151,16 +152,32 @@ private slots:
         QVERIFY(shell->menu());
         QVERIFY(shell->menu()->isVisible());
         QVERIFY(!visibleWindow<FundMenu>());
-        QCOMPARE(state->LinesPerPage, qint16(59));
+        QTRY_COMPARE(state->LinesPerPage, qint16(59));
         QCOMPARE(state->PrinterFontMode, qint16(6));
         QVERIFY(shell->backdrop()->isVisible());
+    }
+
+    void formOpenedBeforeTheMenuPaintsSeesThePrinter()
+    {
+        // A button pressed before the menu was painted asks the printer
+        // first, so the form it opens prints with the printer's lines.
+        dialogs->textHeightTwips = 250.0;
+        shell->start();
+        menuButton("LoanPmt")->click();
+        QCOMPARE(state->LinesPerPage, qint16(56));
+        // The menu asks only once per load.
+        dialogs->textHeightTwips = 240.0;
+        QCoreApplication::processEvents();
+        QCOMPARE(state->LinesPerPage, qint16(56));
     }
 
     void samplesCopiedForTheUserOnce()
     {
         QTemporaryDir dir;
         const QString documents = dir.filePath(QStringLiteral("Documents"));
-        QVERIFY(Shell::copySamplesTo(documents).contains(QStringLiteral("Dtasampl.PQS")));
+        const QStringList copied = Shell::copySamplesTo(documents);
+        QVERIFY(copied.contains(QStringLiteral("Dtasampl.PQS")));
+        QVERIFY(copied.contains(QStringLiteral("NetSampl.PQW")));
         QFile copy(documents + QStringLiteral("/Dtasampl.PQS"));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QVERIFY(copy.readAll().startsWith("42,5,\"All Records\",\"31\"\r\n"));

@@ -79,6 +79,13 @@ private:
 // report's title without characters a file name should not carry.
 QString SuggestedPdfName(const QString &title);
 
+// The desktop's saveFileName: asks where a file goes, starting at
+// `suggested`; empty when the user cancels. A name typed without the suffix
+// gets it before the dialog accepts, so the dialog's own question whether to
+// replace a file guards the file that will be written.
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter,
+                        const QString &suffix);
+
 // Widens a message box so that its title shows whole in the title bar,
 // beside the window manager's buttons: a box is otherwise only as wide as
 // its text, and a form's caption there reads "Investm... lations".
