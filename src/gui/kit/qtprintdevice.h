@@ -11,6 +11,7 @@
 #include <optional>
 
 class QImage;
+class QPicture;
 class QPrinter;
 
 // Draws one printed line on a painter in its current font, the line's
@@ -51,6 +52,9 @@ public:
     // Prints an image scaled to the page's width (keeping its proportions,
     // and smaller when it would pass the bottom) at the top of the sheet.
     void printImage(const QImage &image);
+    // Prints a drawing of the given size the same way, as the lines, shapes
+    // and text it was drawn with.
+    void printPicture(const QPicture &picture, const QSize &size);
     bool failed() const { return m_failed; }
 
     // The font a job starts in.
@@ -62,6 +66,9 @@ public:
 private:
     QtPrintDevice(std::unique_ptr<QPrinter> printer, QString pdfPath, Finished finished);
     bool ensureStarted();
+    // What a drawing of the size is scaled by to fill the page's width, or
+    // its height where it would pass the bottom.
+    double pageScale(const QSizeF &size) const;
     void setFont(const QFont &font);
 
     std::unique_ptr<QPrinter> m_printer;
