@@ -13,6 +13,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace {
 const QString kHelpCaption = QStringLiteral("&Help");
@@ -98,6 +100,66 @@ void CalculatorForm::toggleHelp()
     m_txtBox->setFocus(Qt::OtherFocusReason);
     m_txtBox->setPlainText(helpText());
     m_txtBox->moveCursor(QTextCursor::Start);
+    m_helpPageTops.clear();
+}
+
+namespace {
+
+// The start of the line at the top of a text box, and whether the line
+// starting at `position` shows whole.
+int topLineOf(const QPlainTextEdit *box)
+{
+    QTextCursor c = box->cursorForPosition(QPoint(0, 0));
+    c.movePosition(QTextCursor::StartOfLine);
+    return c.position();
+}
+
+bool shownWhole(const QPlainTextEdit *box, int position)
+{
+    QTextCursor c(box->document());
+    c.setPosition(position);
+    const QRect line = box->cursorRect(c);
+    return line.top() >= 0 && line.bottom() < box->viewport()->height();
+}
+
+} // namespace
+
+void CalculatorForm::turnHelpPage(int direction)
+{
+    QScrollBar *bar = m_txtBox->verticalScrollBar();
+    const int top = topLineOf(m_txtBox);
+    if (direction > 0) {
+        if (bar->value() >= bar->maximum())
+            return;
+        m_helpPageTops.append(top);
+        // The next page starts with the first line the box does not show whole.
+        QTextCursor c(m_txtBox->document());
+        c.setPosition(top);
+        while (shownWhole(m_txtBox, c.position()) && c.movePosition(QTextCursor::Down))
+            c.movePosition(QTextCursor::StartOfLine);
+        const int next = c.position();
+        while (topLineOf(m_txtBox) < next && bar->value() < bar->maximum())
+            bar->setValue(bar->value() + 1);
+    } else if (!m_helpPageTops.isEmpty() && m_helpPageTops.last() < top) {
+        // Back to where the page before started, the last one included.
+        const int previous = m_helpPageTops.takeLast();
+        while (topLineOf(m_txtBox) > previous && bar->value() > bar->minimum())
+            bar->setValue(bar->value() - 1);
+    } else {
+        m_helpPageTops.clear();
+        // Back until the old top line is the first one not shown whole.
+        while (bar->value() > bar->minimum()) {
+            bar->setValue(bar->value() - 1);
+            if (!shownWhole(m_txtBox, top))
+                break;
+        }
+    }
+    // The cursor goes with the page, to its first line.
+    QTextCursor c(m_txtBox->document());
+    c.setPosition(topLineOf(m_txtBox));
+    const int value = bar->value();
+    m_txtBox->setTextCursor(c);
+    bar->setValue(value);
 }
 
 void CalculatorForm::exitToMenu()
@@ -185,6 +247,13 @@ bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (!m_boxes.isEmpty())
                 m_boxes.first()->control()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // A page of help is as many whole lines as the box shows, so that
+        // every page, not only the first, stands beside the boxes as the
+        // first one does.
+        if (key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) {
+            turnHelpPage(key->key() == Qt::Key_PageDown ? 1 : -1);
             return true;
         }
         // The help only reads: typed characters beep, keys that move work.

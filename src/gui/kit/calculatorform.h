@@ -45,6 +45,10 @@ protected:
                         int helpWidth, int helpHeight);
     // The Help button's toggle.
     void toggleHelp();
+    // Page Down (1) or Page Up (-1) in the help text: the text moves by
+    // exactly the lines the box shows whole, so a page starts with the line
+    // below the last one the page before showed.
+    void turnHelpPage(int direction);
     // The help text for the current mode.
     virtual QString helpText() const = 0;
     // True while the grid must survive ResetResults (comparison rows).
@@ -96,4 +100,6 @@ protected:
     QList<NumericBox *> m_boxes;
     QList<QObject *> m_entryControls;
     bool m_resultsCurrent = false;
+    // Where each help page turned by Page Down started, for Page Up.
+    QList<int> m_helpPageTops;
 };

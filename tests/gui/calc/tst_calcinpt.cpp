@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QScrollBar>
 #include <QtTest>
 
 class TestCalcInpt : public QObject, private FormDriver {
@@ -206,6 +208,55 @@ private slots:
         QCOMPARE(dialogs->last().title, QStringLiteral("Investment Growth Calculations"));
         QCOMPARE(state->InputVals[2], Currency::fromInt(1000));
         QCOMPARE(text("InInvest"), aligned("1,000.00", 18));
+        QCOMPARE(dialogs->beeps, 0);
+    }
+
+    // Page Down turns the help by whole pages: each page begins with the
+    // line after the last one the page before showed in full, so that every
+    // page stands beside the boxes as the first does. Page Up goes back.
+    void helpPagesFollowOneAnother()
+    {
+        button("Help1")->click();
+        auto *help = child<QPlainTextEdit>("TxtBox");
+        QVERIFY(help);
+        QTRY_VERIFY(help->hasFocus());
+        const auto topLine = [help] {
+            QTextCursor c = help->cursorForPosition(QPoint(0, 0));
+            c.movePosition(QTextCursor::StartOfLine);
+            return c.position();
+        };
+        // The start of the line below the last one shown whole.
+        const auto nextPage = [help, &topLine] {
+            QTextCursor c = help->cursorForPosition(QPoint(0, 0));
+            c.movePosition(QTextCursor::StartOfLine);
+            while (true) {
+                QTextCursor below = c;
+                if (!below.movePosition(QTextCursor::Down))
+                    return -1;
+                if (help->cursorRect(below).bottom() >= help->viewport()->height()) {
+                    below.movePosition(QTextCursor::StartOfLine);
+                    return below.position();
+                }
+                c = below;
+            }
+        };
+        QCOMPARE(topLine(), 0);
+        QList<int> tops = {0};
+        // Every page down to the last full one.
+        while (help->verticalScrollBar()->value() < help->verticalScrollBar()->maximum()) {
+            const int expected = nextPage();
+            QVERIFY(expected > tops.last());
+            key(Qt::Key_PageDown);
+            if (help->verticalScrollBar()->value() == help->verticalScrollBar()->maximum())
+                break;   // the last page ends with the text, wherever it starts
+            QCOMPARE(topLine(), expected);
+            tops.append(expected);
+        }
+        QVERIFY(tops.size() >= 3);
+        for (qsizetype i = tops.size() - 1; i >= 0; --i) {
+            key(Qt::Key_PageUp);
+            QCOMPARE(topLine(), tops.at(i));
+        }
         QCOMPARE(dialogs->beeps, 0);
     }
 
