@@ -10,6 +10,9 @@
 #include "gui/kit/formbase.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -92,6 +95,24 @@ void Shell::unloadMenu()
 QString Shell::helpPath(const QString &fileName)
 {
     return datafolders::HelpFile(fileName);
+}
+
+QStringList Shell::copySamplesTo(const QString &folder)
+{
+    QStringList copied;
+    const QString from = datafolders::SamplesFolder();
+    if (from.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
+        return copied;
+    const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QString target = QDir(folder).filePath(name);
+        if (!QFileInfo::exists(target) && QFile::copy(QDir(from).filePath(name), target)) {
+            // A copy of a read-only installed file stays writable for the user.
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+            copied << name;
+        }
+    }
+    return copied;
 }
 
 void Shell::openHelp(const QString &fileName, QWidget *parent, const QString &anchor)

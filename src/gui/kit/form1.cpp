@@ -19,19 +19,6 @@
 #include <QImage>
 #include <QPainter>
 
-namespace {
-
-// The hourglass for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
-
 Form1::Form1(const FormContext &context, QWidget *caller)
     : FormBase(QStringLiteral("Form1"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_caller(caller)
 {

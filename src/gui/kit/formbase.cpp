@@ -2,6 +2,7 @@
 
 #include "gui/kit/look.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -60,6 +61,16 @@ void FormBase::closeEvent(QCloseEvent *event)
     // Only the form's own buttons close it; a request from the window
     // manager would leave a hidden form keeping the program alive.
     event->ignore();
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,

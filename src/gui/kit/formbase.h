@@ -21,6 +21,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+// The hourglass mouse pointer for as long as the object lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // A label or a button of a form or dialog, at its place and size in twips.
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                  int width, int height, quint32 color, bool bordered = true, double points = 8.25,

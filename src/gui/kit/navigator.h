@@ -15,6 +15,9 @@ public:
     // Shows the main menu, loading it anew when it was unloaded. Every
     // working form returns through this.
     virtual void showMenu() = 0;
+    // Unloads the main menu, which the investment manager runs without;
+    // showMenu() loads it anew.
+    virtual void unloadMenu() = 0;
     // Shows the chart form for the ChartKind in the state and hides the
     // calling form, which the chart form shows again when it exits.
     virtual void showChart(QWidget *caller) = 0;
