@@ -51,6 +51,10 @@ public:
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
     void printImage(QWidget *, const QImage &, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
 };
 
 void save(QWidget *widget, const QString &folder, const QString &name)
