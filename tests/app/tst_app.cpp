@@ -310,6 +310,53 @@ private slots:
         QCOMPARE(quits, 0);
     }
 
+    // Every form and dialog asks for a title bar alone: no system menu, no
+    // minimise, maximise, close or help button. The backdrop is a plain
+    // window kept below the others.
+    void windowFlags()
+    {
+        shell->start();
+        const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+        menuButton("Savings")->click();
+        auto *savings = visibleWindow<CalcInpt>();
+        QVERIFY(savings);
+        AboutDemo about(shell->context());
+        const QList<QWidget *> windows = {shell->menu(), shell->backdrop(), savings, &about};
+        for (QWidget *w : windows) {
+            const Qt::WindowFlags flags = w->windowFlags();
+            QVERIFY2(flags & Qt::CustomizeWindowHint, qPrintable(w->objectName()));
+            QVERIFY2(flags & Qt::WindowTitleHint, qPrintable(w->objectName()));
+            QVERIFY2(!(flags & buttons), qPrintable(w->objectName()));
+        }
+        QCOMPARE(shell->backdrop()->windowType(), Qt::Window);
+        QVERIFY(shell->backdrop()->windowFlags() & Qt::WindowStaysOnBottomHint);
+        QVERIFY(!(savings->windowFlags() & Qt::WindowStaysOnBottomHint));
+    }
+
+    // Activating or clicking the backdrop brings the form in use back to
+    // the front, restored when it was minimised.
+    void backdropBringsTheFormForward()
+    {
+        shell->start();
+        menuButton("Savings")->click();
+        auto *savings = visibleWindow<CalcInpt>();
+        QVERIFY(savings);
+        QCOMPARE(shell->currentForm(), savings);
+        savings->showMinimized();
+        QVERIFY(savings->isMinimized());
+        shell->backdrop()->activateWindow();
+        QTRY_VERIFY(!savings->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), savings);
+
+        savings->findChild<QPushButton *>(QStringLiteral("ExitButton"))->click();
+        QCOMPARE(shell->currentForm(), shell->menu());
+        shell->menu()->showMinimized();
+        QTest::mouseClick(shell->backdrop(), Qt::LeftButton);
+        QTRY_VERIFY(!shell->menu()->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), shell->menu());
+    }
+
     void gridRowsCountTheHeading()
     {
         Grid grid;
