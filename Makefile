@@ -3,14 +3,16 @@
 # make install PREFIX=...  installs the program, its help and samples and its
 #            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
 # make package  builds a Debian package (.deb) in the build folder
+# make bench measures the program's speed against anchors (not a test)
 # make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
 FUZZ_BUILD := build-fuzz
+BENCH_BUILD := build-bench
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 
-.PHONY: run test build deps screenshot clean fuzz install package
+.PHONY: run test build deps screenshot clean fuzz install package bench
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -41,7 +43,15 @@ screenshot:
 	scripts/screenshot
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)
+
+# Builds the program and its benchmarks in their own folder, then times every
+# case against its anchor under the offscreen platform; the table and
+# $(BENCH_BUILD)/bench-results.json tell each ratio against its target.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DLEDGERWICK_BENCH=ON
+	cmake --build $(BENCH_BUILD) --target ledgerwick_bench
+	cd $(BENCH_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/ledgerwick_bench --out bench-results.json
 
 # Builds each fuzz target (the sequential format's reader, the portfolio
 # loader) with clang's libFuzzer and the address and undefined-behaviour

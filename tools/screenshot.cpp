@@ -262,6 +262,26 @@ int main(int argc, char *argv[])
         form->unload();
     }
 
+    // The chart of a 480-month loan, whose bars are each a pixel or two wide.
+    {
+        state.AppMode = 2;
+        auto *form = new CdnMort(shell.context());
+        form->show();
+        NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
+        term->edit()->setText(QStringLiteral("480"));
+        state.EntryChanged = 1;
+        term->leave();
+        click(form, "Calc4");
+        click(form, "Graphs");
+        Form1 *charts = shell.chartForm();
+        save(charts, folder, QStringLiteral("Form1-loan-480-2D"));
+        click(charts, "ThreeDee");
+        save(charts, folder, QStringLiteral("Form1-loan-480-3D"));
+        click(charts, "ExitBut");
+        form->unload();
+        ReleaseCalculatorState(state);
+    }
+
     // The fund menu as it opens, and with the sample portfolio loaded.
     {
         auto *form = new FundMenu(shell.context());

@@ -15,6 +15,8 @@
 #include "common/menu.h"
 #include "core/printsetup.h"
 
+#include <QTimer>
+
 #include <optional>
 
 namespace {
@@ -49,7 +51,11 @@ MenuMain::MenuMain(const FormContext &context)
     auto enable = [this](const char *name, std::function<void()> action) {
         Button *b = button(QLatin1String(name));
         b->setEnabled(true);
-        onClick(b, std::move(action));
+        // Whatever a button leads to sees the printer's LinesPerPage.
+        onClick(b, [this, action = std::move(action)] {
+            settleLinesPerPage();
+            action();
+        });
     };
     enable("Savings", opener<CalcInpt>(this, m_context, appmode::SavingsCalculations));
     enable("SavingComp", opener<CalcInpt>(this, m_context, appmode::SavingsComparisons));
@@ -71,9 +77,24 @@ MenuMain::MenuMain(const FormContext &context)
     enable("About", [this] { showAbout(); });
     enable("PrintFontButton", [this] { togglePrinterFont(); });
     enable("ExitButten", [this] { m_context.navigator.exitProgram(); });
+}
 
-    // Start-up steps of every load of the menu.
+void MenuMain::settleLinesPerPage()
+{
+    // The start-up step of every load of the menu.
+    if (!m_linesPerPagePending)
+        return;
+    m_linesPerPagePending = false;
     m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
+}
+
+void MenuMain::paintEvent(QPaintEvent *event)
+{
+    FormBase::paintEvent(event);
+    if (m_linesPerPagePending && !m_settleQueued) {
+        m_settleQueued = true;
+        QTimer::singleShot(0, this, &MenuMain::settleLinesPerPage);
+    }
 }
 
 Button *MenuMain::button(const QString &name) const

@@ -134,9 +134,10 @@ private slots:
 
     void linesPerPageAtEveryLoadOfTheMenu()
     {
+        // The printer is asked once the menu is on the screen.
         dialogs->textHeightTwips = 250.0;
         shell->start();
-        QCOMPARE(state->LinesPerPage, qint16(56));
+        QTRY_COMPARE(state->LinesPerPage, qint16(56));
         state->PrinterFontMode = 6;
         // The investment manager unloads the menu; leaving it loads the menu
         // again, which asks the printer again and keeps the font mode.
@@ -151,9 +152,23 @@ private slots:
         QVERIFY(shell->menu());
         QVERIFY(shell->menu()->isVisible());
         QVERIFY(!visibleWindow<FundMenu>());
-        QCOMPARE(state->LinesPerPage, qint16(59));
+        QTRY_COMPARE(state->LinesPerPage, qint16(59));
         QCOMPARE(state->PrinterFontMode, qint16(6));
         QVERIFY(shell->backdrop()->isVisible());
+    }
+
+    void formOpenedBeforeTheMenuPaintsSeesThePrinter()
+    {
+        // A button pressed before the menu was painted asks the printer
+        // first, so the form it opens prints with the printer's lines.
+        dialogs->textHeightTwips = 250.0;
+        shell->start();
+        menuButton("LoanPmt")->click();
+        QCOMPARE(state->LinesPerPage, qint16(56));
+        // The menu asks only once per load.
+        dialogs->textHeightTwips = 240.0;
+        QCoreApplication::processEvents();
+        QCOMPARE(state->LinesPerPage, qint16(56));
     }
 
     void samplesCopiedForTheUserOnce()
