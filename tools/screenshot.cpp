@@ -5,6 +5,8 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/incurval.h"
+#include "gui/networth/dispnet.h"
+#include "networth/filing.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/helpwindow.h"
@@ -294,6 +296,21 @@ int main(int argc, char *argv[])
         state.RecCount = 0;
         state.ItemCount = 0;
         state.CurFileName.clear();
+    }
+
+    // The net worth statement as it opens, with the sample loaded, and its help.
+    {
+        auto *form = new DispNet(shell.context());
+        form->show();
+        save(form, folder, QStringLiteral("DispNet-load"));
+        networth::LoadSheet(state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
+                            QStringLiteral("NetSampl.PQW"));
+        click(form, "Calc7");
+        save(form, folder, QStringLiteral("DispNet"));
+        click(form, "Help9");
+        save(form, folder, QStringLiteral("DispNet-help"));
+        form->unload();
+        state.Worksheet = NetSheet();
     }
 
     // The savings chart of the presets (25 years), in 2D and 3D, and the

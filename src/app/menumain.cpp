@@ -9,6 +9,7 @@
 #include "gui/calc/plank.h"
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/income.h"
+#include "gui/networth/dispnet.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/modes.h"
@@ -65,6 +66,7 @@ MenuMain::MenuMain(const FormContext &context)
     enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
     enable("Retirement", opener<Income>(this, m_context));
     enable("HowMuch", opener<CalCaptl>(this, m_context));
+    enable("NetWorth", opener<DispNet>(this, m_context));
     enable("Manager", [this] {
         // The investment manager runs without the menu: it is unloaded, and
         // leaving the fund menu loads it anew.

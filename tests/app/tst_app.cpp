@@ -106,7 +106,7 @@ private slots:
         row("LoanPmt", "&Payment on a Loan", 990, 4050, true, true);
         row("Canadian", "&Mortgages", 990, 4815, true, true);
         row("Manager", "&Investment Manager", 5200, 225, true, true);
-        row("NetWorth", "&Net Worth", 5200, 990, true, false);
+        row("NetWorth", "&Net Worth", 5200, 990, true, true);
         row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, true);
         row("Kestrova", "&Kestrova", 5220, 2520, true, true);
         row("HowTo", "&How to Use the Program", 5220, 3285, true, true);
