@@ -270,16 +270,6 @@ QString PrintTitle(const AppState &state)
                                         : state.FundNames(0, state.SelFund);
 }
 
-QString HeaderPrompt()
-{
-    return QStringLiteral("Enter Printout Header");
-}
-
-QString HeaderCancelled()
-{
-    return QStringLiteral("1");
-}
-
 namespace {
 
 void printValueReport(AppState &state, Printout &p)

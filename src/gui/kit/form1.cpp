@@ -4,6 +4,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/kit/printjob.h"
+#include "gui/kit/waitcursor.h"
 #include "core/appstate.h"
 #include "common/chart.h"
 #include "core/message.h"
@@ -12,19 +13,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
-namespace {
-
-// The hourglass for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 Form1::Form1(const FormContext &context, QWidget *caller)
     : FormBase(QStringLiteral("Form1"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_caller(caller)
@@ -220,10 +208,7 @@ void Form1::exitForm()
     QPointer<QWidget> caller = m_caller;
     unload();
     if (caller) {
-        caller->show();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            caller->raise();
-        caller->activateWindow();
+        ShowAgain(caller);
     } else {
         // The form that opened the chart is gone: the menu is the way on.
         m_context.navigator.showMenu();
