@@ -117,13 +117,7 @@ void CurrValue::calculate()
 
 void CurrValue::exitForm()
 {
-    QPointer<QWidget> fundMenu = m_fundMenu;
-    unload();
-    if (fundMenu) {
-        ShowAgain(fundMenu);
-    } else {
-        m_context.navigator.showMenu();
-    }
+    ReturnToFundMenu(*this, m_fundMenu, m_context.navigator);
 }
 
 void ComputeCurrentValue(const FormContext &context, QWidget *fundMenu)
@@ -134,8 +128,5 @@ void ComputeCurrentValue(const FormContext &context, QWidget *fundMenu)
         context.dialogs.message(fundMenu, *empty);
     if (s.AppMode == portfolio::EmptyFundMode)
         return;
-    auto *form = new CurrValue(context, fundMenu);
-    if (fundMenu)
-        fundMenu->hide();
-    form->show();
+    ShowInPlaceOf(new CurrValue(context, fundMenu), fundMenu);
 }

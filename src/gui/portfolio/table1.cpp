@@ -140,13 +140,24 @@ void Table1::exitForm()
     m_drwGraph->show();
     s.ReportText.release();
     s.SelFund = 0;
-    QPointer<QWidget> fundMenu = m_fundMenu;
-    unload();
-    if (fundMenu) {
-        ShowAgain(fundMenu);
-    } else {
-        m_context.navigator.showMenu();
-    }
+    ReturnToFundMenu(*this, m_fundMenu, m_context.navigator);
+}
+
+void ShowInPlaceOf(QWidget *form, QWidget *fundMenu)
+{
+    if (fundMenu)
+        fundMenu->hide();
+    form->show();
+}
+
+void ReturnToFundMenu(FormBase &form, QWidget *fundMenu, Navigator &navigator)
+{
+    QPointer<QWidget> menu = fundMenu;
+    form.unload();
+    if (menu)
+        ShowAgain(menu);
+    else
+        navigator.showMenu();
 }
 
 void DisplayFundRecords(const FormContext &context, QWidget *fundMenu)
@@ -157,8 +168,6 @@ void DisplayFundRecords(const FormContext &context, QWidget *fundMenu)
     if (RunFunChose(context.dialogs, s, fundMenu) == 0)
         return;
     auto *table = new Table1(context, fundMenu);
-    if (fundMenu)
-        fundMenu->hide();
-    table->show();
+    ShowInPlaceOf(table, fundMenu);
     table->FillRecordsTable();
 }

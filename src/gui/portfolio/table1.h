@@ -44,6 +44,12 @@ private:
     Button *m_drwGraph = nullptr;
 };
 
+// Shows a form of the investment manager in the fund menu's place.
+void ShowInPlaceOf(QWidget *form, QWidget *fundMenu);
+// Unloads a form of the investment manager and shows the fund menu again
+// (the main menu, should the fund menu be gone).
+void ReturnToFundMenu(FormBase &form, QWidget *fundMenu, Navigator &navigator);
+
 // The fund menu's Display Data after its own check: asks for the fund with
 // the fund chooser and, when one was chosen, shows its records in the table
 // form in place of the fund menu.

@@ -4,13 +4,13 @@
 #include "gui/portfolio/currvalue.h"
 #include "gui/portfolio/table1.h"
 
-#include "app/shell.h"
 #include "core/appstate.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "portfolio/currentvalue.h"
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
+#include "support/portfolioforms.h"
 #include "support/scripteddialogs.h"
 
 #include <QPointer>
@@ -19,27 +19,12 @@
 
 #include <memory>
 
-class TestCurrValue : public QObject {
+class TestCurrValue : public QObject, private PortfolioForms {
     Q_OBJECT
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
-    std::unique_ptr<QWidget> fundMenu;   // stands in for the fund menu
-
-    template <typename F>
-    F *shown() const
-    {
-        const auto forms = QApplication::topLevelWidgets();
-        for (QWidget *w : forms)
-            if (auto *f = qobject_cast<F *>(w); f && !f->isUnloading())
-                return f;
-        return nullptr;
-    }
 
     CurrValue *open()
     {
-        ComputeCurrentValue(shell->context(), fundMenu.get());
+        ComputeCurrentValue(context(), fundMenu.get());
         CurrValue *form = shown<CurrValue>();
         if (form)
             form->activateWindow();
@@ -69,12 +54,7 @@ class TestCurrValue : public QObject {
 private slots:
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        fundMenu = std::make_unique<QWidget>();
-        fundMenu->show();
+        start();
         fixture::makeTables(*state);
         fixture::addFund(*state, "Fund A");
         fixture::addFund(*state, "Fund B");
@@ -83,17 +63,7 @@ private slots:
         fixture::addRecord(*state, fixture::sold(2));
     }
 
-    void cleanup()
-    {
-        const auto forms = QApplication::topLevelWidgets();
-        for (QWidget *w : forms)
-            if (auto *f = qobject_cast<FormBase *>(w))
-                f->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join("; ")));
-        shell.reset();
-        fundMenu.reset();
-    }
+    void cleanup() { finish(); }
 
     void controls_data()
     {

@@ -5,7 +5,6 @@
 #include "gui/portfolio/funchose.h"
 #include "gui/portfolio/table1.h"
 
-#include "app/shell.h"
 #include "common/chart.h"
 #include "core/appstate.h"
 #include "gui/kit/chartwidget.h"
@@ -16,6 +15,7 @@
 #include "portfolio/recordstable.h"
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
+#include "support/portfolioforms.h"
 #include "support/scripteddialogs.h"
 
 #include <QListWidget>
@@ -61,15 +61,8 @@ std::function<void(QDialog &)> chooser(Choice choice)
 
 } // namespace
 
-class TestTable1 : public QObject {
+class TestTable1 : public QObject, private PortfolioForms {
     Q_OBJECT
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
-    std::unique_ptr<QWidget> fundMenu;   // stands in for the fund menu
-
-    FormContext context() { return shell->context(); }
 
     // Two funds: A with a purchase and a cash dividend (100 shares of book
     // value 950), B with dividend shares only.
@@ -83,14 +76,7 @@ class TestTable1 : public QObject {
         fixture::addRecord(*state, fixture::cashDividend(1));
     }
 
-    Table1 *table() const
-    {
-        const auto forms = QApplication::topLevelWidgets();
-        for (QWidget *w : forms)
-            if (auto *t = qobject_cast<Table1 *>(w); t && !t->isUnloading())
-                return t;
-        return nullptr;
-    }
+    Table1 *table() const { return shown<Table1>(); }
 
     QPushButton *button(const char *name) const { return table()->findChild<QPushButton *>(name); }
 
@@ -123,26 +109,11 @@ private slots:
 
     void init()
     {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        fundMenu = std::make_unique<QWidget>();
-        fundMenu->show();
+        start();
         portfolio();
     }
 
-    void cleanup()
-    {
-        const auto forms = QApplication::topLevelWidgets();
-        for (QWidget *w : forms)
-            if (auto *f = qobject_cast<FormBase *>(w))
-                f->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join("; ")));
-        shell.reset();
-        fundMenu.reset();
-    }
+    void cleanup() { finish(); }
 
     void controls_data()
     {
