@@ -1,14 +1,16 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
-# make fuzz  fuzzes the data files' reader for FUZZ_SECONDS (clang, libFuzzer)
+# make install PREFIX=...  installs the program, its help and samples and its
+#            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
+# make package  builds a Debian package (.deb) in the build folder
+# make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
-FUZZ_SOURCES := tests/fuzz/fuzz_seqreader.cpp src/format/seqfile.cpp src/core/currency.cpp src/core/numread.cpp
 
-.PHONY: run test build deps screenshot clean fuzz
+.PHONY: run test build deps screenshot clean fuzz install package
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -25,18 +27,38 @@ build: deps
 deps:
 	scripts/deps
 
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# dpkg-shlibdeps (dpkg-dev) reads the package's dependencies off the program.
+package: build
+	scripts/deps dpkg-dev file
+	cd $(BUILD) && cpack -G DEB
+	@ls -1 $(BUILD)/*.deb
+
 screenshot:
 	scripts/screenshot
 
 clean:
 	rm -rf $(BUILD)
 
-# Builds the reader's fuzz target with clang's libFuzzer and the address and
-# undefined-behaviour checks, runs it on a working corpus seeded from
-# tests/fuzz/corpus, then merges what it found into $(FUZZ_BUILD)/merged:
+# Builds each fuzz target (the sequential format's reader, the portfolio
+# loader) with clang's libFuzzer and the address and undefined-behaviour
+# checks, runs it for FUZZ_SECONDS on a working corpus seeded from its folder
+# under tests/fuzz, then merges what it found into $(FUZZ_BUILD)/<target>/merged:
 # the smallest set of inputs that covers as much as the whole working corpus.
-# A crash leaves its input as $(FUZZ_BUILD)/crash-*. clang and its fuzzer
-# runtime are installed here when missing, as scripts/deps does for the build.
+# A crash leaves its input as $(FUZZ_BUILD)/<target>/crash-*. FUZZ_TARGETS
+# picks some of them. clang and its fuzzer runtime are installed here when
+# missing, as scripts/deps does for the build.
+FUZZ_CORE := src/core/currency.cpp src/core/numread.cpp src/core/dates.cpp src/format/seqfile.cpp
+FUZZ_TARGETS ?= seqreader portfolioloader
+fuzz_seqreader_SOURCES := tests/fuzz/fuzz_seqreader.cpp
+fuzz_seqreader_CORPUS := tests/fuzz/corpus
+fuzz_portfolioloader_SOURCES := tests/fuzz/fuzz_portfolioloader.cpp src/format/portfoliofile.cpp \
+  src/core/appstate.cpp
+fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
+
 fuzz: deps
 	@missing=; for p in clang libclang-rt-dev pkg-config; do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
@@ -47,12 +69,18 @@ fuzz: deps
 	  $$sudo apt-get update -q </dev/null && \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing </dev/null; \
 	fi
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/merged
-	$(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-	  -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
-	  $(FUZZ_SOURCES) -o $(FUZZ_BUILD)/fuzz_seqreader $$(pkg-config --libs Qt6Core)
-	cp tests/fuzz/corpus/* $(FUZZ_BUILD)/corpus/
-	cd $(FUZZ_BUILD) && ./fuzz_seqreader -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	  -print_final_stats=1 corpus
-	cd $(FUZZ_BUILD) && ./fuzz_seqreader -merge=1 merged corpus
-	@echo "Inputs worth keeping are in $(FUZZ_BUILD)/merged; copy a few small ones to tests/fuzz/corpus."
+	set -e; for t in $(FUZZ_TARGETS); do \
+	  case $$t in \
+	    seqreader) sources="$(fuzz_seqreader_SOURCES)"; corpus="$(fuzz_seqreader_CORPUS)";; \
+	    portfolioloader) sources="$(fuzz_portfolioloader_SOURCES)"; corpus="$(fuzz_portfolioloader_CORPUS)";; \
+	    *) echo "No fuzz target $$t"; exit 1;; \
+	  esac; \
+	  dir=$(FUZZ_BUILD)/$$t; mkdir -p $$dir/corpus $$dir/merged; \
+	  $(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
+	    -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
+	    $$sources $(FUZZ_CORE) -o $$dir/fuzz_$$t $$(pkg-config --libs Qt6Core); \
+	  cp $$corpus/* $$dir/corpus/; \
+	  (cd $$dir && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 corpus); \
+	  (cd $$dir && ./fuzz_$$t -merge=1 merged corpus); \
+	  echo "Inputs worth keeping are in $$dir/merged; copy a few small ones to $$corpus."; \
+	done

@@ -1,6 +1,7 @@
 // Renders the program's forms to PNG files, under any Qt platform (the
 // offscreen one included), so that they can be looked at without a display.
 #include "app/aboutdemo.h"
+#include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/incurval.h"
@@ -24,6 +25,8 @@
 #include "gui/portfolio/funchose.h"
 #include "gui/portfolio/table1.h"
 #include "portfolio/recordstable.h"
+#include "gui/portfolio/fundmenu.h"
+#include "portfolio/filing.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
@@ -47,7 +50,7 @@ public:
     Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
     void beep() override {}
     void runModal(QDialog &) override {}
-    bool openHelpFile(const QString &) override { return true; }
+    bool openHelpFile(const QString &, const QString &) override { return true; }
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
     void printImage(QWidget *, const QImage &, const QString &) override {}
@@ -247,6 +250,20 @@ int main(int argc, char *argv[])
         click(form, "Calc");
         save(form, folder, QStringLiteral("CalCaptl-10-years"));
         form->unload();
+    }
+
+    // The fund menu as it opens, and with the sample portfolio loaded.
+    {
+        auto *form = new FundMenu(shell.context());
+        form->show();
+        save(form, folder, QStringLiteral("FundMenu-load"));
+        portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
+        form->UpdateInfoBox();
+        save(form, folder, QStringLiteral("FundMenu"));
+        form->unload();
+        state.RecCount = 0;
+        state.ItemCount = 0;
+        state.CurFileName.clear();
     }
 
     // The savings chart of the presets (25 years), in 2D and 3D, and the

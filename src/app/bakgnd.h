@@ -8,4 +8,6 @@ class Bakgnd : public FormBase {
     Q_OBJECT
 public:
     Bakgnd();
+    // F1 on the backdrop opens the manual at the main menu.
+    QString helpAnchor() const override { return QStringLiteral("MenuMain"); }
 };

@@ -9,6 +9,7 @@
 #include "gui/calc/plank.h"
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/income.h"
+#include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/modes.h"
 #include "common/menu.h"
@@ -58,6 +59,13 @@ MenuMain::MenuMain(const FormContext &context)
     enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
     enable("Retirement", opener<Income>(this, m_context));
     enable("HowMuch", opener<CalCaptl>(this, m_context));
+    enable("Manager", [this] {
+        // The investment manager runs without the menu: it is unloaded, and
+        // leaving the fund menu loads it anew.
+        const FormContext context = m_context;
+        context.navigator.unloadMenu();
+        (new FundMenu(context))->show();
+    });
     enable("Kestrova", [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_context.navigator.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });

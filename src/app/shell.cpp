@@ -5,14 +5,39 @@
 #include "app/menumain.h"
 #include "gui/kit/form1.h"
 
+#include "common/menu.h"
+#include "gui/kit/datafolders.h"
+#include "gui/kit/formbase.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QWidget>
 
 Shell::Shell(AppState &state, Dialogs &dialogs, QObject *parent)
     : QObject(parent), quit([] { QCoreApplication::quit(); }), m_state(state), m_dialogs(dialogs)
 {
+    // F1 reaches the shell before any control of the form sees it.
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            const QString anchor = HelpAnchorOf(window);
+            if (!anchor.isEmpty()) {
+                openHelp(menu::HowToHelpFile(), window, anchor);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 Shell::~Shell()
@@ -69,26 +94,31 @@ void Shell::unloadMenu()
 
 QString Shell::helpPath(const QString &fileName)
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList folders = {
-        appDir + QStringLiteral("/help"),
-        appDir + QStringLiteral("/../share/ledgerwick/help"),
-#ifdef LEDGERWICK_SOURCE_HELP
-        QStringLiteral(LEDGERWICK_SOURCE_HELP),
-#endif
-    };
-    for (const QString &folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + fileName);
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return QDir::cleanPath(folders.first() + QLatin1Char('/') + fileName);
+    return datafolders::HelpFile(fileName);
 }
 
-void Shell::openHelp(const QString &fileName, QWidget *parent)
+QStringList Shell::copySamplesTo(const QString &folder)
+{
+    QStringList copied;
+    const QString from = datafolders::SamplesFolder();
+    if (from.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
+        return copied;
+    const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QString target = QDir(folder).filePath(name);
+        if (!QFileInfo::exists(target) && QFile::copy(QDir(from).filePath(name), target)) {
+            // A copy of a read-only installed file stays writable for the user.
+            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+            copied << name;
+        }
+    }
+    return copied;
+}
+
+void Shell::openHelp(const QString &fileName, QWidget *parent, const QString &anchor)
 {
     const QString path = helpPath(fileName);
-    if (!m_dialogs.openHelpFile(path))
+    if (!m_dialogs.openHelpFile(path, anchor))
         m_dialogs.message(parent, QStringLiteral("The help file %1 could not be opened.").arg(path),
                           QStringLiteral("Help"));
 }

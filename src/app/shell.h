@@ -35,11 +35,10 @@ public:
     // unloaded, and shows it.
     void showMenu() override;
     void showChart(QWidget *caller) override;
-    void openHelp(const QString &fileName, QWidget *parent) override;
+    void openHelp(const QString &fileName, QWidget *parent, const QString &anchor = QString()) override;
     void exitProgram() override;
 
-    // Unloads the menu (the investment manager runs without it).
-    void unloadMenu();
+    void unloadMenu() override;
     MenuMain *menu() const { return m_menu; }
     // The chart form while it is loaded.
     Form1 *chartForm() const;
@@ -47,9 +46,17 @@ public:
 
     // Where a help page is looked for.
     static QString helpPath(const QString &fileName);
+    // Copies each sample file into the folder (the user's documents) unless
+    // a file of that name is there already, so the file dialog finds the
+    // samples on first use; the names copied.
+    static QStringList copySamplesTo(const QString &folder);
 
     // What ends the event loop; the tests replace it.
     std::function<void()> quit;
+
+protected:
+    // F1 on a form opens the manual at the form's own section.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppState &m_state;

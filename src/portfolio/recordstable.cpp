@@ -1,5 +1,8 @@
 #include "portfolio/recordstable.h"
 
+#include "portfolio/figures.h"
+#include "portfolio/tables.h"
+
 #include "core/format.h"
 #include "core/printout.h"
 
@@ -46,28 +49,6 @@ QString code(const AppState &state, int record)
     return state.RecVars(0, record).text();
 }
 
-// The label rules, in their order; a later rule that applies wins, and
-// when none applies the label is left as it was.
-void SetTransLabel(AppState &state)
-{
-    const int i = state.RowIdx;
-    const QString c = code(state, i);
-    const Currency price = state.NumTable(1, i);
-    const Currency book = state.NumTable(5, i);
-    if (c == QLatin1String("B"))
-        state.TransLabel = QStringLiteral("Bought  ");
-    if (c == QLatin1String("S"))
-        state.TransLabel = QStringLiteral("Sold    ");
-    if (c == QLatin1String("F") && price.isZero())
-        state.TransLabel = QStringLiteral("Fee Cash");
-    if (c == QLatin1String("U") && price > Currency())
-        state.TransLabel = QStringLiteral("Unit Fee");
-    if (c == QLatin1String("C") && price.isZero())
-        state.TransLabel = QStringLiteral("Cash Div.");
-    if (c == QLatin1String("D") && book.isZero())
-        state.TransLabel = QStringLiteral("Div. Shares");
-}
-
 // Column 31 of FundTotals: what the records shown add up to.
 enum TotalRow { SharesRow = 0, BookRow = 1, CostRow = 2, CommissionRow = 4, DividendRow = 5 };
 
@@ -84,14 +65,6 @@ void clearTotals(AppState &state)
     for (const int row : {SharesRow, BookRow, CommissionRow, DividendRow})
         state.FundTotals(row, AllRecords) = Currency();
     state.AvgCost = Currency();
-}
-
-// The book value per share, when there are shares to share it.
-Currency averageCost(Currency book, Currency shares)
-{
-    if (shares > kHalfCent)
-        return Currency::fromDouble(book.toDouble() / shares.toDouble());
-    return Currency();
 }
 
 QString underline(int n, int lead)
@@ -182,7 +155,7 @@ TableContent FillRecordsTable(AppState &state)
 
     const Currency shares = state.FundTotals(SharesRow, AllRecords);
     const Currency book = state.FundTotals(BookRow, AllRecords);
-    state.AvgCost = book < kHalfCent ? Currency() : averageCost(book, shares);
+    state.AvgCost = book < kHalfCent ? Currency() : AverageCost(book, shares);
 
     const QStringList empty(7, QString());
     while (content.body.size() < spec.rows - 1)
@@ -324,7 +297,7 @@ void printRecords(AppState &state, Printout &p)
     }
     // Unlike the grid's, the printed average cost is kept when the book
     // value is below half a cent.
-    state.AvgCost = averageCost(state.FundTotals(BookRow, AllRecords), state.FundTotals(SharesRow, AllRecords));
+    state.AvgCost = AverageCost(state.FundTotals(BookRow, AllRecords), state.FundTotals(SharesRow, AllRecords));
 
     p.print({rule});
     p.print();

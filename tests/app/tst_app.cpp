@@ -6,6 +6,7 @@
 #include "app/menumain.h"
 #include "app/shell.h"
 #include "gui/calc/calcinpt.h"
+#include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/bounded.h"
 #include "support/scripteddialogs.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -103,7 +105,7 @@ private slots:
         row("HowMuch", "Amount of &Capital Required", 990, 3285, true, true);
         row("LoanPmt", "&Payment on a Loan", 990, 4050, true, true);
         row("Canadian", "&Mortgages", 990, 4815, true, true);
-        row("Manager", "&Investment Manager", 5200, 225, true, false);
+        row("Manager", "&Investment Manager", 5200, 225, true, true);
         row("NetWorth", "&Net Worth", 5200, 990, true, false);
         row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, true);
         row("Kestrova", "&Kestrova", 5220, 2520, true, true);
@@ -136,16 +138,40 @@ private slots:
         shell->start();
         QCOMPARE(state->LinesPerPage, qint16(56));
         state->PrinterFontMode = 6;
-        // Unloading and loading the menu again asks the printer again and
-        // keeps the font mode.
+        // The investment manager unloads the menu; leaving it loads the menu
+        // again, which asks the printer again and keeps the font mode.
         dialogs->textHeightTwips = 240.0;
-        shell->unloadMenu();
+        menuButton("Manager")->click();
         flushDeletes();
         QVERIFY(!shell->menu());
-        shell->showMenu();
+        auto *fundMenu = visibleWindow<FundMenu>();
+        QVERIFY(fundMenu);
+        fundMenu->findChild<QPushButton *>(QStringLiteral("Exitbutton"))->click();
+        flushDeletes();
+        QVERIFY(shell->menu());
+        QVERIFY(shell->menu()->isVisible());
+        QVERIFY(!visibleWindow<FundMenu>());
         QCOMPARE(state->LinesPerPage, qint16(59));
         QCOMPARE(state->PrinterFontMode, qint16(6));
         QVERIFY(shell->backdrop()->isVisible());
+    }
+
+    void samplesCopiedForTheUserOnce()
+    {
+        QTemporaryDir dir;
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(Shell::copySamplesTo(documents).contains(QStringLiteral("Dtasampl.PQS")));
+        QFile copy(documents + QStringLiteral("/Dtasampl.PQS"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll().startsWith("42,5,\"All Records\",\"31\"\r\n"));
+        copy.close();
+        // A file the user has there already is never replaced.
+        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write("mine");
+        copy.close();
+        QVERIFY(!Shell::copySamplesTo(documents).contains(QStringLiteral("Dtasampl.PQS")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("mine"));
     }
 
     void savingsButtonsSetTheMode_data()

@@ -1,6 +1,7 @@
 #include "format/seqfile.h"
 
 #include "../fuzz/fuzzdrive.h"
+#include "../fuzz/replay.h"
 
 #include <QDir>
 #include <QFile>
@@ -560,18 +561,9 @@ void TestSeqFile::errorNamesFieldAndLine()
 // Every input kept from fuzzing runs through the fuzz target's own routine.
 void TestSeqFile::fuzzCorpus()
 {
-    const QDir dir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/corpus"));
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    QVERIFY2(!names.isEmpty(), qPrintable(dir.absolutePath()));
-    for (const QString &name : names) {
-        QFile f(dir.filePath(name));
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
-        try {
-            fuzzdrive::drive(f.readAll());
-        } catch (const std::exception &e) {
-            QFAIL(qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(e.what())));
-        }
-    }
+    const QStringList failures = ReplayCorpus(QDir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/corpus")),
+                                              [](const QByteArray &file) { fuzzdrive::drive(file); });
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestSeqFile)

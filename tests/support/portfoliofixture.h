@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/currency.h"
 #include "core/textgrid.h"
+#include "portfolio/tables.h"
 
 #include <QDate>
 #include <QString>
@@ -24,16 +25,15 @@ struct Record {
     double book = 0;        // signed, as stored
 };
 
-// The tables as the fund menu creates them.
+inline Currency money(const char *text)
+{
+    return Currency::fromText(QLatin1String(text));
+}
+
+// The tables as the fund menu creates them, with no fund and no record.
 inline void makeTables(AppState &s)
 {
-    s.NumTable.redim(0, 5, 0, 1002);
-    s.RecVars.redim(0, 1, 0, 1002);
-    s.FundTotals.redim(0, 6, 0, 31);
-    s.FundNames.redim(0, 1, 0, 31);
-    s.ReportText.redim(0, 3);
-    s.FundNames(0, 31) = QStringLiteral("All Records");
-    s.FundNames(1, 31) = QStringLiteral("31");
+    portfolio::CreateTables(s);
     s.RecCount = 0;
     s.ItemCount = 0;
 }
@@ -43,7 +43,7 @@ inline int addFund(AppState &s, const QString &name)
 {
     const int k = ++s.ItemCount;
     s.FundNames(0, k) = name;
-    s.FundNames(1, k) = QLatin1Char(' ') + QString::number(k);
+    s.FundNames(1, k) = portfolio::NumberText(k);
     return k;
 }
 
@@ -60,6 +60,35 @@ inline void addRecord(AppState &s, const Record &r)
     s.RecVars(1, i) = Cell(r.date);
 }
 
+// A record given by its texts, as a file brings it: figures exact to four
+// decimals, and a date cell that may hold a date text.
+struct Row {
+    int fund;
+    const char *code;
+    const char *price;
+    const char *shares;       // as stored: negative for S and U
+    const char *commission;
+    const char *dividend;
+    const char *book;         // as stored
+    Cell date;
+};
+
+// Appends a record as stored; returns its index.
+inline int addRow(AppState &state, const Row &r)
+{
+    const int i = ++state.RecCount;
+    using namespace portfolio;
+    state.NumTable(field::Fund, i) = Currency::fromInt(r.fund);
+    state.NumTable(field::Price, i) = money(r.price);
+    state.NumTable(field::Shares, i) = money(r.shares);
+    state.NumTable(field::Commission, i) = money(r.commission);
+    state.NumTable(field::CashDividend, i) = money(r.dividend);
+    state.NumTable(field::BookValue, i) = money(r.book);
+    state.RecVars(recvar::Code, i) = Cell(QString::fromLatin1(r.code));
+    state.RecVars(recvar::Date, i) = r.date;
+    return i;
+}
+
 // The sample entries of the record entry form's help, for fund f.
 inline Record bought(int f, QDate d = {1996, 1, 15}) { return {f, "B", d, 10, 100, 50, 0, 1050}; }
 inline Record sold(int f, QDate d = {1996, 6, 3}) { return {f, "S", d, 10, -100, 50, 0, -950}; }
@@ -67,6 +96,24 @@ inline Record cashDividend(int f, QDate d = {1996, 3, 1}) { return {f, "C", d, 0
 inline Record dividendShares(int f, QDate d = {1996, 4, 1}) { return {f, "D", d, 10, 10, 0, 0, 0}; }
 inline Record fee(int f, QDate d = {1996, 5, 1}) { return {f, "F", d, 0, 0, 100, 0, 100}; }
 inline Record unitFee(int f, QDate d = {1996, 7, 1}) { return {f, "U", d, 10, -5, 0, 0, 0}; }
+
+// One fund with the purchase and the sale of the help's examples, and the
+// portfolio file that holds it, byte for byte.
+inline void boughtAndSold(AppState &state, const QString &name = QStringLiteral("Acme Fund"))
+{
+    makeTables(state);
+    addFund(state, name);
+    addRecord(state, bought(1));
+    addRecord(state, sold(1, QDate(1996, 3, 1)));
+}
+
+inline const char *boughtAndSoldFile()
+{
+    return "2,1,\"All Records\",\"31\"\r\n"
+           "\"Acme Fund\",\" 1\"\r\n"
+           "1,10,100,50,0,1050,\"B\",#1996-01-15#\r\n"
+           "1,10,-100,50,0,-950,\"S\",#1996-03-01#\r\n";
+}
 
 // The texts of a grid row, every column.
 inline QStringList rowTexts(const TextGrid &grid, int r)

@@ -63,9 +63,10 @@ void ScriptedDialogs::answerDialog(const char *box, const QString &keys, const c
     });
 }
 
-bool ScriptedDialogs::openHelpFile(const QString &path)
+bool ScriptedDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     helpOpened.append(path);
+    helpAnchors.append(anchor);
     return helpStarts;
 }
 

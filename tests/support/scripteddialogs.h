@@ -28,6 +28,7 @@ public:
     QList<Answer> answers;                              // consumed by the questions
     QList<std::function<void(QDialog &)>> modalScripts; // consumed by runModal
     QStringList helpOpened;
+    QStringList helpAnchors;                           // one per page opened, empty for the top
     bool helpStarts = true;
     std::optional<double> textHeightTwips;             // no printer by default
     int beeps = 0;
@@ -81,7 +82,7 @@ public:
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
     void beep() override { ++beeps; }
     void runModal(QDialog &dialog) override;
-    bool openHelpFile(const QString &path) override;
+    bool openHelpFile(const QString &path, const QString &anchor) override;
     std::optional<double> printerTextHeightTwips() override { return textHeightTwips; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;

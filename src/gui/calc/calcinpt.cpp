@@ -83,6 +83,11 @@ CalcInpt::CalcInpt(const FormContext &context)
     s.EntryChanged = 0;
 }
 
+QString CalcInpt::helpAnchor() const
+{
+    return m_mode == savings::ComparisonsMode ? QStringLiteral("CalcInpt-comparisons") : objectName();
+}
+
 QString CalcInpt::helpText() const
 {
     return savings::HelpText(m_mode);

@@ -12,6 +12,7 @@ public:
     explicit CalcInpt(const FormContext &context);
 
     int mode() const { return m_mode; }
+    QString helpAnchor() const override;
     int comparisonCount() const { return m_comparisonCount; }
 
 protected:

@@ -134,6 +134,11 @@ CdnMort::CdnMort(const FormContext &context)
     s.EntryChanged = 0;
 }
 
+QString CdnMort::helpAnchor() const
+{
+    return m_mode == mortgage::LoanMode ? QStringLiteral("CdnMort-loan") : objectName();
+}
+
 QString CdnMort::helpText() const
 {
     return mortgage::HelpText(m_mode);

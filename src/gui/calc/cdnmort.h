@@ -17,6 +17,7 @@ public:
     explicit CdnMort(const FormContext &context);
 
     int mode() const { return m_mode; }
+    QString helpAnchor() const override;
 
     // Also empties the three green labels and puts the current cell back at
     // the top of the schedule.

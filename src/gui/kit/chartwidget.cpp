@@ -2,9 +2,12 @@
 
 #include "gui/kit/look.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -574,6 +577,29 @@ QImage ChartWidget::toImage(const QSize &size, bool colour) const
     paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), colour);
     painter.end();
     return image;
+}
+
+QByteArray ChartWidget::toSvg(const QSize &size, bool colour) const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(96);
+    svg.setTitle(m_settings.title);
+    QPainter painter(&svg);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), Qt::white);
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), colour);
+    painter.end();
+    // The drawing names the first family of each font only; a viewer
+    // without it falls back to the generic sans serif instead of its own
+    // default, which is often a serif face.
+    QString text = QString::fromUtf8(buffer.data());
+    text.replace(QRegularExpression(QStringLiteral("font-family=\"([^\"]*)\"")),
+                 QStringLiteral("font-family=\"\\1, sans-serif\""));
+    return text.toUtf8();
 }
 
 void ChartWidget::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "common/chart.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -34,6 +35,9 @@ public:
     void paint(QPainter &painter, const QRectF &rect, bool colour) const;
     // The chart as an image of the given size.
     QImage toImage(const QSize &size, bool colour) const;
+    // The chart as an SVG drawing of the given size in pixels, titled with
+    // the chart's title.
+    QByteArray toSvg(const QSize &size, bool colour) const;
 
     // The fill of point i (0-based): one colour for every bar of a calculator
     // chart, one per point where the points carry legend texts.

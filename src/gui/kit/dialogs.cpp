@@ -1,19 +1,18 @@
 #include "gui/kit/dialogs.h"
 
+#include "gui/kit/helpwindow.h"
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "core/printout.h"
 #include "core/tableexport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
 
 namespace {
 
@@ -58,11 +57,14 @@ void DesktopDialogs::runModal(QDialog &dialog)
     dialog.exec();
 }
 
-bool DesktopDialogs::openHelpFile(const QString &path)
+bool DesktopDialogs::openHelpFile(const QString &path, const QString &anchor)
 {
     if (!QFileInfo(path).isReadable())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Help never fails for want of a browser: the program has its own viewer.
+    if (!OpenInDesktopViewer(path, anchor))
+        HelpWindow::open(path, anchor);
+    return true;
 }
 
 std::optional<double> DesktopDialogs::printerTextHeightTwips()

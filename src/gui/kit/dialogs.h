@@ -32,8 +32,10 @@ public:
     virtual void beep() = 0;
     // Shows one of the program's own dialogs modally until it closes.
     virtual void runModal(QDialog &dialog) = 0;
-    // Opens a help page in the desktop's viewer; false when it cannot be started.
-    virtual bool openHelpFile(const QString &path) = 0;
+    // Opens a help page at the section named by anchor (none: the top): in
+    // the desktop's viewer, or in the program's own help window when the
+    // desktop has none. False when the page cannot be read.
+    virtual bool openHelpFile(const QString &path, const QString &anchor) = 0;
     // The height in twips of "abc" in the default printer's current font, or
     // nothing when there is no printer to ask.
     virtual std::optional<double> printerTextHeightTwips() = 0;
@@ -61,7 +63,7 @@ public:
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
     void beep() override;
     void runModal(QDialog &dialog) override;
-    bool openHelpFile(const QString &path) override;
+    bool openHelpFile(const QString &path, const QString &anchor) override;
     std::optional<double> printerTextHeightTwips() override;
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;

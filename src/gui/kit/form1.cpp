@@ -4,12 +4,17 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/kit/printjob.h"
-#include "gui/kit/waitcursor.h"
 #include "core/appstate.h"
 #include "common/chart.h"
 #include "core/message.h"
+#include "core/tableexport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -57,6 +62,19 @@ Form1::Form1(const FormContext &context, QWidget *caller)
             DrawFunds3D();
         }
     });
+
+    // The chart's context menu takes the picture elsewhere.
+    m_graph->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_graph, &QWidget::customContextMenuRequested, this, &Form1::showPictureMenu);
+    m_copyPicture = new QAction(QStringLiteral("&Copy Picture"), this);
+    m_copyPicture->setObjectName(QStringLiteral("CopyPicture"));
+    connect(m_copyPicture, &QAction::triggered, this, &Form1::copyPicture);
+    m_savePng = new QAction(QStringLiteral("Save Picture as &PNG..."), this);
+    m_savePng->setObjectName(QStringLiteral("SavePng"));
+    connect(m_savePng, &QAction::triggered, this, [this] { savePicture(QStringLiteral("png")); });
+    m_saveSvg = new QAction(QStringLiteral("Save Picture as &SVG..."), this);
+    m_saveSvg->setObjectName(QStringLiteral("SaveSvg"));
+    connect(m_saveSvg, &QAction::triggered, this, [this] { savePicture(QStringLiteral("svg")); });
 
     m_chartColor = chart::Monochrome;
     PrepareChart();
@@ -182,6 +200,64 @@ QImage Form1::formImage(qreal scale) const
     m_graph->setPrinting(false);
     image.setDevicePixelRatio(1);
     return image;
+}
+
+QSize Form1::pictureSize() const
+{
+    const QSize view = m_graph->size();
+    return QSize(PictureWidth, (PictureWidth * view.height() + view.width() / 2) / view.width());
+}
+
+QImage Form1::picture() const
+{
+    return m_graph->toImage(pictureSize(), m_graph->drawsInColour());
+}
+
+QByteArray Form1::svgPicture() const
+{
+    return m_graph->toSvg(m_graph->size(), m_graph->drawsInColour());
+}
+
+void Form1::showPictureMenu(const QPoint &pos)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PictureMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_copyPicture);
+    menu->addAction(m_savePng);
+    menu->addAction(m_saveSvg);
+    menu->popup(m_graph->mapToGlobal(pos));
+}
+
+void Form1::copyPicture()
+{
+    auto *data = new QMimeData;
+    data->setImageData(picture());
+    data->setData(QStringLiteral("image/svg+xml"), svgPicture());
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void Form1::savePicture(const QString &format)
+{
+    Dialogs &dialogs = m_context.dialogs;
+    const QString title = m_graph->settings().title.isEmpty() ? windowTitle() : m_graph->settings().title;
+    const QString suggested = QDir::home().filePath(tableexport::SuggestedFileName(title, format));
+    const bool png = format == QLatin1String("png");
+    const QString path = dialogs.saveFileName(this, QStringLiteral("Save Picture"), suggested,
+                                              png ? QStringLiteral("PNG pictures (*.png)")
+                                                  : QStringLiteral("SVG drawings (*.svg)"),
+                                              format);
+    if (path.isEmpty())
+        return;
+    QString error;
+    const bool saved = tableexport::SaveWhole(path, [&](QIODevice &device) {
+        if (png)
+            return picture().save(&device, "PNG");
+        const QByteArray svg = svgPicture();
+        return device.write(svg) == svg.size();
+    }, &error);
+    if (!saved)
+        dialogs.message(this, tableexport::SaveFailed(path, error));
 }
 
 void Form1::toPrinter()

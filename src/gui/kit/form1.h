@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class ChartWidget;
+class QAction;
 
 // The chart form: draws the chart that ChartKind names from the shared
 // state, switches between its 2D and 3D views (and, for the portfolio,
@@ -29,6 +30,14 @@ public:
     // with the button bar, at the given multiple of the screen's resolution.
     QImage formImage(qreal scale = 4) const;
 
+    // The chart alone as it shows on the screen, taken elsewhere: as a
+    // picture at least PictureWidth pixels wide (its height in the view's
+    // proportions), and as an SVG drawing of the view's own size.
+    static constexpr int PictureWidth = 1600;
+    QSize pictureSize() const;
+    QImage picture() const;
+    QByteArray svgPicture() const;
+
 private:
     void PrepareChart();
     void DrawResults2D();
@@ -39,6 +48,11 @@ private:
     void redrawShown();
     void toPrinter();
     void exitForm();
+    void showPictureMenu(const QPoint &pos);
+    void copyPicture();
+    // Asks for a file name and saves the picture in the format; a failure
+    // is shown.
+    void savePicture(const QString &format);
     // Runs a step that reads the shared tables; a table too small for the
     // chart is reported instead of ending the program. False when it failed.
     bool guarded(const std::function<void()> &step);
@@ -52,6 +66,9 @@ private:
     Button *m_pie2d = nullptr;
     Button *m_sav2d = nullptr;
     Button *m_threeDee = nullptr;
+    QAction *m_copyPicture = nullptr;
+    QAction *m_savePng = nullptr;
+    QAction *m_saveSvg = nullptr;
     int m_shownChart = 0;
     int m_chartColor = 0;
     // Set while a failure of the current action has been reported already.

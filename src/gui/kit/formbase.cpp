@@ -2,6 +2,7 @@
 
 #include "gui/kit/look.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -72,6 +73,16 @@ void FormBase::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                  int width, int height, quint32 color, bool bordered, double points,
                  Qt::Alignment align)
@@ -113,4 +124,13 @@ void FormBase::onClick(QAbstractButton *button, std::function<void()> action)
         commitPendingEntry();
         action();
     });
+}
+
+QString HelpAnchorOf(const QWidget *window)
+{
+    if (const auto *form = qobject_cast<const FormBase *>(window))
+        return form->helpAnchor();
+    if (const auto *dialog = qobject_cast<const FixedDialog *>(window))
+        return dialog->helpAnchor();
+    return QString();
 }

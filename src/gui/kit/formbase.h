@@ -21,6 +21,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+// The hourglass mouse pointer for as long as the object lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 // A label or a button of a form or dialog, at its place and size in twips.
 QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, int left, int top,
                  int width, int height, quint32 color, bool bordered = true, double points = 8.25,
@@ -58,6 +67,10 @@ public:
     // as a mouse click does by moving the focus; an access key does not.
     void onClick(QAbstractButton *button, std::function<void()> action);
 
+    // The manual's section on this form, which F1 opens: the form's name
+    // unless a form with modes has a section for each.
+    virtual QString helpAnchor() const { return objectName(); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     // Reads the box being edited, if any (numeric forms).
@@ -83,7 +96,13 @@ public:
     FixedDialog(const QString &name, int leftTwips, int topTwips, int widthTwips, int heightTwips,
                 quint32 background, QWidget *parent = nullptr);
     void reject() override {}
+    // The manual's section on this dialog, which F1 opens.
+    virtual QString helpAnchor() const { return objectName(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 };
+
+// The manual's section on a window of the program (a form or one of its
+// dialogs), or an empty text for any other window.
+QString HelpAnchorOf(const QWidget *window);

@@ -1,6 +1,7 @@
 #pragma once
 
-class QString;
+#include <QString>
+
 class QWidget;
 struct AppState;
 class Dialogs;
@@ -14,12 +15,16 @@ public:
     // Shows the main menu, loading it anew when it was unloaded. Every
     // working form returns through this.
     virtual void showMenu() = 0;
+    // Unloads the main menu, which the investment manager runs without;
+    // showMenu() loads it anew.
+    virtual void unloadMenu() = 0;
     // Shows the chart form for the ChartKind in the state and hides the
     // calling form, which the chart form shows again when it exits.
     virtual void showChart(QWidget *caller) = 0;
-    // Opens a help page of the program's help folder; says so when it
-    // cannot, and the caller goes on.
-    virtual void openHelp(const QString &fileName, QWidget *parent) = 0;
+    // Opens a help page of the program's help folder, at the section named
+    // by anchor when there is one; says so when it cannot, and the caller
+    // goes on.
+    virtual void openHelp(const QString &fileName, QWidget *parent, const QString &anchor = QString()) = 0;
     // Ends the program at once: every form closes, nothing is asked.
     virtual void exitProgram() = 0;
 };

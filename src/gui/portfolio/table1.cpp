@@ -5,7 +5,6 @@
 #include "gui/kit/incurval.h"
 #include "gui/kit/look.h"
 #include "gui/kit/printjob.h"
-#include "gui/kit/waitcursor.h"
 #include "gui/portfolio/funchose.h"
 #include "core/appstate.h"
 #include "core/message.h"

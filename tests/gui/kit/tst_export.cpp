@@ -296,6 +296,88 @@ private slots:
         QCOMPARE(readFile(notAFolder), QByteArray("keep"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("plain")});
     }
+
+    // The chart's picture: on the clipboard, as a PNG at least 1600 pixels
+    // wide in the view's proportions, and as an SVG of the view's size that
+    // holds the chart's title as text.
+    void chartPicture()
+    {
+        QVERIFY(fill(QStringLiteral("savings")));
+        button("Graphs")->click();
+        Form1 *chart = shell->chartForm();
+        QVERIFY(chart && chart->isVisible());
+        const QString title = chart->graph()->settings().title;
+        QCOMPARE(title, QStringLiteral("Investment value at end of each Year"));
+        const QSize view = chart->graph()->size();
+        const QSize wanted(1600, qRound(1600.0 * view.height() / view.width()));
+
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 30), chart->graph()->mapToGlobal(QPoint(30, 30)));
+        QApplication::sendEvent(chart->graph(), &event);
+        auto *menu = chart->findChild<QMenu *>(QStringLiteral("PictureMenu"));
+        QVERIFY(menu);
+        QStringList captions;
+        for (QAction *a : menu->actions())
+            captions.append(a->text());
+        QCOMPARE(captions, (QStringList{QStringLiteral("&Copy Picture"), QStringLiteral("Save Picture as &PNG..."),
+                                        QStringLiteral("Save Picture as &SVG...")}));
+        menu->close();
+
+        chart->findChild<QAction *>(QStringLiteral("CopyPicture"))->trigger();
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), wanted);
+        QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains(title.toUtf8()));
+
+        const QString png = m_dir->filePath(QStringLiteral("chart.png"));
+        const QString svg = m_dir->filePath(QStringLiteral("chart.svg"));
+        dialogs->savePaths << png << svg;
+        chart->findChild<QAction *>(QStringLiteral("SavePng"))->trigger();
+        chart->findChild<QAction *>(QStringLiteral("SaveSvg"))->trigger();
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        QCOMPARE(dialogs->saveRequests.size(), 2);
+        QCOMPARE(dialogs->saveRequests[0].suggested, QDir::home().filePath(title + QStringLiteral(".png")));
+        QCOMPARE(dialogs->saveRequests[1].suggested, QDir::home().filePath(title + QStringLiteral(".svg")));
+
+        QImageReader reader(png);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage image = reader.read();
+        QCOMPARE(image.size(), wanted);
+        // The bars are drawn: the series colour covers a good part of the picture.
+        const QRgb bar = ChartWidget::pointFill(0, true, false).rgb() & 0xFFFFFF;
+        int barPixels = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                barPixels += (image.pixel(x, y) & 0xFFFFFF) == bar;
+        QVERIFY2(barPixels > image.width() * image.height() / 16 / 20, qPrintable(QString::number(barPixels)));
+
+        QXmlStreamReader xml(readFile(svg));
+        QStringList texts;
+        QStringList families;
+        QString viewBox;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("svg"))
+                viewBox = xml.attributes().value(QLatin1String("viewBox")).toString();
+            else if (xml.name() == QLatin1String("text")) {
+                families.append(xml.attributes().value(QLatin1String("font-family")).toString());
+                texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(viewBox, QStringLiteral("0 0 %1 %2").arg(view.width()).arg(view.height()));
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+        // A viewer without the screen's font still draws the texts sans serif.
+        for (const QString &family : std::as_const(families))
+            QVERIFY2(family.endsWith(QLatin1String(", sans-serif")), qPrintable(family));
+
+        // A picture that cannot be saved says so.
+        dialogs->savePaths << png + QStringLiteral("/chart.png");
+        chart->findChild<QAction *>(QStringLiteral("SavePng"))->trigger();
+        QCOMPARE(dialogs->last().title, QStringLiteral("Saving Error"));
+        QCOMPARE(QImageReader(png).size(), wanted);
+        chart->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
+    }
 };
 
 QTEST_MAIN(TestExport)

@@ -1,0 +1,137 @@
+#include "core/dates.h"
+
+#include <QLocale>
+
+namespace dates {
+
+namespace {
+
+// The order in which d, M and y first appear in a date format.
+Order OrderOf(const QString &format)
+{
+    const qsizetype d = format.indexOf(QLatin1Char('d'));
+    const qsizetype m = format.indexOf(QLatin1Char('M'));
+    const qsizetype y = format.indexOf(QLatin1Char('y'));
+    if (y >= 0 && (d < 0 || y < d) && (m < 0 || y < m))
+        return Order::YearMonthDay;
+    if (m >= 0 && d >= 0 && m < d)
+        return Order::MonthDayYear;
+    return Order::DayMonthYear;
+}
+
+bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char(' ');
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A month as one or two digits, or by the locale's name for it (long or
+// short, any case: "Jan", "January").
+std::optional<int> MonthOf(const QString &group)
+{
+    if (IsAsciiDigit(group.at(0)))
+        return group.size() <= 2 ? std::optional<int>(group.toInt()) : std::nullopt;
+    const QLocale locale;
+    for (int m = 1; m <= 12; ++m) {
+        for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            if (group.compare(locale.monthName(m, type), Qt::CaseInsensitive) == 0
+                || group.compare(locale.standaloneMonthName(m, type), Qt::CaseInsensitive) == 0)
+                return m;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Order LocaleOrder()
+{
+    return OrderOf(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+QString ShowDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString DateSample()
+{
+    return ShowDate(QDate::currentDate());
+}
+
+std::optional<QDate> ReadDate(const QString &text)
+{
+    return ReadDate(text, LocaleOrder());
+}
+
+std::optional<QDate> ReadDate(const QString &text, Order order)
+{
+    const QString t = text.trimmed();
+    // Three groups, each of digits or (for the month) of letters.
+    QString groups[3];
+    int count = 0;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (count == 3)
+            return std::nullopt;
+        const bool digits = IsAsciiDigit(t.at(i));
+        const qsizetype start = i;
+        while (i < t.size() && (digits ? IsAsciiDigit(t.at(i)) : t.at(i).isLetter()))
+            ++i;
+        if (i == start)
+            return std::nullopt;
+        groups[count++] = t.mid(start, i - start);
+        if (i == t.size())
+            break;
+        // One separator between groups; blanks may stand around it.
+        const qsizetype gap = i;
+        while (i < t.size() && t.at(i) == QLatin1Char(' '))
+            ++i;
+        if (i < t.size() && IsSeparator(t.at(i)))
+            ++i;
+        while (i < t.size() && t.at(i) == QLatin1Char(' '))
+            ++i;
+        if (i == gap || i == t.size())
+            return std::nullopt;
+    }
+    if (count != 3)
+        return std::nullopt;
+
+    int dayAt = 0, monthAt = 1, yearAt = 2;
+    switch (order) {
+    case Order::DayMonthYear: break;
+    case Order::MonthDayYear: monthAt = 0; dayAt = 1; break;
+    case Order::YearMonthDay: yearAt = 0; monthAt = 1; dayAt = 2; break;
+    }
+    const QString &dayText = groups[dayAt];
+    const QString &yearText = groups[yearAt];
+    if (!IsAsciiDigit(dayText.at(0)) || dayText.size() > 2 || !IsAsciiDigit(yearText.at(0)))
+        return std::nullopt;
+    const std::optional<int> month = MonthOf(groups[monthAt]);
+    if (!month)
+        return std::nullopt;
+    int year = yearText.toInt();
+    if (yearText.size() == 2)
+        year += year < 30 ? 2000 : 1900;
+    else if (yearText.size() != 4 || year == 0)
+        return std::nullopt;
+    const QDate date(year, *month, dayText.toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> CellDate(const Cell &cell)
+{
+    if (cell.isDate())
+        return cell.date().isValid() ? std::optional<QDate>(cell.date()) : std::nullopt;
+    if (cell.isText())
+        return ReadDate(cell.text());
+    return std::nullopt;
+}
+
+} // namespace dates

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/cell.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Dates as the computer's locale writes and reads them: shown in its short
+// date format, read in the day, month and year order of that format. The
+// locale is QLocale() (the system's, unless a test set another default).
+namespace dates {
+
+enum class Order { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// The order of day, month and year in the locale's short date format.
+Order LocaleOrder();
+
+// The date in the locale's short date format ("12/20/26", "20/12/2026").
+QString ShowDate(const QDate &date);
+
+// Today's date in the short date format: the model of a correct date.
+QString DateSample();
+
+// Reads a date typed or stored as text in the locale's order: three groups
+// of digits separated by "/", ".", "-" or blanks (blanks around the text are
+// ignored); the month may also be the locale's name for it ("15 Jan 1996").
+// The day and month have one or two digits, the year two or four; a
+// two-digit year is taken as 1930..2029 (00..29 in this century). Nothing when the text is no date in
+// that order or names a day the calendar does not have.
+std::optional<QDate> ReadDate(const QString &text);
+std::optional<QDate> ReadDate(const QString &text, Order order);
+
+// A table cell read as a date: a date value as it is, a text read in the
+// locale's order; an empty cell or a number is no date.
+std::optional<QDate> CellDate(const Cell &cell);
+
+} // namespace dates

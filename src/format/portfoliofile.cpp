@@ -1,0 +1,133 @@
+#include "format/portfoliofile.h"
+
+#include "core/appstate.h"
+#include "core/dates.h"
+#include "format/seqfile.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace portfoliofile {
+
+Tables EmptyTables()
+{
+    Tables t;
+    t.NumTable.redim(0, NumRows - 1, 0, RecordColumns);
+    t.RecVars.redim(0, 1, 0, RecordColumns);
+    t.FundNames.redim(0, 1, 0, AllRecordsColumn);
+    t.FundNames(0, AllRecordsColumn) = QStringLiteral("All Records");
+    t.FundNames(1, AllRecordsColumn) = QStringLiteral("31");
+    return t;
+}
+
+std::optional<Tables> Read(QIODevice &device)
+{
+    QByteArray bytes;
+    if (!device.isSequential()) {
+        if (device.size() - device.pos() > MaxFileBytes)
+            return std::nullopt;
+        bytes = device.readAll();
+    } else {
+        // A stream of unknown length is read in pieces up to the limit.
+        while (bytes.size() <= MaxFileBytes) {
+            const QByteArray piece = device.read(64 * 1024);
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
+    }
+    if (bytes.size() > MaxFileBytes)
+        return std::nullopt;
+
+    try {
+        SeqReader reader(bytes);
+        const qint16 recCount = reader.readWhole();
+        const qint16 itemCount = reader.readWhole();
+        if (recCount < 0 || recCount > MaxRecords || itemCount < 0 || itemCount > MaxFunds)
+            return std::nullopt;
+
+        Tables t = EmptyTables();
+        t.RecCount = recCount;
+        t.ItemCount = itemCount;
+        t.FundNames(0, AllRecordsColumn) = reader.readText();
+        t.FundNames(1, AllRecordsColumn) = reader.readText();
+        for (int k = 1; k <= itemCount; ++k) {
+            t.FundNames(0, k) = reader.readText();
+            t.FundNames(1, k) = reader.readText();
+        }
+        for (int i = 1; i <= recCount; ++i) {
+            for (int row = 0; row < NumRows; ++row)
+                t.NumTable(row, i) = reader.readCurrency();
+            t.RecVars(0, i) = reader.readCell();
+            t.RecVars(1, i) = reader.readCell();
+        }
+        return t;
+    } catch (const SeqFormatError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Tables> ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Read(file);
+}
+
+bool Write(QIODevice &device, const AppState &state)
+{
+    SeqWriter w;
+    try {
+        w.whole(state.RecCount);
+        w.whole(state.ItemCount);
+        w.text(state.FundNames(0, AllRecordsColumn));
+        w.text(state.FundNames(1, AllRecordsColumn));
+        w.endLine();
+        for (int k = 1; k <= state.ItemCount; ++k) {
+            w.text(state.FundNames(0, k));
+            w.text(state.FundNames(1, k));
+            w.endLine();
+        }
+        for (int i = 1; i <= state.RecCount; ++i) {
+            // The date is read first, so a record whose date cannot be read
+            // writes nothing of its line.
+            const std::optional<QDate> date = dates::CellDate(state.RecVars(1, i));
+            if (!date)
+                return false;
+            for (int row = 0; row < NumRows; ++row)
+                w.currency(state.NumTable(row, i));
+            w.cell(state.RecVars(0, i));
+            w.date(*date);
+            w.endLine();
+        }
+    } catch (const SeqFormatError &) {
+        return false;
+    } catch (const IndexOutOfRange &) {
+        return false;
+    }
+    const QByteArray bytes = w.bytes();
+    return device.write(bytes) == bytes.size();
+}
+
+bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = false;
+    if (wrap) {
+        std::unique_ptr<QIODevice> device = wrap(file);
+        written = device && Write(*device, state);
+    } else {
+        written = Write(file, state);
+    }
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace portfoliofile

@@ -1,0 +1,56 @@
+#include "gui/kit/datafolders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace datafolders {
+
+namespace {
+
+QStringList Candidates(const QString &sub)
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QStringList folders = {
+        appDir + QLatin1Char('/') + sub,
+        appDir + QStringLiteral("/../share/ledgerwick/") + sub,
+    };
+#ifdef LEDGERWICK_SOURCE_DIR
+    // The source tree, for the test programs that run from their own folder
+    // inside the build folder.
+    folders.append(QStringLiteral(LEDGERWICK_SOURCE_DIR "/") + sub);
+#endif
+    for (QString &folder : folders)
+        folder = QDir::cleanPath(folder);
+    return folders;
+}
+
+} // namespace
+
+QString Find(const QString &sub)
+{
+    const QStringList folders = Candidates(sub);
+    for (const QString &folder : folders)
+        if (QFileInfo(folder).isDir())
+            return folder;
+    return QString();
+}
+
+QString HelpFile(const QString &fileName)
+{
+    const QStringList folders = Candidates(QStringLiteral("help"));
+    for (const QString &folder : folders) {
+        const QString path = folder + QLatin1Char('/') + fileName;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return folders.at(1) + QLatin1Char('/') + fileName;
+}
+
+QString SamplesFolder()
+{
+    return Find(QStringLiteral("samples"));
+}
+
+} // namespace datafolders

@@ -1,0 +1,192 @@
+#include "gui/portfolio/fundmenu.h"
+
+#include "core/appstate.h"
+#include "core/modes.h"
+#include "format/filechoice.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/fileopen.h"
+#include "gui/kit/look.h"
+#include "portfolio/filing.h"
+#include "portfolio/menutexts.h"
+#include "portfolio/sorting.h"
+#include "portfolio/tables.h"
+
+#include <QLabel>
+
+#include <functional>
+
+namespace {
+
+struct ButtonSpec {
+    const char *name;
+    const char *caption;
+    int left;
+    int top;
+    int width;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {"Loadfile", "&Load a File from Disk", 135, 360, 2715},
+    {"SaveFile", "&Save Current File to Disk", 6615, 360, 2805},
+    {"Editrec", "&Add and Edit Records", 135, 1215, 2715},
+    {"SortRec", "S&ort Records", 6615, 1215, 2805},
+    {"Display", "&Display Data", 135, 2025, 2715},
+    {"Help7", "&Help", 6615, 2025, 2805},
+    {"CompCurr", "&Compute Current Value", 135, 2880, 2715},
+    {"Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805},
+};
+
+// The forms that these buttons open are not part of the program yet.
+Message NotYetMessage(const QString &what)
+{
+    return Message{what + QStringLiteral(" is not available yet: its form comes with a later version."),
+                   QStringLiteral("Help")};
+}
+
+} // namespace
+
+FundMenu::FundMenu(const FormContext &context)
+    : FormBase(QStringLiteral("FundMenu"), 60, 345, 9480, 6360, look::Blue), m_context(context)
+{
+    setWindowTitle(QStringLiteral("Fund Management Menu"));
+    setFont(look::sansSerif(look::FormPoints));
+
+    const std::function<void()> actions[] = {
+        [this] { loadFile(); },    [this] { saveFile(); },
+        [this] { editRecords(); }, [this] { sortRecords(); },
+        [this] { display(); },     [this] { m_context.dialogs.message(this, portfolio::FundMenuHelp()); },
+        [this] { computeCurrentValue(); }, [this] { leave(); },
+    };
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        const ButtonSpec &b = kButtons[i];
+        onClick(addButton(QLatin1String(b.name), QLatin1String(b.caption), b.left, b.top, b.width, 555, look::Cyan),
+                actions[i]);
+    }
+    addLabel(QStringLiteral("Label1"), QStringLiteral("   Information"), 3960, 4860, 1545, 285, look::Cyan, true,
+             look::FormPoints);
+    m_info = addLabel(QStringLiteral("InfoBox"), QString(), 4635, 5130, 0, 0, look::Green, true, look::FormPoints,
+                      Qt::AlignCenter);
+    m_info->setWordWrap(false);
+
+    // Opening: the tables are created afresh for this visit.
+    AppState &state = m_context.state;
+    UpdateInfoBox();
+    portfolio::CreateTables(state);
+    state.ChartKind = chartkind::Portfolio;
+}
+
+void FundMenu::showInfo(const QString &text)
+{
+    m_info->setText(text);
+    m_info->adjustSize();
+}
+
+void FundMenu::UpdateInfoBox()
+{
+    showInfo(portfolio::InfoBoxText(m_context.state));
+}
+
+void FundMenu::loadFile()
+{
+    AppState &state = m_context.state;
+    if (const auto question = portfolio::LoadOverChangesQuestion(state)) {
+        if (m_context.dialogs.askYesNo(this, question->text, question->title) != Dialogs::Answer::Yes)
+            return;
+    }
+    state.FileDlgTitle = QStringLiteral("Load File");
+    state.AppMode = filechoice::PortfolioKind;
+    RunFileDialog(m_context.dialogs, state, state.CurFileName, this);
+    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
+        portfolio::LoadResult result;
+        {
+            WaitCursor wait;
+            result = portfolio::LoadPortfolio(state, state.ChosenDir, state.PassText);
+        }
+        if (result.message)
+            m_context.dialogs.message(this, *result.message);
+    } else {
+        portfolio::ClearFundTotals(state);
+    }
+    UpdateInfoBox();
+    state.AppMode = 0;
+    show();
+}
+
+void FundMenu::saveFile()
+{
+    AppState &state = m_context.state;
+    if (state.RecCount == 0) {
+        m_context.dialogs.message(this, portfolio::NoRecordsToSaveMessage());
+    } else {
+        state.AppMode = filechoice::PortfolioKind;
+        state.FileDlgTitle = QStringLiteral("Save File");
+        RunFileDialog(m_context.dialogs, state, state.CurFileName, this);
+        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
+            std::optional<Message> failure;
+            {
+                WaitCursor wait;
+                failure = portfolio::SavePortfolio(state, state.ChosenDir, state.PassText);
+            }
+            if (failure)
+                m_context.dialogs.message(this, *failure);
+        }
+    }
+    state.AppMode = 0;
+    UpdateInfoBox();
+    show();
+}
+
+void FundMenu::editRecords()
+{
+    m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Add and Edit Records")));
+}
+
+void FundMenu::sortRecords()
+{
+    AppState &state = m_context.state;
+    state.FileChanged = 1;
+    portfolio::ClearFundTotals(state);
+    showInfo(portfolio::SortingText());
+    std::optional<Message> failure;
+    {
+        WaitCursor wait;
+        portfolio::SortFunds(state);
+        failure = portfolio::SortRecords(state);
+    }
+    if (failure)
+        m_context.dialogs.message(this, *failure);
+    UpdateInfoBox();
+}
+
+bool FundMenu::recordsInMemory()
+{
+    if (const auto none = portfolio::NoRecordsInMemory(m_context.state)) {
+        m_context.dialogs.message(this, *none);
+        return false;
+    }
+    return true;
+}
+
+void FundMenu::display()
+{
+    if (recordsInMemory())
+        m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Display Data")));
+}
+
+void FundMenu::computeCurrentValue()
+{
+    if (recordsInMemory())
+        m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Compute Current Value")));
+}
+
+void FundMenu::leave()
+{
+    AppState &state = m_context.state;
+    if (const auto question = portfolio::LeavingQuestion(state)) {
+        if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)
+            return;
+    }
+    portfolio::ReleaseTables(state);
+    unload();
+    m_context.navigator.showMenu();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gui/kit/formbase.h"
+#include "gui/kit/navigator.h"
+
+class QLabel;
+
+// The investment manager's home form: it creates the portfolio tables when
+// it opens and releases them when the user leaves for the main menu, loads
+// and saves the portfolio file, sorts it and leads to the record forms.
+class FundMenu : public FormBase {
+    Q_OBJECT
+public:
+    explicit FundMenu(const FormContext &context);
+
+    // Shows the counts and the file name in the information label.
+    void UpdateInfoBox();
+
+private:
+    void loadFile();
+    void saveFile();
+    void editRecords();
+    void sortRecords();
+    void display();
+    void computeCurrentValue();
+    void leave();
+    // The test of Display Data and Compute Current Value: false, after the
+    // message, while no record was entered or loaded.
+    bool recordsInMemory();
+    void showInfo(const QString &text);
+
+    FormContext m_context;
+    QLabel *m_info;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/message.h"
+
+#include <QString>
+
+#include <optional>
+
+struct AppState;
+
+// Loading and saving the portfolio file, with the messages the fund menu
+// shows for them.
+namespace portfolio {
+
+Message LoadFailedMessage();
+Message SaveFailedMessage(const QString &passText);
+Message NoRecordsToSaveMessage();
+
+// The question asked before a load replaces a portfolio with unsaved
+// changes (Yes loads, No keeps what is in memory); nothing when there is
+// nothing unsaved to lose.
+std::optional<Message> LoadOverChangesQuestion(const AppState &state);
+
+// The warning for a loaded file whose first three records hold a date that
+// cannot be read in the computer's date order; nothing when they read.
+std::optional<Message> CheckLoadedDates(const AppState &state);
+
+struct LoadResult {
+    bool loaded = false;
+    std::optional<Message> message;   // the refusal, or CheckLoadedDates' warning
+};
+
+// Loads the file that the file dialog chose (ChosenDir and PassText). The
+// whole file is read into fresh tables first; only then does it replace the
+// portfolio: the counters and tables, CurFileName = PassText, FundTotals
+// recreated empty. A file that cannot be read leaves memory exactly as it
+// was and returns LoadFailedMessage(). FileChanged is not touched.
+LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QString &passText);
+
+// Saves the portfolio to the chosen file, replacing it only when every byte
+// was written. On success CurFileName = PassText and FileChanged = 0;
+// otherwise both keep their values and SaveFailedMessage() is returned.
+std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, const QString &passText);
+
+} // namespace portfolio

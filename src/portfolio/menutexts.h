@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/message.h"
+
+#include <QString>
+
+#include <optional>
+
+struct AppState;
+
+// The fund menu's texts and tests.
+namespace portfolio {
+
+// The information label: " MYFILE.PQS    Funds = 3    Records = 25 ", or
+// without a file name " Funds = 0    Records = 0 ".
+QString InfoBoxText(const AppState &state);
+// What the information label shows while the portfolio is sorted.
+QString SortingText();
+
+Message FundMenuHelp();
+
+// "No Records in Memory" while no record was ever entered or loaded into the
+// tables (record 1's code cell is empty); nothing once one was.
+std::optional<Message> NoRecordsInMemory(const AppState &state);
+
+// The question asked on leaving with unsaved records (Yes stays in the
+// menu); nothing when there is nothing to lose.
+std::optional<Message> LeavingQuestion(const AppState &state);
+
+} // namespace portfolio

@@ -1,0 +1,106 @@
+#include "portfolio/sorting.h"
+
+#include "core/appstate.h"
+#include "core/dates.h"
+#include "portfolio/tables.h"
+
+#include <utility>
+#include <vector>
+
+namespace portfolio {
+
+namespace {
+
+// The exchange sort over entries 1..n: greater(j, k) compares entry j with
+// entry k, exchange(j, k) swaps them. False when greater() gave up.
+template <typename Greater, typename Exchange>
+bool ShellSort(int n, Greater greater, Exchange exchange)
+{
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int i = gap; i <= n - 1; ++i) {
+            for (int j = i - gap + 1; j > 0; j -= gap) {
+                const std::optional<bool> g = greater(j, j + gap);
+                if (!g)
+                    return false;
+                if (!*g)
+                    break;
+                exchange(j, j + gap);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void SortFunds(AppState &state)
+{
+    const int n = state.ItemCount;
+    auto numberOf = [&](int column) { return Currency::fromText(state.FundNames(1, column)); };
+
+    ShellSort(
+        n,
+        [&](int j, int k) -> std::optional<bool> {
+            return QString::compare(state.FundNames(0, j), state.FundNames(0, k), Qt::CaseSensitive) > 0;
+        },
+        [&](int j, int k) {
+            const Currency a = numberOf(j);
+            const Currency b = numberOf(k);
+            for (int i = 1; i <= state.RecCount; ++i) {
+                Currency &fund = state.NumTable(field::Fund, i);
+                if (fund == a)
+                    fund = b;
+                else if (fund == b)
+                    fund = a;
+            }
+            std::swap(state.FundNames(0, j), state.FundNames(0, k));
+        });
+}
+
+std::optional<Message> SortRecords(AppState &state)
+{
+    const int n = state.RecCount;
+    // Each date read once and kept beside its record; reading a cell is the
+    // same every time, so this gives the order and the stop of reading it at
+    // every comparison.
+    std::vector<std::optional<std::optional<QDate>>> read(std::size_t(n) + 1);
+    auto dateOf = [&](int i) -> std::optional<QDate> {
+        auto &slot = read[std::size_t(i)];
+        if (!slot)
+            slot = dates::CellDate(state.RecVars(recvar::Date, i));
+        return *slot;
+    };
+
+    const bool finished = ShellSort(
+        n,
+        [&](int j, int k) -> std::optional<bool> {
+            const std::optional<QDate> a = dateOf(j);
+            if (!a)
+                return std::nullopt;
+            const std::optional<QDate> b = dateOf(k);
+            if (!b)
+                return std::nullopt;
+            return *a > *b;
+        },
+        [&](int j, int k) {
+            for (int row = 0; row < portfoliofile::NumRows; ++row)
+                std::swap(state.NumTable(row, j), state.NumTable(row, k));
+            std::swap(state.RecVars(recvar::Code, j), state.RecVars(recvar::Code, k));
+            // Both dates were read by the comparison; they move as dates.
+            state.RecVars(recvar::Date, j) = Cell(*dateOf(k));
+            state.RecVars(recvar::Date, k) = Cell(*dateOf(j));
+            std::swap(read[std::size_t(j)], read[std::size_t(k)]);
+        });
+    if (!finished)
+        return SortDateMessage();
+    return std::nullopt;
+}
+
+Message SortDateMessage()
+{
+    return Message{QStringLiteral("Cannot sort file as dates are different format. Should be ")
+                       + dates::DateSample(),
+                   QStringLiteral("Help")};
+}
+
+} // namespace portfolio

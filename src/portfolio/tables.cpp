@@ -1,0 +1,74 @@
+#include "portfolio/tables.h"
+
+#include "core/appstate.h"
+
+namespace portfolio {
+
+void CreateTables(AppState &state)
+{
+    portfoliofile::Tables t = portfoliofile::EmptyTables();
+    state.NumTable = std::move(t.NumTable);
+    state.RecVars = std::move(t.RecVars);
+    state.FundNames = std::move(t.FundNames);
+    ClearFundTotals(state);
+    state.ReportText.redim(0, 3);
+}
+
+void ReleaseTables(AppState &state)
+{
+    state.FileChanged = 0;
+    state.CurFileName.clear();
+    state.RecCount = 0;
+    state.ItemCount = 0;
+    state.ReportText.release();
+    state.FundNames.release();
+    state.FundTotals.release();
+    state.RecVars.release();
+    state.NumTable.release();
+}
+
+void ClearFundTotals(AppState &state)
+{
+    state.FundTotals.redim(0, portfoliofile::TotalRows - 1, 0, AllRecordsColumn);
+}
+
+QString NumberText(int value)
+{
+    return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);
+}
+
+QString CodeOf(const AppState &state, int record)
+{
+    return state.RecVars(recvar::Code, record).text();
+}
+
+bool CodeCellEmpty(const Cell &cell)
+{
+    return cell.isEmpty() || (cell.isText() && cell.text().isEmpty());
+}
+
+void SetTransLabel(AppState &state)
+{
+    const int i = state.RowIdx;
+    const Cell &cell = state.RecVars(recvar::Code, i);
+    const QString code = cell.text();
+    const Currency price = state.NumTable(field::Price, i);
+    const Currency book = state.NumTable(field::BookValue, i);
+
+    QString label = code.isEmpty() ? QStringLiteral("?") : code;
+    if (code == QLatin1String("B"))
+        label = QStringLiteral("Bought  ");
+    if (code == QLatin1String("S"))
+        label = QStringLiteral("Sold    ");
+    if (code == QLatin1String("F") && price.isZero())
+        label = QStringLiteral("Fee Cash");
+    if (code == QLatin1String("U") && price > Currency())
+        label = QStringLiteral("Unit Fee");
+    if (code == QLatin1String("C") && price.isZero())
+        label = QStringLiteral("Cash Div.");
+    if (code == QLatin1String("D") && book.isZero())
+        label = QStringLiteral("Div. Shares");
+    state.TransLabel = label;
+}
+
+} // namespace portfolio

@@ -1,0 +1,271 @@
+// The fund menu driven as a user drives it: opened from the main menu, with
+// the scripted dialogs answering the questions and the file dialog.
+#include "app/shell.h"
+#include "core/appstate.h"
+#include "gui/kit/fileopen.h"
+#include "gui/portfolio/fundmenu.h"
+#include "portfolio/tables.h"
+#include "support/portfoliofixture.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestFundMenu : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<Shell> shell;
+    QPointer<FundMenu> form;
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
+    QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
+    void click(const char *name)
+    {
+        QPushButton *b = button(name);
+        QVERIFY2(b, name);
+        b->click();
+    }
+    // The file dialog's answer: a file in a folder, or Cancel.
+    void chooseFile(const QString &folder, const QString &name)
+    {
+        dialogs->modalScripts.append([folder, name](QDialog &d) {
+            QVERIFY(static_cast<FileOpen &>(d).openDirectory(folder));
+            d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
+            d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
+        });
+    }
+    void cancelFileDialog()
+    {
+        dialogs->modalScripts.append(
+            [](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("Xbutton"))->click(); });
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        state = std::make_unique<AppState>();
+        dialogs = std::make_unique<ScriptedDialogs>();
+        shell = std::make_unique<Shell>(*state, *dialogs);
+        shell->quit = [] {};
+        shell->start();
+        shell->menu()->findChild<QPushButton *>(QStringLiteral("Manager"))->click();
+        flushDeletes();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<FundMenu *>(w); f && f->isVisible())
+                form = f;
+        QVERIFY(form);
+        QVERIFY(!shell->menu());
+    }
+
+    void cleanup()
+    {
+        if (form)
+            form->unload();
+        flushDeletes();
+        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+        QVERIFY(dialogs->modalScripts.isEmpty());
+        shell.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void controlsAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("twips");
+        auto row = [](const char *name, const char *caption, int l, int t, int w, int h) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << QRect(l, t, w, h);
+        };
+        row("Loadfile", "&Load a File from Disk", 135, 360, 2715, 555);
+        row("SaveFile", "&Save Current File to Disk", 6615, 360, 2805, 555);
+        row("Editrec", "&Add and Edit Records", 135, 1215, 2715, 555);
+        row("SortRec", "S&ort Records", 6615, 1215, 2805, 555);
+        row("Display", "&Display Data", 135, 2025, 2715, 555);
+        row("Help7", "&Help", 6615, 2025, 2805, 555);
+        row("CompCurr", "&Compute Current Value", 135, 2880, 2715, 555);
+        row("Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805, 555);
+        row("Label1", "   Information", 3960, 4860, 1545, 285);
+    }
+
+    void controlsAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, twips);
+        QWidget *w = form->findChild<QWidget *>(name);
+        QVERIFY(w);
+        const QString text = qobject_cast<QPushButton *>(w) ? static_cast<QPushButton *>(w)->text()
+                                                           : static_cast<QLabel *>(w)->text();
+        QCOMPARE(text, caption);
+        QCOMPARE(w->geometry(), QRect((twips.x() + 7) / 15, (twips.y() + 7) / 15, (twips.width() + 7) / 15,
+                                      (twips.height() + 7) / 15));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Fund Management Menu"));
+        QCOMPARE(form->geometry().size(), QSize(632, 424));
+    }
+
+    void opensWithFreshTables()
+    {
+        QCOMPARE(info(), QStringLiteral(" Funds = 0    Records = 0 "));
+        auto *infoBox = form->findChild<QLabel *>(QStringLiteral("InfoBox"));
+        QCOMPARE(infoBox->pos(), QPoint(309, 342));
+        QVERIFY(infoBox->width() >= infoBox->fontMetrics().horizontalAdvance(info()));
+        QCOMPARE(state->FundNames(0, 31), QStringLiteral("All Records"));
+        QCOMPARE(state->FundNames(1, 31), QStringLiteral("31"));
+        QCOMPARE(state->NumTable.colUpper(), 1002);
+        QCOMPARE(state->FundTotals.rowUpper(), 6);
+        QCOMPARE(state->ChartKind, qint16(0));
+    }
+
+    void helpAndNoRecordsInMemory()
+    {
+        click("Help7");
+        QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
+        QVERIFY(dialogs->last().text.contains(QStringLiteral("called Dtasampl.PQS. Load it")));
+        for (const char *name : {"Display", "CompCurr"}) {
+            dialogs->clear();
+            click(name);
+            QCOMPARE(dialogs->shown.size(), 1);
+            QCOMPARE(dialogs->last().text, QStringLiteral("No Records in Memory"));
+            QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
+        }
+        // With a record in memory the test lets the user through (to a form
+        // that comes later).
+        fixture::boughtAndSold(*state);
+        dialogs->clear();
+        click("Display");
+        QVERIFY(dialogs->last().text != QStringLiteral("No Records in Memory"));
+    }
+
+    void leavingAsksAboutUnsavedRecords_data()
+    {
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("answer");   // Dialogs::Answer
+        QTest::addColumn<bool>("left");
+        QTest::newRow("Yes stays") << 1 << true << true << int(Dialogs::Answer::Yes) << false;
+        QTest::newRow("No leaves") << 1 << true << true << int(Dialogs::Answer::No) << true;
+        QTest::newRow("unchanged") << 0 << true << false << 0 << true;
+        QTest::newRow("changed, no records") << 1 << false << false << 0 << true;
+    }
+
+    void leavingAsksAboutUnsavedRecords()
+    {
+        QFETCH(int, changed);
+        QFETCH(bool, records);
+        QFETCH(bool, asked);
+        QFETCH(int, answer);
+        QFETCH(bool, left);
+        if (records)
+            fixture::boughtAndSold(*state);
+        state->CurFileName = QStringLiteral("MYFILE.PQS");
+        state->FileChanged = changed;
+        if (asked)
+            dialogs->answers.append(Dialogs::Answer(answer));
+        click("Exitbutton");
+        flushDeletes();
+        QCOMPARE(dialogs->shown.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+            QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
+            QCOMPARE(dialogs->last().text,
+                     QStringLiteral("MYFILE.PQS file in memory will be erased. Do you want to go back and Save "
+                                    "Current File to Disk?."));
+        }
+        QCOMPARE(bool(form), !left);
+        QCOMPARE(bool(shell->menu()), left);
+        if (left) {
+            QVERIFY(shell->menu()->isVisible());
+            QCOMPARE(state->RecCount, qint16(0));
+            QCOMPARE(state->ItemCount, qint16(0));
+            QVERIFY(state->CurFileName.isEmpty());
+            QCOMPARE(state->FileChanged, 0);
+            QVERIFY(state->NumTable.isEmpty());
+            QVERIFY(state->FundNames.isEmpty());
+        } else {
+            QVERIFY(form->isVisible());
+            QCOMPARE(state->RecCount, qint16(2));
+            QCOMPARE(state->CurFileName, QStringLiteral("MYFILE.PQS"));
+        }
+    }
+
+    void loadAndSaveThroughTheFileDialog()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        {
+            QFile f(folder + QStringLiteral("/MYFILE.PQS"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fixture::boughtAndSoldFile());
+        }
+        chooseFile(folder, QStringLiteral("MYFILE.PQS"));
+        click("Loadfile");
+        QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
+        QCOMPARE(state->FileDlgTitle, QStringLiteral("Load File"));
+        QCOMPARE(state->AppMode, qint16(0));
+        QVERIFY(dialogs->shown.isEmpty());
+
+        // Sorting marks the portfolio changed and forgets the prices.
+        state->FundTotals(2, 1) = fixture::money("20");
+        click("SortRec");
+        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->FundTotals(2, 1), Currency());
+        QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
+
+        // Loading over the unsaved sort asks first; No keeps what is there.
+        dialogs->answers.append(Dialogs::Answer::No);
+        click("Loadfile");
+        QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
+        QCOMPARE(state->FileChanged, 1);
+
+        // A cancelled save writes nothing and keeps the portfolio changed.
+        cancelFileDialog();
+        click("SaveFile");
+        QCOMPARE(state->FileChanged, 1);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/COPY.PQS")));
+
+        chooseFile(folder, QStringLiteral("COPY.PQS"));
+        click("SaveFile");
+        QCOMPARE(state->FileDlgTitle, QStringLiteral("Save File"));
+        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(info(), QStringLiteral(" COPY.PQS    Funds = 1    Records = 2 "));
+        QFile copy(folder + QStringLiteral("/COPY.PQS"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray(fixture::boughtAndSoldFile()));
+
+        // A file that is not a portfolio: the message, and memory as it was.
+        {
+            QFile f(folder + QStringLiteral("/BAD.PQS"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("5,1,\"All Records\",\"31\"\r\n");
+        }
+        dialogs->clear();
+        chooseFile(folder, QStringLiteral("BAD.PQS"));
+        click("Loadfile");
+        QCOMPARE(dialogs->last().title, QStringLiteral("Load File"));
+        QCOMPARE(info(), QStringLiteral(" COPY.PQS    Funds = 1    Records = 2 "));
+    }
+
+    void savingNothing()
+    {
+        click("SaveFile");
+        QCOMPARE(dialogs->last().text, QStringLiteral("No Records to Save"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
+    }
+};
+
+QTEST_MAIN(TestFundMenu)
+#include "tst_fundmenu.moc"
