@@ -6,6 +6,8 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/look.h"
+#include "gui/portfolio/currvalue.h"
+#include "gui/portfolio/table1.h"
 #include "portfolio/filing.h"
 #include "portfolio/menutexts.h"
 #include "portfolio/sorting.h"
@@ -170,13 +172,13 @@ bool FundMenu::recordsInMemory()
 void FundMenu::display()
 {
     if (recordsInMemory())
-        m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Display Data")));
+        DisplayFundRecords(m_context, this);
 }
 
 void FundMenu::computeCurrentValue()
 {
     if (recordsInMemory())
-        m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Compute Current Value")));
+        ComputeCurrentValue(m_context, this);
 }
 
 void FundMenu::leave()
