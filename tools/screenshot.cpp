@@ -25,6 +25,7 @@
 #include "gui/portfolio/funchose.h"
 #include "gui/portfolio/table1.h"
 #include "portfolio/recordstable.h"
+#include "portfolio/tables.h"
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/filing.h"
 #include "core/appstate.h"
@@ -54,6 +55,10 @@ public:
     std::optional<double> printerTextHeightTwips() override { return std::nullopt; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &) override { return nullptr; }
     void printImage(QWidget *, const QImage &, const QString &) override {}
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
 };
 
 void save(QWidget *widget, const QString &folder, const QString &name)
@@ -316,47 +321,12 @@ int main(int argc, char *argv[])
         state.FundTotals.release();
         state.ItemCount = 0;
     }
-    // The investment manager's table forms on a small portfolio: the fund
+    // The investment manager's table forms on the sample portfolio: the fund
     // chooser, a fund's records valued at a price, all records, the current
     // prices and the current value of all funds, and both printouts.
     {
-        state.NumTable.redim(0, 5, 0, 1002);
-        state.RecVars.redim(0, 1, 0, 1002);
-        state.FundTotals.redim(0, 6, 0, 31);
-        state.FundNames.redim(0, 1, 0, 31);
-        state.FundNames(0, 31) = QStringLiteral("All Records");
-        state.FundNames(1, 31) = QStringLiteral("31");
-        const QString names[] = {QStringLiteral("Northern Growth Fund"), QStringLiteral("Harbour Income Trust"),
-                                 QStringLiteral("Prairie Bond Fund")};
-        for (int f = 1; f <= 3; ++f) {
-            state.FundNames(0, f) = names[f - 1];
-            state.FundNames(1, f) = QLatin1Char(' ') + QString::number(f);
-        }
-        state.ItemCount = 3;
-        struct Rec {
-            int fund;
-            const char *code;
-            QDate date;
-            double price, shares, commission, dividend, book;
-        };
-        const Rec records[] = {
-            {1, "B", {1994, 3, 14}, 12.50, 400, 35, 0, 5035},    {2, "B", {1994, 5, 2}, 8.25, 1000, 60, 0, 8310},
-            {1, "D", {1994, 12, 30}, 13.10, 18.3206, 0, 0, 0},   {3, "B", {1995, 2, 9}, 10, 500, 25, 0, 5025},
-            {2, "C", {1995, 6, 30}, 0, 0, 0, 240, -240},          {1, "B", {1995, 9, 21}, 14.75, 200, 35, 0, 2985},
-            {3, "U", {1995, 12, 31}, 10.40, -2.5, 0, 0, 0},       {2, "S", {1996, 4, 18}, 9.90, -300, 45, 0, -2925},
-            {1, "F", {1996, 6, 1}, 0, 0, 25, 0, 25},              {2, "C", {1996, 6, 30}, 0, 0, 0, 168, -168},
-        };
-        for (const Rec &r : records) {
-            const int i = ++state.RecCount;
-            state.NumTable(0, i) = Currency::fromInt(r.fund);
-            state.NumTable(1, i) = Currency::fromDouble(r.price);
-            state.NumTable(2, i) = Currency::fromDouble(r.shares);
-            state.NumTable(3, i) = Currency::fromDouble(r.commission);
-            state.NumTable(4, i) = Currency::fromDouble(r.dividend);
-            state.NumTable(5, i) = Currency::fromDouble(r.book);
-            state.RecVars(0, i) = Cell(QString::fromLatin1(r.code));
-            state.RecVars(1, i) = Cell(r.date);
-        }
+        portfolio::CreateTables(state);
+        portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
 
         FunChose chooser(state);
         save(&chooser, folder, QStringLiteral("FunChose"));
@@ -371,7 +341,7 @@ int main(int argc, char *argv[])
             if (fund == 1) {
                 portfolio::ValueFund(state, *table->grid(), QStringLiteral("20"));
                 save(table, folder, QStringLiteral("Table1-records"));
-                state.PromptText = QStringLiteral("Northern Growth Fund, valued at 20.00");
+                state.PromptText = state.FundNames(0, 1) + QStringLiteral(", valued at 20.00");
                 for (const qint16 fontMode : {qint16(0), qint16(6)}) {
                     state.PrinterFontMode = fontMode;
                     saveReport(state, folder,
@@ -388,7 +358,7 @@ int main(int argc, char *argv[])
 
         state.AppMode = 0;
         state.SelFund = 0;
-        for (int f = 1; f <= 3; ++f)
+        for (int f = 1; f <= state.ItemCount; ++f)
             state.FundTotals(2, f) = Currency::fromInt(20);
         auto *prices = new CurrValue(shell.context(), nullptr);
         save(prices, folder, QStringLiteral("CurrValue"));
@@ -405,13 +375,7 @@ int main(int argc, char *argv[])
             static_cast<FormBase *>(valueTable)->unload();
         }
         state.TableKind = 0;
-        state.RecCount = 0;
-        state.ItemCount = 0;
-        state.NumTable.release();
-        state.RecVars.release();
-        state.FundTotals.release();
-        state.FundNames.release();
-        state.ReportText.release();
+        portfolio::ReleaseTables(state);
     }
     return 0;
 }

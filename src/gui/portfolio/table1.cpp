@@ -108,8 +108,12 @@ void Table1::currentValue()
     const std::optional<QString> price = RunInCurVal(m_context.dialogs, s, this);
     if (!price)
         return;
-    if (const std::optional<Message> failure = portfolio::ValueFund(s, *m_grid, *price))
+    if (const std::optional<Message> failure = portfolio::ValueFund(s, *m_grid, *price)) {
         m_context.dialogs.message(this, *failure);
+        return;
+    }
+    // The value stands below the totals: bring it into view.
+    m_grid->showRow(qMin(s.RowIdx + 5, m_grid->rows() - 1));
 }
 
 void Table1::showGraph()
