@@ -3,14 +3,16 @@
 # make install PREFIX=...  installs the program, its help and samples and its
 #            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
 # make package  builds a Debian package (.deb) in the build folder
+# make bench measures the program's speed against anchors (not a test)
 # make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
 FUZZ_BUILD := build-fuzz
+BENCH_BUILD := build-bench
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 
-.PHONY: run test build deps screenshot clean fuzz install package
+.PHONY: run test build deps screenshot clean fuzz install package bench
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -41,23 +43,35 @@ screenshot:
 	scripts/screenshot
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)
+
+# Builds the program and its benchmarks in their own folder, then times every
+# case against its anchor under the offscreen platform; the table and
+# $(BENCH_BUILD)/bench-results.json tell each ratio against its target.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DLEDGERWICK_BENCH=ON
+	cmake --build $(BENCH_BUILD) --target ledgerwick_bench
+	cd $(BENCH_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/ledgerwick_bench --out bench-results.json
 
 # Builds each fuzz target (the sequential format's reader, the portfolio
-# loader) with clang's libFuzzer and the address and undefined-behaviour
-# checks, runs it for FUZZ_SECONDS on a working corpus seeded from its folder
+# loader, the net worth loader) with clang's libFuzzer and the address and
+# undefined-behaviour checks, runs it for FUZZ_SECONDS on a working corpus seeded from its folder
 # under tests/fuzz, then merges what it found into $(FUZZ_BUILD)/<target>/merged:
 # the smallest set of inputs that covers as much as the whole working corpus.
 # A crash leaves its input as $(FUZZ_BUILD)/<target>/crash-*. FUZZ_TARGETS
 # picks some of them. clang and its fuzzer runtime are installed here when
 # missing, as scripts/deps does for the build.
 FUZZ_CORE := src/core/currency.cpp src/core/numread.cpp src/core/dates.cpp src/format/seqfile.cpp
-FUZZ_TARGETS ?= seqreader portfolioloader
+FUZZ_TARGETS ?= seqreader portfolioloader networth
 fuzz_seqreader_SOURCES := tests/fuzz/fuzz_seqreader.cpp
 fuzz_seqreader_CORPUS := tests/fuzz/corpus
 fuzz_portfolioloader_SOURCES := tests/fuzz/fuzz_portfolioloader.cpp src/format/portfoliofile.cpp \
   src/core/appstate.cpp
 fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
+fuzz_networth_SOURCES := tests/fuzz/fuzz_networth.cpp src/format/networthfile.cpp src/networth/worksheet.cpp \
+  src/networth/report.cpp src/core/format.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
+  src/core/appstate.cpp
+fuzz_networth_CORPUS := tests/fuzz/networth
 
 fuzz: deps
 	@missing=; for p in clang libclang-rt-dev pkg-config; do \
@@ -73,6 +87,7 @@ fuzz: deps
 	  case $$t in \
 	    seqreader) sources="$(fuzz_seqreader_SOURCES)"; corpus="$(fuzz_seqreader_CORPUS)";; \
 	    portfolioloader) sources="$(fuzz_portfolioloader_SOURCES)"; corpus="$(fuzz_portfolioloader_CORPUS)";; \
+	    networth) sources="$(fuzz_networth_SOURCES)"; corpus="$(fuzz_networth_CORPUS)";; \
 	    *) echo "No fuzz target $$t"; exit 1;; \
 	  esac; \
 	  dir=$(FUZZ_BUILD)/$$t; mkdir -p $$dir/corpus $$dir/merged; \

@@ -5,6 +5,8 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/incurval.h"
+#include "gui/networth/dispnet.h"
+#include "networth/filing.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/look.h"
@@ -257,6 +259,26 @@ int main(int argc, char *argv[])
         form->unload();
     }
 
+    // The chart of a 480-month loan, whose bars are each a pixel or two wide.
+    {
+        state.AppMode = 2;
+        auto *form = new CdnMort(shell.context());
+        form->show();
+        NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
+        term->edit()->setText(QStringLiteral("480"));
+        state.EntryChanged = 1;
+        term->leave();
+        click(form, "Calc4");
+        click(form, "Graphs");
+        Form1 *charts = shell.chartForm();
+        save(charts, folder, QStringLiteral("Form1-loan-480-2D"));
+        click(charts, "ThreeDee");
+        save(charts, folder, QStringLiteral("Form1-loan-480-3D"));
+        click(charts, "ExitBut");
+        form->unload();
+        ReleaseCalculatorState(state);
+    }
+
     // The fund menu as it opens, and with the sample portfolio loaded.
     {
         auto *form = new FundMenu(shell.context());
@@ -269,6 +291,21 @@ int main(int argc, char *argv[])
         state.RecCount = 0;
         state.ItemCount = 0;
         state.CurFileName.clear();
+    }
+
+    // The net worth statement as it opens, with the sample loaded, and its help.
+    {
+        auto *form = new DispNet(shell.context());
+        form->show();
+        save(form, folder, QStringLiteral("DispNet-load"));
+        networth::LoadSheet(state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
+                            QStringLiteral("NetSampl.PQW"));
+        click(form, "Calc7");
+        save(form, folder, QStringLiteral("DispNet"));
+        click(form, "Help9");
+        save(form, folder, QStringLiteral("DispNet-help"));
+        form->unload();
+        state.Worksheet = NetSheet();
     }
 
     // The savings chart of the presets (25 years), in 2D and 3D, and the

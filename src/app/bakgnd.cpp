@@ -2,9 +2,61 @@
 
 #include "gui/kit/look.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstring>
+
 Bakgnd::Bakgnd() : FormBase(QStringLiteral("bakgnd"), 60, 345, 9480, 6360, look::Blue)
 {
-    // Kept out of the task bar: it is scenery, not a window to switch to.
-    setWindowFlag(Qt::Tool, true);
+    // Scenery, not a window to switch to: below every form, and (on X11)
+    // neither in the task bar nor in the window switcher.
+    setWindowFlag(Qt::WindowStaysOnBottomHint, true);
     setWindowTitle(QStringLiteral("Ledgerwick"));
+}
+
+void Bakgnd::showEvent(QShowEvent *event)
+{
+    // The show event comes before the window is mapped.
+    askToBeSkipped();
+    FormBase::showEvent(event);
+}
+
+void Bakgnd::askToBeSkipped()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    };
+    const xcb_atom_t netWmState = atom("_NET_WM_STATE");
+    const std::array<xcb_atom_t, 3> states = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER"),
+                                              atom("_NET_WM_STATE_BELOW")};
+    // Set on the window before it is mapped, where the window manager reads
+    // it; Qt adds its own states to the ones it finds there.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(winId()), netWmState, XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+bool Bakgnd::event(QEvent *event)
+{
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::MouseButtonPress) && broughtForward)
+        // After the activation has been dealt with, so that the form's
+        // activation is the last word.
+        QTimer::singleShot(0, this, [this] {
+            if (broughtForward)
+                broughtForward();
+        });
+    return FormBase::event(event);
 }

@@ -1,43 +1,6 @@
-#include "gui/kit/dialogs.h"
-#include "gui/kit/look.h"
-#include "app/installcheck.h"
-#include "app/shell.h"
-#include "core/appstate.h"
-
-#include <QApplication>
-#include <QStandardPaths>
-#include <QStyleFactory>
-#include <QTextStream>
-#include <QTimer>
+#include "app/start.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(look::sansSerif(look::LabelPoints));
-    // The forms are hidden and shown as the user moves between them; only
-    // the menu's exit button ends the program.
-    app.setQuitOnLastWindowClosed(false);
-
-    const bool checkInstall = app.arguments().contains(QStringLiteral("--check-install"));
-    // The sample portfolio waits in the user's documents folder, where the
-    // file dialog finds it; a file the user already has there is kept. The
-    // install's check leaves the user's folders alone.
-    if (!checkInstall)
-        Shell::copySamplesTo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-
-    AppState state;
-    DesktopDialogs dialogs;
-    Shell shell(state, dialogs);
-    shell.start();
-    // The install's own check: the program starts as usual, says whether it
-    // finds its help and samples, and ends.
-    if (checkInstall) {
-        QTimer::singleShot(0, &app, [&shell] {
-            QTextStream out(stdout);
-            QCoreApplication::exit(CheckInstall(shell, out) ? 0 : 1);
-        });
-    }
-    return app.exec();
+    return RunLedgerwick(argc, argv);
 }

@@ -9,11 +9,14 @@
 #include "gui/calc/plank.h"
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/income.h"
+#include "gui/networth/dispnet.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/modes.h"
 #include "common/menu.h"
 #include "core/printsetup.h"
+
+#include <QTimer>
 
 #include <optional>
 
@@ -49,7 +52,11 @@ MenuMain::MenuMain(const FormContext &context)
     auto enable = [this](const char *name, std::function<void()> action) {
         Button *b = button(QLatin1String(name));
         b->setEnabled(true);
-        onClick(b, std::move(action));
+        // Whatever a button leads to sees the printer's LinesPerPage.
+        onClick(b, [this, action = std::move(action)] {
+            settleLinesPerPage();
+            action();
+        });
     };
     enable("Savings", opener<CalcInpt>(this, m_context, appmode::SavingsCalculations));
     enable("SavingComp", opener<CalcInpt>(this, m_context, appmode::SavingsComparisons));
@@ -59,6 +66,7 @@ MenuMain::MenuMain(const FormContext &context)
     enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
     enable("Retirement", opener<Income>(this, m_context));
     enable("HowMuch", opener<CalCaptl>(this, m_context));
+    enable("NetWorth", opener<DispNet>(this, m_context));
     enable("Manager", [this] {
         // The investment manager runs without the menu: it is unloaded, and
         // leaving the fund menu loads it anew.
@@ -71,9 +79,24 @@ MenuMain::MenuMain(const FormContext &context)
     enable("About", [this] { showAbout(); });
     enable("PrintFontButton", [this] { togglePrinterFont(); });
     enable("ExitButten", [this] { m_context.navigator.exitProgram(); });
+}
 
-    // Start-up steps of every load of the menu.
+void MenuMain::settleLinesPerPage()
+{
+    // The start-up step of every load of the menu.
+    if (!m_linesPerPagePending)
+        return;
+    m_linesPerPagePending = false;
     m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
+}
+
+void MenuMain::paintEvent(QPaintEvent *event)
+{
+    FormBase::paintEvent(event);
+    if (m_linesPerPagePending && !m_settleQueued) {
+        m_settleQueued = true;
+        QTimer::singleShot(0, this, &MenuMain::settleLinesPerPage);
+    }
 }
 
 Button *MenuMain::button(const QString &name) const

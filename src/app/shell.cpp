@@ -49,8 +49,10 @@ Shell::~Shell()
 
 Bakgnd *Shell::backdrop()
 {
-    if (!m_backdrop)
+    if (!m_backdrop) {
         m_backdrop = new Bakgnd();
+        m_backdrop->broughtForward = [this] { bringCurrentFormForward(); };
+    }
     return m_backdrop;
 }
 
@@ -78,6 +80,33 @@ void Shell::showChart(QWidget *caller)
     m_chart->activateWindow();
     if (caller)
         caller->hide();
+}
+
+QWidget *Shell::currentForm() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget *front = nullptr;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        const Qt::WindowType type = w->windowType();
+        if (w != m_backdrop && w->isVisible() && (type == Qt::Window || type == Qt::Dialog)
+            && !(qobject_cast<FormBase *>(w) && static_cast<FormBase *>(w)->isUnloading()))
+            front = w;
+    }
+    return front;
+}
+
+void Shell::bringCurrentFormForward()
+{
+    QWidget *form = currentForm();
+    if (!form)
+        return;
+    if (form->isMinimized())
+        form->showNormal();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        form->raise();
+    form->activateWindow();
 }
 
 Form1 *Shell::chartForm() const

@@ -44,6 +44,13 @@ public:
     Form1 *chartForm() const;
     Bakgnd *backdrop();
 
+    // The form the user works in: the modal dialog, if one is open, or else
+    // the visible form in front; null when there is none.
+    QWidget *currentForm() const;
+    // Brings the current form back to the front (restored if it was
+    // minimised) and activates it: what a click on the backdrop does.
+    void bringCurrentFormForward();
+
     // Where a help page is looked for.
     static QString helpPath(const QString &fileName);
     // Copies each sample file into the folder (the user's documents) unless

@@ -4,6 +4,7 @@
 #include "core/cell.h"
 #include "core/currency.h"
 #include "core/modes.h"
+#include "core/netsheet.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -48,6 +49,8 @@ struct AppState {
     qint16 TableKind = 0;        // what the table form shows
     Currency AvgCost;            // the average cost per share shown
     QString DateSample;          // today's date in the short date format
+
+    NetSheet Worksheet;          // the net worth worksheet, kept for the whole run
 };
 
 // Releases what a calculator sized (its inputs, results and report text) and

@@ -106,7 +106,7 @@ private slots:
         row("LoanPmt", "&Payment on a Loan", 990, 4050, true, true);
         row("Canadian", "&Mortgages", 990, 4815, true, true);
         row("Manager", "&Investment Manager", 5200, 225, true, true);
-        row("NetWorth", "&Net Worth", 5200, 990, true, false);
+        row("NetWorth", "&Net Worth", 5200, 990, true, true);
         row("Compound", "&Find Annual Compound Growth", 5220, 1755, true, true);
         row("Kestrova", "&Kestrova", 5220, 2520, true, true);
         row("HowTo", "&How to Use the Program", 5220, 3285, true, true);
@@ -134,9 +134,10 @@ private slots:
 
     void linesPerPageAtEveryLoadOfTheMenu()
     {
+        // The printer is asked once the menu is on the screen.
         dialogs->textHeightTwips = 250.0;
         shell->start();
-        QCOMPARE(state->LinesPerPage, qint16(56));
+        QTRY_COMPARE(state->LinesPerPage, qint16(56));
         state->PrinterFontMode = 6;
         // The investment manager unloads the menu; leaving it loads the menu
         // again, which asks the printer again and keeps the font mode.
@@ -151,9 +152,23 @@ private slots:
         QVERIFY(shell->menu());
         QVERIFY(shell->menu()->isVisible());
         QVERIFY(!visibleWindow<FundMenu>());
-        QCOMPARE(state->LinesPerPage, qint16(59));
+        QTRY_COMPARE(state->LinesPerPage, qint16(59));
         QCOMPARE(state->PrinterFontMode, qint16(6));
         QVERIFY(shell->backdrop()->isVisible());
+    }
+
+    void formOpenedBeforeTheMenuPaintsSeesThePrinter()
+    {
+        // A button pressed before the menu was painted asks the printer
+        // first, so the form it opens prints with the printer's lines.
+        dialogs->textHeightTwips = 250.0;
+        shell->start();
+        menuButton("LoanPmt")->click();
+        QCOMPARE(state->LinesPerPage, qint16(56));
+        // The menu asks only once per load.
+        dialogs->textHeightTwips = 240.0;
+        QCoreApplication::processEvents();
+        QCOMPARE(state->LinesPerPage, qint16(56));
     }
 
     void samplesCopiedForTheUserOnce()
@@ -308,6 +323,53 @@ private slots:
         QVERIFY(!(shell->menu()->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(shell->menu()->windowFlags() & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(quits, 0);
+    }
+
+    // Every form and dialog asks for a title bar alone: no system menu, no
+    // minimise, maximise, close or help button. The backdrop is a plain
+    // window kept below the others.
+    void windowFlags()
+    {
+        shell->start();
+        const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+        menuButton("Savings")->click();
+        auto *savings = visibleWindow<CalcInpt>();
+        QVERIFY(savings);
+        AboutDemo about(shell->context());
+        const QList<QWidget *> windows = {shell->menu(), shell->backdrop(), savings, &about};
+        for (QWidget *w : windows) {
+            const Qt::WindowFlags flags = w->windowFlags();
+            QVERIFY2(flags & Qt::CustomizeWindowHint, qPrintable(w->objectName()));
+            QVERIFY2(flags & Qt::WindowTitleHint, qPrintable(w->objectName()));
+            QVERIFY2(!(flags & buttons), qPrintable(w->objectName()));
+        }
+        QCOMPARE(shell->backdrop()->windowType(), Qt::Window);
+        QVERIFY(shell->backdrop()->windowFlags() & Qt::WindowStaysOnBottomHint);
+        QVERIFY(!(savings->windowFlags() & Qt::WindowStaysOnBottomHint));
+    }
+
+    // Activating or clicking the backdrop brings the form in use back to
+    // the front, restored when it was minimised.
+    void backdropBringsTheFormForward()
+    {
+        shell->start();
+        menuButton("Savings")->click();
+        auto *savings = visibleWindow<CalcInpt>();
+        QVERIFY(savings);
+        QCOMPARE(shell->currentForm(), savings);
+        savings->showMinimized();
+        QVERIFY(savings->isMinimized());
+        shell->backdrop()->activateWindow();
+        QTRY_VERIFY(!savings->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), savings);
+
+        savings->findChild<QPushButton *>(QStringLiteral("ExitButton"))->click();
+        QCOMPARE(shell->currentForm(), shell->menu());
+        shell->menu()->showMinimized();
+        QTest::mouseClick(shell->backdrop(), Qt::LeftButton);
+        QTRY_VERIFY(!shell->menu()->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), shell->menu());
     }
 
     void gridRowsCountTheHeading()

@@ -44,7 +44,7 @@ void FormDriver::finish()
     shell.reset();
 }
 
-CalculatorForm *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type)
+FormBase *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type)
 {
     m_form = nullptr;
     auto *menuItem = shell ? shell->menu()->findChild<QPushButton *>(QLatin1String(menuButton)) : nullptr;
@@ -57,7 +57,7 @@ CalculatorForm *FormDriver::openFormOf(const char *menuButton, const QMetaObject
     // The last one listed, should a form that is going away still be there.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows)
-        if (auto *f = qobject_cast<CalculatorForm *>(w); f && type.cast(f) && f->isVisible())
+        if (auto *f = qobject_cast<FormBase *>(w); f && type.cast(f) && f->isVisible())
             m_form = f;
     if (!m_form) {
         QTest::qFail(qPrintable(QStringLiteral("%1 opened no visible %2")
@@ -100,7 +100,13 @@ QString FormDriver::text(const char *name) const
 
 Grid *FormDriver::grid() const
 {
-    return m_form ? m_form->grid() : nullptr;
+    auto *calculator = qobject_cast<CalculatorForm *>(m_form.data());
+    return calculator ? calculator->grid() : nullptr;
+}
+
+Grid *FormDriver::grid(const char *name) const
+{
+    return child<Grid>(name);
 }
 
 QStringList FormDriver::row(int r) const

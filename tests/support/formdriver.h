@@ -20,7 +20,7 @@ class QPushButton;
 // suffix (a per cent sign) after it.
 QString aligned(const QString &text, int width, const QString &suffix = QString());
 
-// A calculator form driven as its user drives it: the program's state, the
+// A working form driven as its user drives it: the program's state, the
 // scripted dialogs and the shell around it, the form opened from its menu
 // button, its controls found by name and keys typed into whatever has the
 // focus. A widget test either derives from it (start() in init(), finish() in
@@ -55,7 +55,7 @@ public:
         return static_cast<F *>(openFormOf(menuButton, F::staticMetaObject));
     }
     // The form opened last, or null once it is deleted.
-    CalculatorForm *current() const { return m_form; }
+    FormBase *current() const { return m_form; }
 
     // The current form's child of type T by its object name, or null.
     template <typename T = QWidget>
@@ -68,7 +68,9 @@ public:
     QLabel *label(const char *name) const;
     // The text a combo box or a line edit shows.
     QString text(const char *name) const;
+    // A calculator's result grid, or a form's grid by its name.
     Grid *grid() const;
+    Grid *grid(const char *name) const;
     // The texts of a grid row, every column.
     QStringList row(int r) const;
     // True when no cell below the heading row holds a text.
@@ -84,8 +86,8 @@ public:
     void enter(const char *name, const QString &figure);
 
 private:
-    CalculatorForm *openFormOf(const char *menuButton, const QMetaObject &type);
+    FormBase *openFormOf(const char *menuButton, const QMetaObject &type);
     void tearDown();
 
-    QPointer<CalculatorForm> m_form;
+    QPointer<FormBase> m_form;
 };

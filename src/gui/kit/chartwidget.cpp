@@ -15,6 +15,8 @@
 namespace {
 
 constexpr double kMargin = 10;
+// Below this slot width (in the picture's units) bars are drawn crisp.
+constexpr double kCrispSlot = 8;
 
 // Distinct, print-friendly colours for points that each carry a legend text.
 const QRgb kPalette[] = {
@@ -272,6 +274,13 @@ private:
         const double slot = n > 0 ? plot.width() / n : 0;
         // Few bars stay slender rather than filling their whole slot.
         const double barWidth = std::min(slot * (threeD ? 0.55 : 0.62), 72.0);
+        // Bars a few pixels wide are drawn as plain polygons without
+        // anti-aliasing: their edges are too close together for smoothing
+        // to show, and a long schedule has hundreds of them.
+        const bool crisp = slot < kCrispSlot;
+        p.save();
+        if (crisp)
+            p.setRenderHint(QPainter::Antialiasing, false);
         for (int i = 0; i < n; ++i) {
             const double v = valueAt(s, i);
             const double x = plot.left() + i * slot + (slot - barWidth) / 2;
@@ -280,21 +289,27 @@ private:
             const QColor c = fill(i);
             // Bars too thin for an edge are drawn without one.
             const QPen pen = barWidth >= 4 ? outlinePen(ink, c) : QPen(Qt::NoPen);
+            const Qt::BrushStyle h = hatch(i);
+            auto face = [&](std::initializer_list<QPointF> corners, const QColor &faceFill, Qt::BrushStyle faceHatch) {
+                if (crisp && faceHatch == Qt::NoBrush) {
+                    p.setPen(pen);
+                    p.setBrush(faceFill);
+                    p.drawPolygon(QPolygonF(QList<QPointF>(corners)));
+                } else {
+                    fillShape(p, polygonPath(corners), faceFill, faceHatch, pen);
+                }
+            };
             if (threeD) {
                 const QPointF d(depth * 0.85, -depth * 0.85);
-                fillShape(p, polygonPath({front.topRight(), front.topRight() + d, front.bottomRight() + d,
-                                          front.bottomRight()}),
-                          sideFace(c), Qt::NoBrush, pen);
-                fillShape(p, polygonPath({front.topLeft(), front.topLeft() + d, front.topRight() + d,
-                                          front.topRight()}),
-                          topFace(c), Qt::NoBrush, pen);
+                face({front.topRight(), front.topRight() + d, front.bottomRight() + d, front.bottomRight()},
+                     sideFace(c), Qt::NoBrush);
+                face({front.topLeft(), front.topLeft() + d, front.topRight() + d, front.topRight()}, topFace(c),
+                     Qt::NoBrush);
             }
-            if (front.height() > 0) {
-                QPainterPath path;
-                path.addRect(front);
-                fillShape(p, path, c, hatch(i), pen);
-            }
+            if (front.height() > 0)
+                face({front.topLeft(), front.topRight(), front.bottomRight(), front.bottomLeft()}, c, h);
         }
+        p.restore();
 
         // The zero line over the bars' feet, so that losses hang below it.
         p.setPen(QPen(ink.axis, 1));

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,7 +20,95 @@ double pixelsToTwips(double pixels, int resolution)
     return pixels * 1440.0 / resolution;
 }
 
+// A run of characters between blanks: its column, and how many blanks of
+// its segment stand before it (none for a word where its segment starts).
+struct Word {
+    int column;
+    QString text;
+    int blanksBefore;
+};
+
+QList<Word> wordsOf(const PrintSegment &segment)
+{
+    QList<Word> words;
+    const QString &text = segment.text;
+    const int column = qMax(1, segment.column);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype blanksFrom = i;
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        if (i >= text.size())
+            break;
+        const qsizetype from = i;
+        while (i < text.size() && !text.at(i).isSpace())
+            ++i;
+        words.append({column + int(from), text.mid(from, i - from), int(from - blanksFrom)});
+    }
+    return words;
+}
+
+bool isFigure(const QString &word)
+{
+    static const QRegularExpression figure(QStringLiteral("^[-+]?\\$?[0-9,]*\\.?[0-9]+%?$"));
+    return figure.match(word).hasMatch();
+}
+
+bool isRule(const QString &word)
+{
+    return word.size() > 1 && word.count(QLatin1Char('_')) == word.size();
+}
+
 } // namespace
+
+void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const QList<PrintSegment> &segments)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const auto left = [charWidth](int column) { return (column - 1) * charWidth; };
+    const auto flushRight = [&](int endColumn, const QString &text) {
+        painter.drawText(QPointF(left(endColumn) - metrics.horizontalAdvance(text), baseline), text);
+    };
+    for (const PrintSegment &segment : segments) {
+        const QList<Word> words = wordsOf(segment);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const Word &word = words.at(i);
+            const int end = word.column + int(word.text.size());
+            if (isFigure(word.text)) {
+                flushRight(end, word.text);
+                continue;
+            }
+            if (isRule(word.text)) {
+                const double natural = metrics.horizontalAdvance(word.text);
+                painter.save();
+                painter.translate(left(word.column), baseline);
+                if (natural > 0)
+                    painter.scale(word.text.size() * charWidth / natural, 1);
+                painter.drawText(QPointF(0, 0), word.text);
+                painter.restore();
+                continue;
+            }
+            // A phrase: this word and those that follow it after one blank
+            // each. Where a Tab or a single blank put it, it starts at its
+            // column; after a run of blanks it was padded into place (a
+            // right-aligned text, a heading over a column of figures), so
+            // it ends at its last column.
+            QString phrase = word.text;
+            int phraseEnd = end;
+            while (i + 1 < words.size()) {
+                const Word &next = words.at(i + 1);
+                if (next.blanksBefore != 1 || isFigure(next.text) || isRule(next.text))
+                    break;
+                phrase += QLatin1Char(' ') + next.text;
+                phraseEnd = next.column + int(next.text.size());
+                ++i;
+            }
+            if (word.blanksBefore >= 2)
+                flushRight(phraseEnd, phrase);
+            else
+                painter.drawText(QPointF(left(word.column), baseline), phrase);
+        }
+    }
+}
 
 QFont QtPrintDevice::standardFont()
 {
@@ -110,10 +199,7 @@ void QtPrintDevice::printLine(const QList<PrintSegment> &segments)
         newPage();
     if (m_failed)
         return;
-    for (const PrintSegment &segment : segments) {
-        const double x = (qMax(1, segment.column) - 1) * m_charWidth;
-        m_painter.drawText(QPointF(x, m_y + m_ascent), segment.text);
-    }
+    DrawPrintLine(m_painter, m_charWidth, m_y + m_ascent, segments);
     m_y += m_lineHeight;
 }
 

@@ -13,9 +13,21 @@
 class QImage;
 class QPrinter;
 
+// Draws one printed line on a painter in its current font, the line's
+// baseline at `baseline` and character column c starting at (c - 1) *
+// charWidth. The characters keep the columns they were given: a figure (a
+// number with its sign, thousands commas, decimals and per cent sign) ends
+// flush right at its last column, so that a column of right-aligned figures
+// lines up on its right edge in a proportional font as it does in a
+// fixed-pitch one; other words start at their first column, words joined by
+// single blanks staying together as one phrase; a rule of underscores spans
+// exactly its columns.
+void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const QList<PrintSegment> &segments);
+
 // A report on a real sheet: QPainter on a QPrinter, either the computer's
 // default printer or a PDF file. Tab(c) is c - 1 average character widths of
-// the current font; a line that would pass the bottom of the sheet goes on a
+// the current font, and each line is placed by DrawPrintLine; a line that
+// would pass the bottom of the sheet goes on a
 // new one. The job starts in the printer's standard font; Courier New 11
 // point bold is Liberation Mono where Courier New is missing.
 class QtPrintDevice : public PrintDevice {

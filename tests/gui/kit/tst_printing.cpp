@@ -9,12 +9,15 @@
 #include "gui/calc/calcinpt.h"
 #include "core/appstate.h"
 #include "core/printout.h"
+#include "core/textgrid.h"
+#include "calc/savings.h"
 #include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +57,35 @@ struct Finish {
     }
 };
 
+// Keeps the lines a report prints, as the line model hands them over.
+class LineRecorder : public PrintDevice {
+public:
+    QList<QList<PrintSegment>> lines;
+    void printLine(const QList<PrintSegment> &segments) override { lines.append(segments); }
+    void newPage() override {}
+    int pageNumber() const override { return 1; }
+    bool setCourier() override { return false; }
+    std::optional<double> textHeightTwips(const QString &) override { return std::nullopt; }
+    void endJob() override {}
+};
+
+// The leftmost and rightmost dark pixel of an image row band between two x
+// positions, or an empty pair.
+std::pair<int, int> inkBetween(const QImage &image, int top, int bottom, int fromX, int toX)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = qMax(0, fromX); x < qMin(image.width(), toX); ++x)
+        for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
 } // namespace
 
 class TestPrinting : public QObject {
@@ -69,6 +101,7 @@ private slots:
     void suggestedNames();
     void reportWithHeader();
     void savingsToPrinter();
+    void columnsLineUpInTheStandardFont();
     void savingsComparisonsEmptiedOnlyWhenPrinted();
 };
 
@@ -285,6 +318,85 @@ void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
     // The second printout has the headings and no rows; the grid keeps them.
     QCOMPARE(savings.dialogs->lastPrintout(), savings.dialogs->printJobs.first().device->lines().mid(0, 8) + QStringList{""});
     QVERIFY(!savings.form->grid()->text(1, 0).isEmpty());
+}
+
+// The savings table drawn as the printer device draws it, in the standard
+// (proportional) font: each column's figures end on one right edge, within
+// a pixel, and the heading above a column ends there too.
+void TestPrinting::columnsLineUpInTheStandardFont()
+{
+    AppState state;
+    savings::SizeTables(state);
+    for (const BoxSpec &box : savings::Boxes())
+        state.InputVals[box.field] = box.preset;
+    MemoryGrid grid;
+    grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
+    int comparisons = 0;
+    QVERIFY(!savings::Calculate(state, grid, savings::CalculationsMode, comparisons));
+    LineRecorder recorder;
+    Printout printout(recorder, printerfont::Standard, state.LinesPerPage);
+    savings::PrintReport(state, printout);
+
+    QImage image(1700, 2600, QImage::Format_RGB32);
+    image.setDotsPerMeterX(5906);   // 150 dots per inch
+    image.setDotsPerMeterY(5906);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QtPrintDevice::standardFont());
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font(), &image);
+    QVERIFY(!QFontInfo(painter.font()).fixedPitch());
+    const double charWidth = metrics.averageCharWidth();
+    const double lineHeight = metrics.height();
+    for (qsizetype i = 0; i < recorder.lines.size(); ++i)
+        DrawPrintLine(painter, charWidth, metrics.ascent() + i * lineHeight, recorder.lines.at(i));
+    painter.end();
+
+    // The year rows and the Total line: three figures right-aligned at
+    // Tab(17) in 14, Tab(39) in 13 and Tab(61) in 13.
+    const struct Column {
+        int tab;
+        int width;
+    } columns[] = {{17, 14}, {39, 13}, {61, 13}};
+    const auto x = [charWidth](int column) { return int((column - 1) * charWidth); };
+    QList<QList<int>> rightEdges(3);
+    int heading = -1;
+    int currentValueColumn = 0;
+    for (qsizetype i = 0; i < recorder.lines.size(); ++i) {
+        QString text;
+        for (const PrintSegment &segment : recorder.lines.at(i))
+            text += QString(qMax(0, segment.column - 1 - int(text.size())), u' ') + segment.text;
+        if (text.startsWith(QStringLiteral(" Year "))) {
+            heading = int(i);
+            currentValueColumn = int(text.indexOf(QStringLiteral("Current Value"))) + 1;
+        }
+        const bool yearRow = QRegularExpression(QStringLiteral("^ +[0-9]+ ")).match(text).hasMatch();
+        if (!yearRow && !text.startsWith(QStringLiteral(" Total:")))
+            continue;
+        const int top = int(i * lineHeight);
+        for (int c = 0; c < 3; ++c) {
+            const auto [first, last] = inkBetween(image, top, int(top + lineHeight), x(columns[c].tab),
+                                                  x(columns[c].tab + columns[c].width) + int(charWidth));
+            QVERIFY2(last >= 0, qPrintable(text));
+            rightEdges[c].append(last);
+        }
+    }
+    QVERIFY(heading >= 0);
+    for (int c = 0; c < 3; ++c) {
+        QVERIFY(rightEdges.at(c).size() > 10);
+        const auto [low, high] = std::minmax_element(rightEdges.at(c).begin(), rightEdges.at(c).end());
+        QVERIFY2(*high - *low <= 1, qPrintable(QStringLiteral("column %1: right edges from %2 to %3")
+                                                  .arg(c).arg(*low).arg(*high)));
+    }
+    // The heading over the last column ends on the figures' right edge, as
+    // it does in a fixed-pitch font, instead of where the narrow blanks
+    // before it would put it.
+    const int top = int(heading * lineHeight);
+    const auto [first, last] = inkBetween(image, top, int(top + lineHeight), x(currentValueColumn) - int(4 * charWidth),
+                                          image.width());
+    QVERIFY(first >= 0);
+    QVERIFY2(qAbs(last - rightEdges.at(2).first()) <= 2,
+             qPrintable(QStringLiteral("%1 against %2").arg(last).arg(rightEdges.at(2).first())));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -1,0 +1,113 @@
+#include "format/networthfile.h"
+
+#include "format/seqfile.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace networthfile {
+
+namespace {
+
+bool isName(const Cell &cell)
+{
+    return cell.isEmpty() || cell.isText();
+}
+
+bool isAmount(const Cell &cell)
+{
+    return cell.isEmpty() || cell.isNumber();
+}
+
+void writeCell(SeqWriter &w, const Cell &cell, bool name)
+{
+    if (name ? !isName(cell) : !isAmount(cell))
+        throw SeqFormatError(QStringLiteral("a cell of the wrong kind"));
+    w.cell(cell);
+}
+
+} // namespace
+
+std::optional<NetTables> Read(QIODevice &device)
+{
+    if (!device.isSequential() && device.size() > MaxFileBytes)
+        return std::nullopt;
+    const QByteArray bytes = device.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes)
+        return std::nullopt;
+
+    try {
+        SeqReader reader(bytes);
+        NetTables t;
+        t.AssetCount = reader.readWhole();
+        t.LiabilityCount = reader.readWhole();
+        for (int row = NetTables::FirstRow; row <= NetTables::LastRow; ++row) {
+            const Cell cells[] = {reader.readCell(), reader.readCell(), reader.readCell(), reader.readCell()};
+            if (!isName(cells[0]) || !isAmount(cells[1]) || !isName(cells[2]) || !isAmount(cells[3]))
+                return std::nullopt;
+            t.NetAssets(row, NetTables::NameCol) = cells[0];
+            t.NetAssets(row, NetTables::AmountCol) = cells[1];
+            t.NetLiabilities(row, NetTables::NameCol) = cells[2];
+            t.NetLiabilities(row, NetTables::AmountCol) = cells[3];
+        }
+        return t;
+    } catch (const SeqFormatError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<NetTables> ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Read(file);
+}
+
+std::optional<QByteArray> Bytes(const NetTables &tables)
+{
+    SeqWriter w;
+    try {
+        w.whole(tables.AssetCount);
+        w.whole(tables.LiabilityCount);
+        w.endLine();
+        for (int row = NetTables::FirstRow; row <= NetTables::LastRow; ++row) {
+            writeCell(w, tables.NetAssets(row, NetTables::NameCol), true);
+            writeCell(w, tables.NetAssets(row, NetTables::AmountCol), false);
+            writeCell(w, tables.NetLiabilities(row, NetTables::NameCol), true);
+            writeCell(w, tables.NetLiabilities(row, NetTables::AmountCol), false);
+            w.endLine();
+        }
+    } catch (const SeqFormatError &) {
+        return std::nullopt;
+    }
+    return w.bytes();
+}
+
+bool Write(QIODevice &device, const NetTables &tables)
+{
+    const std::optional<QByteArray> bytes = Bytes(tables);
+    return bytes && device.write(*bytes) == bytes->size();
+}
+
+bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap)
+{
+    // The bytes first: a cell that cannot be written leaves the old file alone.
+    const std::optional<QByteArray> bytes = Bytes(tables);
+    if (!bytes)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::unique_ptr<QIODevice> wrapped = wrap ? wrap(file) : nullptr;
+    QIODevice &device = wrapped ? *wrapped : file;
+    if (device.write(*bytes) != bytes->size()) {
+        file.cancelWriting();
+        return false;
+    }
+    wrapped.reset();
+    return file.commit();
+}
+
+} // namespace networthfile

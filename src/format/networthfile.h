@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/netsheet.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+
+// The net worth file: exactly 32 lines in the sequential text format. Line
+// 1 holds the asset and liability counts; lines 2 to 32 hold table rows 1
+// to 31, each the asset name, the asset amount, the liability name and the
+// liability amount, every cell written as it stands (a name quoted, an
+// amount a number, an empty cell an empty field).
+namespace networthfile {
+
+inline constexpr int Lines = 32;
+// No statement of 60 typed lines comes near this; a larger file is refused
+// before it is read.
+inline constexpr qint64 MaxFileBytes = 1024 * 1024;
+
+// Reads a whole file into fresh tables. Its counts are taken as they stand
+// (the worksheet recounts at once); the fields after the 32nd line are not
+// read. Nothing when the file cannot be read: an early end, a count that is
+// no 16-bit whole number, a name that is not a quoted text or empty, an
+// amount that is not a number or empty, or a file over MaxFileBytes.
+std::optional<NetTables> Read(QIODevice &device);
+std::optional<NetTables> ReadFile(const QString &path);
+
+// The file's bytes. False when a cell cannot be written: a name holding a
+// double quotation mark, an amount that is no finite number, a cell of the
+// wrong kind.
+std::optional<QByteArray> Bytes(const NetTables &tables);
+// Writes the file; false when a cell cannot be written (nothing is written
+// then) or the device refused a byte.
+bool Write(QIODevice &device, const NetTables &tables);
+
+// Saves over the path through QSaveFile: the file is replaced only when
+// every byte was written, otherwise the old file stays whole. `wrap`, for
+// tests, puts a device between the writer and the file.
+using DeviceWrap = std::function<std::unique_ptr<QIODevice>(QIODevice &file)>;
+bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap = {});
+
+} // namespace networthfile

@@ -1,0 +1,60 @@
+#include "networth/filing.h"
+
+#include "networth/worksheet.h"
+#include "format/filechoice.h"
+
+namespace networth {
+
+std::optional<Message> NothingToSave(const NetSheet &sheet)
+{
+    if (sheet.AssetCount != 0 || sheet.LiabilityCount != 0)
+        return std::nullopt;
+    return Message{QStringLiteral("No Records to Save"), QStringLiteral("Help")};
+}
+
+Message SavingError(const QString &passText)
+{
+    return {passText + QStringLiteral(" Bad Filename. Must be in the form MYFILE.PQW"), QStringLiteral("Saving Error")};
+}
+
+Message LoadingError()
+{
+    return {QStringLiteral("File not found or wrong format. Check Filename and/or Directory."),
+            QStringLiteral("Loading Error")};
+}
+
+std::optional<Message> LoadQuestion(const NetSheet &sheet)
+{
+    if (Leaving(sheet) != LeaveStep::Ask)
+        return std::nullopt;
+    return Message{sheet.NetFileName
+                       + QStringLiteral(" file in memory will be erased. Do you want to load a file from Disk?."),
+                   QStringLiteral("Changed File in Memory")};
+}
+
+std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText,
+                                 const networthfile::DeviceWrap &wrap)
+{
+    if (!networthfile::Save(filechoice::ResolvePath(chosenDir, passText), sheet, wrap))
+        return SavingError(passText);
+    sheet.NetFileName = passText;
+    sheet.NetChanged = 0;
+    return std::nullopt;
+}
+
+std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText)
+{
+    std::optional<NetTables> tables = networthfile::ReadFile(filechoice::ResolvePath(chosenDir, passText));
+    if (!tables)
+        return LoadingError();
+    NetSheet loaded = sheet;
+    static_cast<NetTables &>(loaded) = std::move(*tables);
+    // A file whose figures cannot be totalled is refused as a whole.
+    if (RecalcSheet(loaded))
+        return LoadingError();
+    loaded.NetFileName = passText;
+    sheet = std::move(loaded);
+    return std::nullopt;
+}
+
+} // namespace networth

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/message.h"
+#include "core/netsheet.h"
+#include "format/networthfile.h"
+
+#include <QString>
+
+#include <optional>
+
+// Saving the worksheet to a net worth file and loading it back.
+namespace networth {
+
+// "No Records to Save" when both lists are empty as last counted.
+std::optional<Message> NothingToSave(const NetSheet &sheet);
+// The chosen name followed by " Bad Filename. Must be in the form MYFILE.PQW".
+Message SavingError(const QString &passText);
+Message LoadingError();
+
+// Before a load replaces lists that hold unsaved changes: the question
+// whose Yes loads and whose No keeps the worksheet; nothing when there is
+// nothing to lose.
+std::optional<Message> LoadQuestion(const NetSheet &sheet);
+
+// Writes the tables as they stand to the file that ChosenDir and PassText
+// name, through a save that replaces the old file only when the whole new
+// one was written. Then NetFileName is the name and NetChanged 0. On
+// failure the message, and the sheet as it was (a file of that name too).
+std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText,
+                                 const networthfile::DeviceWrap &wrap = {});
+
+// Reads the file into fresh tables and recalculates them; only when both
+// succeed do they replace the worksheet's lists, and NetFileName becomes
+// the name. On failure the message, and the sheet as it was. NetChanged is
+// not touched.
+std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText);
+
+} // namespace networth

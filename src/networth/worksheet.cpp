@@ -1,0 +1,432 @@
+#include "networth/worksheet.h"
+
+#include "core/format.h"
+#include "core/numread.h"
+
+#include <cmath>
+#include <limits>
+
+namespace networth {
+
+namespace {
+
+constexpr int kName = NetTables::NameCol;
+constexpr int kAmount = NetTables::AmountCol;
+constexpr int kFirst = NetTables::FirstRow;
+constexpr int kMaxLines = NetTables::MaxLines;
+
+const QString kCellPattern = QStringLiteral("###,,###.00");
+const QString kLinePattern = QStringLiteral("####,,###.00");
+const QString kTotalPattern = QStringLiteral("####,,##0.00");
+
+qint16 &countOf(NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.AssetCount : sheet.LiabilityCount;
+}
+
+bool isEmptyName(const Cell &name)
+{
+    return name.isEmpty() || (name.isText() && name.text().isEmpty());
+}
+
+// A row holds anything a user typed into it.
+bool isUsed(const BoundedTable<Cell> &table, int row)
+{
+    return !isEmptyName(table(row, kName)) || !table(row, kAmount).isEmpty();
+}
+
+// One side tidied into a fresh table: the kept lines in their order, the
+// sub-totals filled, the count and the Currency total. Throws
+// CurrencyOverflow for a figure beyond the range.
+struct Tidied {
+    BoundedTable<Cell> table;
+    qint16 count = 0;
+    Currency total;
+};
+
+Tidied tidy(const BoundedTable<Cell> &old)
+{
+    Tidied t;
+    t.table.redim(0, NetTables::LastRow, kName, kAmount);
+    double runningSum = 0;
+    for (int i = kFirst; i <= kMaxLines; ++i) {
+        const Cell &name = old(i, kName);
+        if (isEmptyName(name))
+            continue;
+        ++t.count;
+        const bool subTotal = IsSubTotal(name);
+        Cell amount = subTotal ? Cell() : old(i, kAmount);
+        const double value = amount.number();
+        t.total += Currency::fromDouble(value);
+        runningSum += value;
+        if (subTotal) {
+            // A sub-total beyond the range could not be added up again.
+            Currency::fromDouble(runningSum);
+            amount = Cell(runningSum);
+            runningSum = 0;
+        }
+        t.table(t.count, kName) = name;
+        t.table(t.count, kAmount) = amount;
+    }
+    return t;
+}
+
+} // namespace
+
+BoundedTable<Cell> &Table(NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.NetAssets : sheet.NetLiabilities;
+}
+
+const BoundedTable<Cell> &Table(const NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.NetAssets : sheet.NetLiabilities;
+}
+
+qint16 Count(const NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.AssetCount : sheet.LiabilityCount;
+}
+
+Currency Total(const NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.AssetTotal : sheet.LiabilityTotal;
+}
+
+NetEdit &Edit(NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.AssetEdit : sheet.LiabilityEdit;
+}
+
+const NetEdit &Edit(const NetSheet &sheet, Side side)
+{
+    return side == Side::Assets ? sheet.AssetEdit : sheet.LiabilityEdit;
+}
+
+QString Caption()
+{
+    return QStringLiteral("Net Worth Statement");
+}
+
+QString Heading(Side side)
+{
+    return side == Side::Assets ? QStringLiteral(" Assets") : QStringLiteral(" Liabilities");
+}
+
+QString TotalName(Side side)
+{
+    return side == Side::Assets ? QStringLiteral("Total Assets") : QStringLiteral("Total Liabilities");
+}
+
+QString NetWorthCaption()
+{
+    return QStringLiteral(" Net Worth  =");
+}
+
+QString ChangedNotice()
+{
+    return QStringLiteral("Changes made, Calculate");
+}
+
+QString BlankLineName()
+{
+    return QStringLiteral("BlankLine");
+}
+
+QString HelpText()
+{
+    const char *const lines[] = {
+        "                         To close this Help box click outside of box or <ENTER>.",
+        "Load a file from disk or start a new file. Load NetSampl.PQW to try out the various features.",
+        "To start new file, Click on either spreadsheet, choose cell by clicking on it or use arrow keys. "
+        "Selected Cell will show dotted line around it, enter your data.",
+        "Place catagory names in first column and values in the second column. Delete an entry with the "
+        "Backspace key.",
+        "Enter the exact words Sub Total in first column at the end of each group where you want it to appear.",
+        "Empty rows are not allowed, for a blank row enter a space in column one. (It's no longer empty). To "
+        "remove a row, delete all entries in that row then Calculate.",
+        "Column two will only accept figures and the period key as the decimal separator. Names or Values can "
+        "be changed at any time.",
+        "To insert a new line, Click the row where required then the Insert Blank Line button, type in the "
+        "line number shown in the Dialog box then OK.",
+        "You must Calculate after any changes, to reformat the spreadsheet and Totals.",
+    };
+    QString text;
+    for (const char *line : lines)
+        text += QLatin1String(line) + QStringLiteral("\n\n");
+    return text + QString(70, QLatin1Char(' ')) + QStringLiteral("End");
+}
+
+Message RowLimitMessage()
+{
+    return {QStringLiteral("30 Row limit."), QStringLiteral("Help")};
+}
+
+Message TooLargeMessage()
+{
+    return {QStringLiteral("Wrong entry, amounts and totals are limited to ")
+                + FormatPicture(Currency::fromRaw(std::numeric_limits<qint64>::max()), kCellPattern)
+                + QLatin1Char('.'),
+            QStringLiteral("Help")};
+}
+
+GridSpec SheetGridSpec(Side side)
+{
+    GridSpec spec;
+    spec.rows = 2;
+    spec.cols = GridCols;
+    spec.widthDeltaTwips = {2400, 920};
+    spec.columnAlign = {Align::Left, Align::Right};
+    spec.headingAlign = {Align::Left, Align::Left};
+    spec.headings = {Heading(side), QString()};
+    return spec;
+}
+
+bool IsSubTotal(const Cell &name)
+{
+    return name.isText() && name.text().compare(QLatin1String("Sub Total"), Qt::CaseInsensitive) == 0;
+}
+
+void OpenSheet(NetSheet &sheet)
+{
+    sheet.NetTables::clear();
+    // Typing starts at the first line's name: the heading row takes none.
+    sheet.AssetEdit = NetEdit{1, 0, QString()};
+    sheet.LiabilityEdit = NetEdit{1, 0, QString()};
+    RecalcSheet(sheet);
+}
+
+std::optional<Message> RecalcSheet(NetSheet &sheet)
+{
+    try {
+        Tidied assets = tidy(sheet.NetAssets);
+        Tidied liabilities = tidy(sheet.NetLiabilities);
+        const Currency netWorth = assets.total - liabilities.total;
+        sheet.NetAssets = std::move(assets.table);
+        sheet.AssetCount = assets.count;
+        sheet.AssetTotal = assets.total;
+        sheet.NetLiabilities = std::move(liabilities.table);
+        sheet.LiabilityCount = liabilities.count;
+        sheet.LiabilityTotal = liabilities.total;
+        sheet.NetWorth = netWorth;
+    } catch (const CurrencyOverflow &) {
+        return TooLargeMessage();
+    }
+    return std::nullopt;
+}
+
+void ShowSide(const NetSheet &sheet, Side side, TextGrid &grid)
+{
+    const BoundedTable<Cell> &table = Table(sheet, side);
+    const int count = Count(sheet, side);
+    QList<QStringList> rows;
+    rows.reserve(GridRows - 1);
+    for (int i = 1; i < GridRows; ++i) {
+        if (i <= count) {
+            const Cell &amount = table(i, kAmount);
+            rows.append({table(i, kName).text(),
+                         amount.number() > 0 ? FormatPicture(amount.number(), kLinePattern) : QString()});
+        } else if (i == count + 3) {
+            rows.append({TotalName(side), FormatPicture(Total(sheet, side), kTotalPattern)});
+        } else {
+            rows.append({QString(), QString()});
+        }
+    }
+    grid.setRows(GridRows);
+    grid.setText(0, kName, Heading(side));
+    grid.setRowTexts(1, rows);
+}
+
+QString NetWorthText(const NetSheet &sheet)
+{
+    return FormatPicture(sheet.NetWorth, kLinePattern);
+}
+
+void MoveEditCell(NetSheet &sheet, Side side, int row, int col)
+{
+    NetEdit &edit = Edit(sheet, side);
+    edit.EditRow = qint16(row);
+    edit.EditCol = qint16(col);
+    edit.EditBuffer.clear();
+}
+
+namespace {
+
+// Step 6 of typing: the edit cell of the table and of the grid take the buffer.
+void writeEditCell(NetSheet &sheet, Side side, const Cell &amount, TextGrid &grid)
+{
+    const NetEdit &edit = Edit(sheet, side);
+    BoundedTable<Cell> &table = Table(sheet, side);
+    if (edit.EditCol == kName) {
+        table(edit.EditRow, kName) = Cell(edit.EditBuffer);
+        grid.setText(edit.EditRow, kName, edit.EditBuffer);
+    } else {
+        table(edit.EditRow, kAmount) = amount;
+        grid.setText(edit.EditRow, kAmount,
+                     amount.isEmpty() ? QString() : FormatPicture(amount.number(), kCellPattern));
+    }
+}
+
+// The amount a buffer stands for: empty for an empty buffer, else its
+// leading number; nothing when the figure is beyond the Currency range.
+std::optional<Cell> amountOf(const QString &buffer)
+{
+    if (buffer.isEmpty())
+        return Cell();
+    const double value = ReadNumber(buffer);
+    try {
+        Currency::fromDouble(value);
+    } catch (const CurrencyOverflow &) {
+        return std::nullopt;
+    }
+    return Cell(value);
+}
+
+} // namespace
+
+KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
+{
+    KeyOutcome out;
+    NetEdit &edit = Edit(sheet, side);
+    if (edit.EditRow > kMaxLines) {
+        out.message = RowLimitMessage();
+        return out;
+    }
+    if (edit.EditRow < kFirst)
+        return out;   // the heading row is never typed into
+    if (key == QLatin1Char('\r')) {
+        out.moveDown = true;
+        return out;
+    }
+    out.toEditCell = true;
+    if (key == QLatin1Char('\b')) {
+        if (edit.EditCol == kName) {
+            edit.EditBuffer = grid.text(edit.EditRow, kName);
+            edit.EditBuffer.chop(1);
+        } else {
+            edit.EditBuffer.clear();
+        }
+        writeEditCell(sheet, side, Cell(), grid);
+        out.changed = true;
+        return out;
+    }
+    if (edit.EditCol == kName) {
+        if (key == QLatin1Char('"')) {
+            out.toEditCell = false;
+            out.beep = true;
+            return out;
+        }
+        edit.EditBuffer += key;
+        writeEditCell(sheet, side, Cell(), grid);
+        out.changed = true;
+        return out;
+    }
+    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+    if (!digit && key != QLatin1Char('.')) {
+        out.toEditCell = false;
+        out.beep = true;
+        return out;
+    }
+    // At most two characters after the first period.
+    const qsizetype period = edit.EditBuffer.indexOf(QLatin1Char('.'));
+    if (period >= 0 && edit.EditBuffer.size() - period - 1 >= 2) {
+        out.toEditCell = false;
+        return out;
+    }
+    const std::optional<Cell> amount = amountOf(edit.EditBuffer + key);
+    if (!amount) {
+        out.toEditCell = false;
+        out.message = TooLargeMessage();
+        return out;
+    }
+    edit.EditBuffer += key;
+    writeEditCell(sheet, side, *amount, grid);
+    out.changed = true;
+    return out;
+}
+
+KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid)
+{
+    KeyOutcome out;
+    NetEdit &edit = Edit(sheet, side);
+    if (edit.EditRow < kFirst || edit.EditRow >= grid.rows())
+        return out;
+    out.toEditCell = true;
+    out.changed = true;
+    grid.setText(edit.EditRow, edit.EditCol, QString());
+    // Rows past the table's last one are only the grid's.
+    if (edit.EditRow <= NetTables::LastRow)
+        Table(sheet, side)(edit.EditRow, edit.EditCol) = Cell();
+    edit.EditBuffer.clear();
+    return out;
+}
+
+int InsertLineNumber(const QString &answer)
+{
+    const double value = std::nearbyint(ReadNumber(answer));
+    // Far beyond any line: no line at all.
+    if (!(std::fabs(value) < 1e6))
+        return 0;
+    return int(value);
+}
+
+bool InsertBlankLine(NetSheet &sheet, Side side, int n)
+{
+    if (n < kFirst || n >= kMaxLines - 1)
+        return false;
+    qint16 &count = countOf(sheet, side);
+    if (count >= kMaxLines)
+        return false;
+    BoundedTable<Cell> &table = Table(sheet, side);
+    // Every line from n on moves, the typed ones below the counted lines too.
+    int last = 0;
+    for (int i = kMaxLines; i >= kFirst; --i) {
+        if (isUsed(table, i)) {
+            last = i;
+            break;
+        }
+    }
+    if (last >= kMaxLines)
+        return false;   // the last row would be pushed off the list
+    for (int i = last + 1; i > n; --i) {
+        table(i, kName) = table(i - 1, kName);
+        table(i, kAmount) = table(i - 1, kAmount);
+    }
+    ++count;
+    table(n, kName) = Cell(BlankLineName());
+    if (side == Side::Assets)
+        table(n, kAmount) = Cell();
+    else
+        table(n, kAmount) = Cell(0.0);
+    return true;
+}
+
+namespace {
+bool hasUnsavedLines(const NetSheet &sheet)
+{
+    return sheet.NetChanged == 1 && (sheet.AssetCount != 0 || sheet.LiabilityCount != 0);
+}
+} // namespace
+
+LeaveStep Leaving(const NetSheet &sheet)
+{
+    if (sheet.NetChanged != 1)
+        return LeaveStep::ClearAndClose;
+    return hasUnsavedLines(sheet) ? LeaveStep::Ask : LeaveStep::CloseAsIs;
+}
+
+Message LeaveQuestion(const NetSheet &sheet)
+{
+    return {sheet.NetFileName
+                + QStringLiteral(" file in memory will be erased. Do you want to go back and save it to Disk?."),
+            QStringLiteral("Changed File in Memory")};
+}
+
+void ClearOnLeaving(NetSheet &sheet)
+{
+    sheet.NetChanged = 0;
+    sheet.NetFileName.clear();
+    sheet.NetTables::clear();
+}
+
+} // namespace networth
