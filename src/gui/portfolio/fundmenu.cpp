@@ -8,6 +8,7 @@
 #include "gui/kit/look.h"
 #include "gui/portfolio/currvalue.h"
 #include "gui/portfolio/table1.h"
+#include "gui/portfolio/recordentry.h"
 #include "portfolio/filing.h"
 #include "portfolio/menutexts.h"
 #include "portfolio/sorting.h"
@@ -140,7 +141,8 @@ void FundMenu::saveFile()
 
 void FundMenu::editRecords()
 {
-    m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Add and Edit Records")));
+    hide();
+    (new RecordEntry(m_context, this))->show();
 }
 
 void FundMenu::sortRecords()
