@@ -39,12 +39,6 @@ constexpr ButtonSpec kButtons[] = {
     {"Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805},
 };
 
-// The forms that these buttons open are not part of the program yet.
-Message NotYetMessage(const QString &what)
-{
-    return Message{what + QStringLiteral(" is not available yet: its form comes with a later version."),
-                   QStringLiteral("Help")};
-}
 
 } // namespace
 
