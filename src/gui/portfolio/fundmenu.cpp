@@ -39,7 +39,6 @@ constexpr ButtonSpec kButtons[] = {
     {"Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805},
 };
 
-
 } // namespace
 
 FundMenu::FundMenu(const FormContext &context)
