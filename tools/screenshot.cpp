@@ -9,6 +9,8 @@
 #include "networth/filing.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
+#include "gui/kit/helpwindow.h"
+#include "common/menu.h"
 #include "gui/kit/look.h"
 #include "app/menumain.h"
 #include "gui/kit/numericbox.h"
@@ -23,11 +25,13 @@
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/income.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/recordentry.h"
 #include "portfolio/filing.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +114,15 @@ int main(int argc, char *argv[])
     Shell shell(state, dialogs);
     shell.start();
     save(shell.menu(), folder, QStringLiteral("MenuMain"));
+
+    // The program's own help window, where the desktop has no browser.
+    {
+        HelpWindow *help = HelpWindow::open(Shell::helpPath(menu::HowToHelpFile()), QStringLiteral("CdnMort"));
+        save(help, folder, QStringLiteral("HelpWindow"));
+        HelpWindow::open(Shell::helpPath(menu::GuideHelpFile()), QStringLiteral("bookvalue"));
+        save(help, folder, QStringLiteral("HelpWindow-guide"));
+        delete help;
+    }
 
     {
         AboutDemo about(shell.context());
@@ -281,6 +294,14 @@ int main(int argc, char *argv[])
         portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
         form->UpdateInfoBox();
         save(form, folder, QStringLiteral("FundMenu"));
+        // The record entry form on the sample's first fund, at its first record.
+        auto *entry = new RecordEntry(shell.context(), form);
+        entry->show();
+        auto *funds = entry->findChild<QComboBox *>(QStringLiteral("Funds"));
+        funds->setCurrentIndex(0);
+        emit funds->activated(0);
+        save(entry, folder, QStringLiteral("RecordEntry"));
+        entry->unload();
         form->unload();
         state.RecCount = 0;
         state.ItemCount = 0;
