@@ -7,6 +7,7 @@
 #include "gui/kit/incurval.h"
 #include "gui/networth/dispnet.h"
 #include "networth/filing.h"
+#include "networth/report.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/helpwindow.h"
@@ -323,6 +324,14 @@ int main(int argc, char *argv[])
                             QStringLiteral("NetSampl.PQW"));
         click(form, "Calc7");
         save(form, folder, QStringLiteral("DispNet"));
+        for (const qint16 fontMode : {printerfont::Standard, printerfont::Courier}) {
+            state.PrinterFontMode = fontMode;
+            saveReport(state, folder,
+                       fontMode == printerfont::Courier ? QStringLiteral("DispNet-report-courier")
+                                                        : QStringLiteral("DispNet-report"),
+                       [&state](Printout &p) { networth::PrintSheet(state.Worksheet, QStringLiteral("The Sample Family"), p); });
+        }
+        state.PrinterFontMode = printerfont::Standard;
         click(form, "Help9");
         save(form, folder, QStringLiteral("DispNet-help"));
         form->unload();
