@@ -5,10 +5,24 @@
 
 QString FormatBoxText(Currency value, const QString &pattern, int width, const QString &suffix)
 {
-    return RightAlign(FormatPicture(value, pattern), width) + suffix;
+    return RightAlignFigure(FormatPicture(value, pattern), width) + suffix;
 }
 
 int FilterBoxKey(const BoxSpec &boxSpec, int keyAscii)
 {
     return boxSpec.filter == KeyFilter::Digit ? FilterDigitKey(keyAscii) : FilterDecimalKey(keyAscii);
+}
+
+bool FitsBox(const BoxSpec &boxSpec, Currency value)
+{
+    return boxSpec.allowMinus || value >= Currency();
+}
+
+bool InputsFitBoxes(const BoundedArray<Currency> &inputVals, const QList<BoxSpec> &boxes)
+{
+    for (const BoxSpec &box : boxes) {
+        if (!FitsBox(box, inputVals[box.field]))
+            return false;
+    }
+    return true;
 }
