@@ -3,9 +3,11 @@
 #include "app/shell.h"
 #include "core/appstate.h"
 #include "gui/kit/fileopen.h"
+#include "gui/portfolio/currvalue.h"
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
+#include "support/portfoliodriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -22,12 +24,13 @@
 class TestFundMenu : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
+    InvestmentManagerDriver driver;
+    AppState *state = nullptr;
+    ScriptedDialogs *dialogs = nullptr;
+    Shell *shell = nullptr;
     QPointer<FundMenu> form;
 
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
     QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
     QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
     void click(const char *name)
@@ -54,31 +57,14 @@ class TestFundMenu : public QObject {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
-        shell->menu()->findChild<QPushButton *>(QStringLiteral("Manager"))->click();
-        flushDeletes();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<FundMenu *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QVERIFY(!shell->menu());
+        driver.start();
+        state = driver.state.get();
+        dialogs = driver.dialogs.get();
+        shell = driver.shell.get();
+        form = driver.menu;
     }
 
-    void cleanup()
-    {
-        if (form)
-            form->unload();
-        flushDeletes();
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        QVERIFY(dialogs->modalScripts.isEmpty());
-        shell.reset();
-        QLocale::setDefault(QLocale::c());
-    }
+    void cleanup() { driver.finish(); }
 
     void controlsAtTheirPlaces_data()
     {
@@ -140,12 +126,24 @@ private slots:
             QCOMPARE(dialogs->last().text, QStringLiteral("No Records in Memory"));
             QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         }
-        // With a record in memory the test lets the user through (to a form
-        // that comes later).
+        // With a record in memory the test lets the user through: to the
+        // fund chooser, and to the current prices form.
         fixture::boughtAndSold(*state);
         dialogs->clear();
+        dialogs->modalScripts.append([](QDialog &d) { d.findChild<QPushButton *>("Command2")->click(); });
         click("Display");
-        QVERIFY(dialogs->last().text != QStringLiteral("No Records in Memory"));
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(dialogs->modalScripts.isEmpty());
+        click("CompCurr");
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(!form->isVisible());
+        CurrValue *prices = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<CurrValue *>(w); c && c->isVisible())
+                prices = c;
+        QVERIFY(prices);
+        prices->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
+        QVERIFY(form->isVisible());
     }
 
     void leavingAsksAboutUnsavedRecords_data()
