@@ -5,6 +5,7 @@
 #include <QRect>
 
 class QStyle;
+class QLabel;
 class QWidget;
 
 // The program's look: colours written &H00BBGGRR& (blue, green, red), places
@@ -44,5 +45,10 @@ void setRoleColor(QWidget *widget, int role, quint32 bbggrr);
 // of black inside the button or box that has the focus.
 QStyle *createStyle();
 inline constexpr int FocusFrameWidth = 2;
+
+// Shows a figure in a label whole: the label's font shrinks, a half point at
+// a time, until the figure fits its width, and grows back to `points` for a
+// figure that fits. A figure is never shown cut.
+void showFigure(QLabel *label, const QString &figure, double points);
 
 } // namespace look
