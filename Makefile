@@ -1,5 +1,7 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make sanitize  builds a Debug build with the address, leak and undefined-
+#                behaviour checks in build-sanitize and runs every test in it
 # make install PREFIX=...  installs the program, its help and samples and its
 #            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
 # make package  builds a Debian package (.deb) in the build folder
@@ -7,12 +9,13 @@
 # make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
 BUILD := build
+SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 BENCH_BUILD := build-bench
 FUZZ_SECONDS ?= 600
 FUZZ_CXX ?= clang++
 
-.PHONY: run test build deps screenshot clean fuzz install package bench
+.PHONY: run test build deps screenshot clean fuzz sanitize install package bench
 
 run: deps
 	cmake -S . -B $(BUILD) -G Ninja
@@ -29,6 +32,15 @@ build: deps
 deps:
 	scripts/deps
 
+# A leak, an address error or undefined behaviour fails the test it happens in.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLEDGERWICK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest -j$$(nproc) --output-on-failure
+
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -43,7 +55,7 @@ screenshot:
 	scripts/screenshot
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
 
 # Builds the program and its benchmarks in their own folder, then times every
 # case against its anchor under the offscreen platform; the table and

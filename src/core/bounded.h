@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// An index outside a table's bounds. In debug builds it also asserts; in
-// release the current action catches it and reports its own failure.
+// An index outside a table's bounds, thrown in every build type: the current
+// action catches it and reports its own failure, and a test can check it.
 class IndexOutOfRange : public std::out_of_range {
 public:
     explicit IndexOutOfRange(const std::string &what) : std::out_of_range(what) {}
@@ -38,7 +36,6 @@ private:
     std::size_t slot(int i) const
     {
         if (i < m_lower || i > upper()) {
-            Q_ASSERT_X(false, "BoundedArray", "index out of bounds");
             bounded_detail::fail("array", i, m_lower, upper());
         }
         return std::size_t(i - m_lower);
@@ -74,11 +71,9 @@ private:
     std::size_t slot(int row, int col) const
     {
         if (row < m_rowLower || row > rowUpper()) {
-            Q_ASSERT_X(false, "BoundedTable", "row out of bounds");
             bounded_detail::fail("table row", row, m_rowLower, rowUpper());
         }
         if (col < m_colLower || col > colUpper()) {
-            Q_ASSERT_X(false, "BoundedTable", "column out of bounds");
             bounded_detail::fail("table column", col, m_colLower, colUpper());
         }
         return std::size_t(row - m_rowLower) * std::size_t(m_cols) + std::size_t(col - m_colLower);

@@ -23,24 +23,9 @@ Tables EmptyTables()
 
 std::optional<Tables> Read(QIODevice &device)
 {
-    QByteArray bytes;
-    if (!device.isSequential()) {
-        if (device.size() - device.pos() > MaxFileBytes)
-            return std::nullopt;
-        bytes = device.readAll();
-    } else {
-        // A stream of unknown length is read in pieces up to the limit.
-        while (bytes.size() <= MaxFileBytes) {
-            const QByteArray piece = device.read(64 * 1024);
-            if (piece.isEmpty())
-                break;
-            bytes += piece;
-        }
-    }
-    if (bytes.size() > MaxFileBytes)
-        return std::nullopt;
-
     try {
+        // A file over the limit is refused before it is read.
+        const QByteArray bytes = ReadSeqFile(device, MaxFileBytes);
         SeqReader reader(bytes);
         const qint16 recCount = reader.readWhole();
         const qint16 itemCount = reader.readWhole();
@@ -102,13 +87,13 @@ bool Write(QIODevice &device, const AppState &state)
             w.date(*date);
             w.endLine();
         }
+        WriteSeqFile(device, w);
     } catch (const SeqFormatError &) {
         return false;
     } catch (const IndexOutOfRange &) {
         return false;
     }
-    const QByteArray bytes = w.bytes();
-    return device.write(bytes) == bytes.size();
+    return true;
 }
 
 bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap)

@@ -2,6 +2,8 @@
 
 #include "core/numread.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -128,8 +130,27 @@ QString quoteForMessage(const QString &text)
 // ---------------------------------------------------------------------------
 // SeqWriter
 
+void SeqWriter::checkUsable() const
+{
+    if (refused())
+        throw SeqFormatError(m_refusal);
+}
+
+void SeqWriter::refuse(const QString &message)
+{
+    m_refusal = message;
+    throw SeqFormatError(message);
+}
+
+QByteArray SeqWriter::bytes() const
+{
+    checkUsable();
+    return m_bytes;
+}
+
 void SeqWriter::field(const QByteArray &encoded)
 {
+    checkUsable();
     if (m_lineOpen)
         m_bytes.append(',');
     m_bytes.append(encoded);
@@ -138,8 +159,9 @@ void SeqWriter::field(const QByteArray &encoded)
 
 void SeqWriter::text(const QString &value)
 {
+    checkUsable();
     if (value.contains(QLatin1Char('"')))
-        throw SeqFormatError(
+        refuse(
             QStringLiteral("A text with a double quotation mark cannot be saved: %1").arg(value));
     QByteArray encoded;
     encoded.append('"');
@@ -150,8 +172,9 @@ void SeqWriter::text(const QString &value)
 
 void SeqWriter::whole(int value)
 {
+    checkUsable();
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        throw SeqFormatError(
+        refuse(
             QStringLiteral("The whole number %1 is outside -32768 to 32767 and cannot be saved.")
                 .arg(value));
     field(QByteArray::number(value));
@@ -164,13 +187,19 @@ void SeqWriter::currency(Currency value)
 
 void SeqWriter::number(double value)
 {
-    field(numberField(value));
+    checkUsable();
+    try {
+        field(numberField(value));
+    } catch (const SeqFormatError &e) {
+        refuse(e.message());
+    }
 }
 
 void SeqWriter::date(const QDate &value)
 {
+    checkUsable();
     if (!value.isValid() || value.year() < 1 || value.year() > 9999)
-        throw SeqFormatError(
+        refuse(
             QStringLiteral("Only a calendar date from year 1 to year 9999 can be saved."));
     const QString s = QStringLiteral("#%1-%2-%3#")
                           .arg(value.year(), 4, 10, QLatin1Char('0'))
@@ -198,6 +227,7 @@ void SeqWriter::cell(const Cell &value)
 
 void SeqWriter::endLine()
 {
+    checkUsable();
     m_bytes.append("\r\n");
     m_lineOpen = false;
 }
@@ -270,6 +300,51 @@ QByteArray SeqWriter::numberField(double value)
         out.append(digits);
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// Whole files
+
+QByteArray ReadSeqFile(QIODevice &device, qint64 limit)
+{
+    const auto tooLarge = [limit] {
+        return SeqFormatError(QStringLiteral("The file is larger than %1 bytes, more than any data file holds.")
+                                  .arg(limit));
+    };
+    if (!device.isSequential() && device.size() - device.pos() > limit)
+        throw tooLarge();
+    QByteArray bytes = device.read(limit + 1);
+    if (bytes.size() > limit)
+        throw tooLarge();
+    if (const auto *file = qobject_cast<QFileDevice *>(&device); file && file->error() != QFileDevice::NoError)
+        throw SeqFormatError(QStringLiteral("The file could not be read: %1").arg(file->errorString()));
+    return bytes;
+}
+
+QByteArray ReadSeqFile(const QString &path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SeqFormatError(QStringLiteral("%1 could not be opened: %2").arg(path, file.errorString()));
+    return ReadSeqFile(file, limit);
+}
+
+void WriteSeqFile(QIODevice &device, const SeqWriter &writer)
+{
+    const QByteArray bytes = writer.bytes();
+    if (device.write(bytes) != bytes.size())
+        throw SeqFormatError(QStringLiteral("The file could not be written: %1").arg(device.errorString()));
+}
+
+void SaveSeqFile(const QString &path, const SeqWriter &writer)
+{
+    // A refused field fails before the old file is touched at all.
+    const QByteArray bytes = writer.bytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw SeqFormatError(QStringLiteral("%1 could not be opened: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw SeqFormatError(QStringLiteral("%1 could not be saved: %2").arg(path, file.errorString()));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+class QIODevice;
+
 #include <stdexcept>
 
 // The line-oriented text format of the portfolio and net worth files.
@@ -31,8 +33,9 @@
 //   date    #yyyy-mm-dd# (#1996-01-15#); an invalid date or a year outside
 //           1..9999 is refused.
 //   empty   nothing, so two commas (or a comma and the line end) meet.
-// The bytes are UTF-8. A refused field throws SeqFormatError and writes
-// nothing, so the writer stays usable and holds the fields before it.
+// The bytes are UTF-8. A refused field throws SeqFormatError and ends the
+// whole write: the writer is spent, and every later field and bytes() throw
+// the same error again, so no file is ever made of the fields around it.
 // endLine() right after another endLine() (or at the start) writes a line
 // that holds one empty field.
 //
@@ -100,7 +103,9 @@ public:
     void endLine();
 
     // Everything written so far; a line not yet ended has no line end.
-    QByteArray bytes() const { return m_bytes; }
+    // Throws the refusal once a field was refused.
+    QByteArray bytes() const;
+    bool refused() const { return !m_refusal.isEmpty(); }
 
     // The written form of a single field, without separators.
     static QByteArray currencyField(Currency value);
@@ -108,10 +113,36 @@ public:
 
 private:
     void field(const QByteArray &encoded);
+    void checkUsable() const;
+    [[noreturn]] void refuse(const QString &message);
 
     QByteArray m_bytes;
     bool m_lineOpen = false;
+    QString m_refusal;
 };
+
+// Reading and writing whole data files. Each throws SeqFormatError with a
+// description of what went wrong; the caller shows its own load or save
+// message.
+
+// No valid portfolio or net worth file comes near this size, so a larger one
+// is refused before any of it is read.
+constexpr qint64 kMaxSeqFileBytes = 16 * 1024 * 1024;
+
+// The whole content of an open device. A device that holds more than `limit`
+// bytes is refused: one that tells its size before anything is read, one
+// that streams after limit + 1 bytes.
+QByteArray ReadSeqFile(QIODevice &device, qint64 limit = kMaxSeqFileBytes);
+// The same for a file by name, which must exist and be readable.
+QByteArray ReadSeqFile(const QString &path, qint64 limit = kMaxSeqFileBytes);
+
+// Writes what the writer holds to an open device; a writer that refused a
+// field, or a device that takes fewer bytes than given, fails.
+void WriteSeqFile(QIODevice &device, const SeqWriter &writer);
+// Saves the writer's file under `path` through a temporary file that
+// replaces it only when every byte was written: any failure, a refused field
+// included, leaves the old file whole.
+void SaveSeqFile(const QString &path, const SeqWriter &writer);
 
 class SeqReader {
 public:

@@ -175,7 +175,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString documents = dir.filePath(QStringLiteral("Documents"));
-        QVERIFY(Shell::copySamplesTo(documents).contains(QStringLiteral("Dtasampl.PQS")));
+        const QStringList copied = Shell::copySamplesTo(documents);
+        QVERIFY(copied.contains(QStringLiteral("Dtasampl.PQS")));
+        QVERIFY(copied.contains(QStringLiteral("NetSampl.PQW")));
         QFile copy(documents + QStringLiteral("/Dtasampl.PQS"));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QVERIFY(copy.readAll().startsWith("42,5,\"All Records\",\"31\"\r\n"));

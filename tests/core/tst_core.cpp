@@ -616,9 +616,7 @@ void TestCore::boundedArray()
 {
     BoundedArray<int> a;
     QVERIFY(a.isEmpty());
-#ifdef QT_NO_DEBUG
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, a[0]);
-#endif
     a.redim(-2, 3);
     QCOMPARE(a.lower(), -2);
     QCOMPARE(a.upper(), 3);
@@ -626,12 +624,10 @@ void TestCore::boundedArray()
         a[i] = 10 * i;
     for (int i = -2; i <= 3; ++i)
         QCOMPARE(a[i], 10 * i);
-#ifdef QT_NO_DEBUG
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, a[-3]);
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, a[4]);
     const BoundedArray<int> &view = a;
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, view[4]);
-#endif
     // A new size starts from default values.
     a.redim(0, 1);
     QCOMPARE(a[0], 0);
@@ -654,7 +650,6 @@ void TestCore::boundedTable()
     for (int r = 0; r <= 5; ++r)
         for (int c = 1; c <= 101; ++c)
             QCOMPARE(t(r, c), r * 1000 + c);
-#ifdef QT_NO_DEBUG
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, t(6, 1));
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, t(-1, 1));
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, t(0, 0));
@@ -662,9 +657,7 @@ void TestCore::boundedTable()
     t.release();
     QVERIFY(t.isEmpty());
     QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, t(0, 0));
-#else
-    QSKIP("out-of-range checks assert in a debug build");
-#endif
+
 }
 
 void TestCore::memoryGrid()

@@ -2,12 +2,17 @@
 
 #include "../fuzz/fuzzdrive.h"
 #include "../fuzz/replay.h"
+#include "support/faildevice.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <cmath>
 #include <cstring>
@@ -50,6 +55,35 @@ QStringList readCells(const QByteArray &file)
     return out;
 }
 
+// Bytes read from memory, counting what the reader took; sequential ones
+// tell no size.
+class CountingDevice : public QIODevice {
+public:
+    CountingDevice(QByteArray data, bool sequential) : m_data(std::move(data)), m_sequential(sequential) {}
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? 0 : m_data.size(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_at + QIODevice::bytesAvailable(); }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_at);
+        if (n <= 0)
+            return m_sequential ? -1 : 0;
+        std::memcpy(data, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        bytesRead += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_at = 0;
+    bool m_sequential;
+};
+
 } // namespace
 
 class TestSeqFile : public QObject {
@@ -69,7 +103,10 @@ private slots:
     void cellsOfEveryKind();
     void dates_data();
     void dates();
+    void writerRefuses_data();
     void writerRefuses();
+    void saveCommitsOnlyAWholeFile();
+    void readRefusesAFileTooLarge();
     void writerIgnoresLocale();
 
     void readingRules_data();
@@ -307,28 +344,124 @@ void TestSeqFile::dates()
     QCOMPARE(r.readCell().date(), value);
 }
 
+void TestSeqFile::writerRefuses_data()
+{
+    QTest::addColumn<std::function<void(SeqWriter &)>>("refused");
+    QTest::addColumn<QString>("message");
+    using Write = std::function<void(SeqWriter &)>;
+    QTest::newRow("quotation mark") << Write([](SeqWriter &w) { w.text(QStringLiteral("the \"best\" fund")); })
+                                    << "A text with a double quotation mark cannot be saved: the \"best\" fund";
+    QTest::newRow("whole above") << Write([](SeqWriter &w) { w.whole(32768); }) << "32768";
+    QTest::newRow("whole below") << Write([](SeqWriter &w) { w.whole(-32769); }) << "-32769";
+    QTest::newRow("infinity") << Write([](SeqWriter &w) { w.number(std::numeric_limits<double>::infinity()); })
+                              << "infinite";
+    QTest::newRow("NaN cell") << Write([](SeqWriter &w) { w.cell(Cell(std::nan(""))); }) << "infinite";
+    QTest::newRow("no date") << Write([](SeqWriter &w) { w.date(QDate()); }) << "calendar date";
+    QTest::newRow("year 10000") << Write([](SeqWriter &w) { w.date(QDate(10000, 1, 1)); }) << "calendar date";
+    QTest::newRow("year -44") << Write([](SeqWriter &w) { w.date(QDate(-44, 3, 15)); }) << "calendar date";
+}
+
+// A refused field ends the whole write: nothing after it is taken, so no
+// file is made whose later fields stand one place early.
 void TestSeqFile::writerRefuses()
 {
+    QFETCH(std::function<void(SeqWriter &)>, refused);
+    QFETCH(QString, message);
     SeqWriter w;
     w.whole(1);
     try {
-        w.text(QStringLiteral("the \"best\" fund"));
-        QFAIL("a text with a quotation mark was written");
+        refused(w);
+        QFAIL("a field that cannot be read back was written");
     } catch (const SeqFormatError &e) {
-        QVERIFY2(e.message().contains(QLatin1String("double quotation mark")), e.what());
-        QVERIFY(e.message().contains(QLatin1String("the \"best\" fund")));
+        QVERIFY2(e.message().contains(message), e.what());
     }
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.whole(32768));
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.whole(-32769));
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.number(std::numeric_limits<double>::infinity()));
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.cell(Cell(std::nan(""))));
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.date(QDate()));
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.date(QDate(10000, 1, 1)));
-    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.date(QDate(-44, 3, 15)));
-    // A refused field leaves no trace: the line goes on as if it was not there.
-    w.whole(2);
-    w.endLine();
-    QCOMPARE(w.bytes(), QByteArray("1,2\r\n"));
+    QVERIFY(w.refused());
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.whole(2));
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.text(QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.empty());
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, w.endLine());
+    try {
+        (void)w.bytes();
+        QFAIL("a refused write still gave its bytes");
+    } catch (const SeqFormatError &e) {
+        QVERIFY2(e.message().contains(message), e.what());
+    }
+}
+
+// A save replaces the old file only with a whole new one.
+void TestSeqFile::saveCommitsOnlyAWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FUNDS.PQS"));
+    const auto contents = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    SeqWriter good;
+    good.text(QStringLiteral("Acme"));
+    good.whole(3);
+    good.endLine();
+    SaveSeqFile(path, good);
+    QCOMPARE(contents(), QByteArray("\"Acme\",3\r\n"));
+
+    SeqWriter bad;
+    bad.text(QStringLiteral("New"));
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, bad.whole(40000));
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, SaveSeqFile(path, bad));
+    QCOMPARE(contents(), QByteArray("\"Acme\",3\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"FUNDS.PQS"});
+
+    // A device that takes only part of the bytes fails the write.
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    FailDevice device(target, 5);
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, WriteSeqFile(device, good));
+    QBuffer roomyTarget;
+    roomyTarget.open(QIODevice::WriteOnly);
+    FailDevice roomy(roomyTarget, 100);
+    WriteSeqFile(roomy, good);
+    QCOMPARE(roomyTarget.data(), QByteArray("\"Acme\",3\r\n"));
+
+    // A folder that does not exist.
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, SaveSeqFile(dir.filePath(QStringLiteral("gone/F.PQS")), good));
+}
+
+// A file larger than any data file is refused before it is read, whatever
+// it holds; one up to the limit is read whole.
+void TestSeqFile::readRefusesAFileTooLarge()
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("HUGE.PQS"));
+    {
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(200LL * 1024 * 1024)); // sparse: no disk is used
+    }
+    try {
+        (void)ReadSeqFile(huge);
+        QFAIL("a 200 MB file was read");
+    } catch (const SeqFormatError &e) {
+        QVERIFY2(e.message().contains(QString::number(kMaxSeqFileBytes)), e.what());
+    }
+
+    // The size is asked before any byte is read.
+    CountingDevice told(QByteArray(101, 'x'), false);
+    QVERIFY(told.open(QIODevice::ReadOnly));
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, ReadSeqFile(told, 100));
+    QCOMPARE(told.bytesRead, 0);
+    // A stream is cut off near the limit (a read buffer past it), not read
+    // to its end.
+    CountingDevice stream(QByteArray(1024 * 1024, 'x'), true);
+    QVERIFY(stream.open(QIODevice::ReadOnly));
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, ReadSeqFile(stream, 100));
+    QVERIFY2(stream.bytesRead < 64 * 1024, qPrintable(QString::number(stream.bytesRead)));
+
+    for (const bool sequential : {false, true}) {
+        CountingDevice fits(QByteArray(100, 'x'), sequential);
+        QVERIFY(fits.open(QIODevice::ReadOnly));
+        QCOMPARE(ReadSeqFile(fits, 100), QByteArray(100, 'x'));
+    }
+    QVERIFY_THROWS_EXCEPTION(SeqFormatError, ReadSeqFile(dir.filePath(QStringLiteral("missing.PQS"))));
 }
 
 void TestSeqFile::writerIgnoresLocale()

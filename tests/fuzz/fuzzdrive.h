@@ -99,6 +99,18 @@ inline void roundTrip(std::vector<Value> values)
     SeqWriter writer;
     std::vector<Value> written;
     for (const Value &v : values) {
+        // Only an unquoted text field can hold a quotation mark, which no
+        // text can be written with: a refusal ends a write, so it is tried
+        // on a writer of its own.
+        if (v.kind == Kind::Text && v.text.contains(QLatin1Char('"'))) {
+            SeqWriter alone;
+            try {
+                alone.text(v.text);
+            } catch (const SeqFormatError &) {
+                continue;
+            }
+            throw Finding("the writer took a text with a quotation mark");
+        }
         try {
             switch (v.kind) {
             case Kind::Text: writer.text(v.text); break;
@@ -108,9 +120,7 @@ inline void roundTrip(std::vector<Value> values)
             }
             written.push_back(v);
         } catch (const SeqFormatError &) {
-            // Only an unquoted text field can hold a quotation mark.
-            if (v.kind != Kind::Text || !v.text.contains(QLatin1Char('"')))
-                throw Finding("the writer refused a value the reader produced");
+            throw Finding("the writer refused a value the reader produced");
         }
     }
     if (written.empty())

@@ -80,10 +80,24 @@ QString SuggestedPdfName(const QString &title)
 QString DesktopDialogs::saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                                      const QString &filter, const QString &suffix)
 {
-    QString path = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    return path;
+    return AskSaveFileName(parent, caption, suggested, filter, suffix);
+}
+
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter,
+                        const QString &suffix)
+{
+    QFileDialog dialog(parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix itself, before its question whether to
+    // replace an existing file; a desktop's own dialog may ask about the name
+    // as typed instead, so Qt's is used.
+    dialog.setDefaultSuffix(suffix);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 std::unique_ptr<PrintDevice> DesktopDialogs::openPrintJob(QWidget *parent, const QString &title)

@@ -77,3 +77,10 @@ private:
 // The file name a printout is offered under when it becomes a PDF: the
 // report's title without characters a file name should not carry.
 QString SuggestedPdfName(const QString &title);
+
+// The desktop's saveFileName: asks where a file goes, starting at
+// `suggested`; empty when the user cancels. A name typed without the suffix
+// gets it before the dialog accepts, so the dialog's own question whether to
+// replace a file guards the file that will be written.
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter,
+                        const QString &suffix);

@@ -58,6 +58,18 @@ void InCurVal::cancel()
 
 bool InCurVal::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_value) {
+        if (const std::optional<QString> pasted = InsertedText(event)) {
+            // Offered to the filter a character at a time, as if typed.
+            for (const QChar c : *pasted) {
+                if (FilterDecimalKey(c.unicode()) == 0)
+                    m_dialogs.beep();
+                else
+                    m_value->insert(QString(c));
+            }
+            return true;
+        }
+    }
     if (watched != m_value || event->type() != QEvent::KeyPress)
         return FixedDialog::eventFilter(watched, event);
     auto *keyEvent = static_cast<QKeyEvent *>(event);

@@ -4,10 +4,14 @@
 #include "gui/kit/look.h"
 #include "core/appstate.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 const char *const kOwnerProperty = "ledgerwickNumericBox";
@@ -42,8 +46,11 @@ void NumericBox::init()
     m_control->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(m_control, QPalette::Base, look::Yellow);
     look::setRoleColor(m_edit, QPalette::Base, look::Yellow);
-    // Pasting from a menu would bypass the key filter.
+    // Pasting from a menu or dropping text would bypass the key filter;
+    // pasted keys and the selection are offered to it instead (eventFilter).
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_edit->setAcceptDrops(false);
+    m_control->setAcceptDrops(false);
     m_edit->installEventFilter(this);
     // An editable combo box may hold the focus itself and hand keys to its
     // text directly, so it is watched too.
@@ -117,6 +124,12 @@ void NumericBox::listChoice(int index)
 bool NumericBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit || watched == m_control) {
+        if (watched == m_edit) {
+            if (const std::optional<QString> pasted = InsertedText(event)) {
+                insertOffered(*pasted);
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress)
             return keyPress(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::FocusOut) {
@@ -151,13 +164,18 @@ bool NumericBox::keyPress(QKeyEvent *event)
     case BoxKey::Drop: return true;
     case BoxKey::Typed: break;
     }
-    const int code = event->text().at(0).unicode();
+    return !offer(event->text().at(0));
+}
+
+bool NumericBox::offer(QChar character)
+{
+    const int code = character.unicode();
     if (code == '-' && m_spec.allowMinus) {
         // A minus sign always starts a new entry, so it can only stand first.
         m_edit->clear();
         m_startEntry();
         m_edit->setText(QStringLiteral("-"));
-        return true;
+        return false;
     }
     const int accepted = FilterBoxKey(m_spec, code);
     if (accepted == 0)
@@ -168,7 +186,38 @@ bool NumericBox::keyPress(QKeyEvent *event)
         m_edit->clear();
         m_startEntry();
     }
-    return accepted == 0;
+    return accepted != 0;
+}
+
+void NumericBox::insertOffered(const QString &text)
+{
+    for (const QChar character : text) {
+        if (offer(character))
+            m_edit->insert(QString(character));
+    }
+}
+
+std::optional<QString> InsertedText(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<const QKeyEvent *>(event)->matches(QKeySequence::Paste))
+            return QGuiApplication::clipboard()->text();
+        return std::nullopt;
+    case QEvent::InputMethod: {
+        const QString committed = static_cast<const QInputMethodEvent *>(event)->commitString();
+        return committed.isEmpty() ? std::nullopt : std::optional<QString>(committed);
+    }
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the selection where the desktop has one.
+        if (static_cast<const QMouseEvent *>(event)->button() != Qt::MiddleButton)
+            return std::nullopt;
+        return QGuiApplication::clipboard()->supportsSelection()
+                   ? QGuiApplication::clipboard()->text(QClipboard::Selection)
+                   : QString();
+    default:
+        return std::nullopt;
+    }
 }
 
 BoxKey ClassifyBoxKey(const QKeyEvent *event)

@@ -6,8 +6,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -57,6 +59,12 @@ protected:
 private:
     void init();
     bool keyPress(class QKeyEvent *event);
+    // One character offered as if typed: the minus rule, the filter and the
+    // first-key rule; true when the box should insert it.
+    bool offer(QChar character);
+    // Text from the clipboard, the selection or an input method, offered a
+    // character at a time.
+    void insertOffered(const QString &text);
     void listChoice(int index);
 
     QWidget *m_control;
@@ -76,3 +84,9 @@ private:
 // filter.
 enum class BoxKey { Pass, Drop, Typed };
 BoxKey ClassifyBoxKey(const QKeyEvent *event);
+
+// The text that an event would put into a box by other ways than a typed
+// key: a paste key (the clipboard), the middle button (the selection) or an
+// input method's composed text; nothing for any other event. A box offers
+// it to its filter a character at a time instead.
+std::optional<QString> InsertedText(const QEvent *event);

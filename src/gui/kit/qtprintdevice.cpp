@@ -5,15 +5,20 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace {
 
 // Half an inch around the text: an 11-inch sheet then holds the lines that
 // LinesPerPage counts, in either font.
 const QMarginsF kMarginsPoints(36, 36, 36, 36);
+
+// A PDF's dots per inch, as a high-resolution printer's.
+const int kPdfResolution = 1200;
 
 double pixelsToTwips(double pixels, int resolution)
 {
@@ -136,23 +141,39 @@ std::unique_ptr<QtPrintDevice> QtPrintDevice::forDefaultPrinter(const QString &t
         return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     printer->setDocName(title);
-    return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), QString(), std::move(finished)));
+    return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), std::move(finished)));
 }
 
 std::unique_ptr<QtPrintDevice> QtPrintDevice::forPdf(const QString &path, const QString &title, Finished finished)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setDocName(title);
-    printer->setCreator(QStringLiteral("Ledgerwick"));
-    return std::unique_ptr<QtPrintDevice>(new QtPrintDevice(std::move(printer), path, std::move(finished)));
+    return std::unique_ptr<QtPrintDevice>(
+        new QtPrintDevice(std::make_unique<QSaveFile>(path), path, title, std::move(finished)));
 }
 
-QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, QString pdfPath, Finished finished)
-    : m_printer(std::move(printer)), m_pdfPath(std::move(pdfPath)), m_finished(std::move(finished))
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, Finished finished)
+    : m_printer(std::move(printer)), m_finished(std::move(finished))
 {
+    m_device = m_printer.get();
+    m_resolution = m_printer->resolution();
     m_printer->setPageMargins(kMarginsPoints, QPageLayout::Point);
+    setFont(standardFont());
+}
+
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QSaveFile> file, QString pdfPath, const QString &title,
+                             Finished finished)
+    : m_file(std::move(file)), m_pdfPath(std::move(pdfPath)), m_finished(std::move(finished))
+{
+    if (!m_file->open(QIODevice::WriteOnly))
+        m_failed = true;
+    m_pdf = std::make_unique<QPdfWriter>(m_file.get());
+    m_pdf->setResolution(kPdfResolution);
+    m_pdf->setTitle(title);
+    m_pdf->setCreator(QStringLiteral("Ledgerwick"));
+    // The sheet a printer without settings of its own would use.
+    m_pdf->setPageSize(QPrinter(QPrinter::HighResolution).pageLayout().pageSize());
+    m_device = m_pdf.get();
+    m_resolution = kPdfResolution;
+    m_pdf->setPageMargins(kMarginsPoints, QPageLayout::Point);
     setFont(standardFont());
 }
 
@@ -160,12 +181,14 @@ QtPrintDevice::~QtPrintDevice()
 {
     if (m_painter.isActive())
         m_painter.end();
+    if (m_file)
+        m_file->cancelWriting();
 }
 
 void QtPrintDevice::setFont(const QFont &font)
 {
     m_font = font;
-    const QFontMetricsF metrics(m_font, m_printer.get());
+    const QFontMetricsF metrics(m_font, m_device);
     m_lineHeight = metrics.height();
     m_ascent = metrics.ascent();
     m_charWidth = metrics.averageCharWidth();
@@ -179,7 +202,7 @@ bool QtPrintDevice::ensureStarted()
         return false;
     if (!m_started) {
         m_started = true;
-        if (!m_painter.begin(m_printer.get())) {
+        if (!m_painter.begin(m_device)) {
             m_failed = true;
             return false;
         }
@@ -193,9 +216,8 @@ void QtPrintDevice::printLine(const QList<PrintSegment> &segments)
 {
     if (!ensureStarted())
         return;
-    const double pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
     // A line that would pass the bottom of the sheet goes on the next one.
-    if (m_y > 0 && m_y + m_lineHeight > pageHeight)
+    if (m_y > 0 && m_y + m_lineHeight > pageHeight())
         newPage();
     if (m_failed)
         return;
@@ -207,7 +229,7 @@ void QtPrintDevice::newPage()
 {
     if (!ensureStarted())
         return;
-    if (!m_printer->newPage()) {
+    if (!m_device->newPage()) {
         m_failed = true;
         return;
     }
@@ -223,22 +245,42 @@ bool QtPrintDevice::setCourier()
 
 std::optional<double> QtPrintDevice::textHeightTwips(const QString &)
 {
-    if (!(m_lineHeight > 0) || m_printer->resolution() <= 0)
+    if (!(m_lineHeight > 0) || m_resolution <= 0)
         return std::nullopt;
-    return pixelsToTwips(m_lineHeight, m_printer->resolution());
+    return pixelsToTwips(m_lineHeight, m_resolution);
 }
 
 void QtPrintDevice::printImage(const QImage &image)
 {
     if (!ensureStarted() || image.isNull())
         return;
-    const QRectF page = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    const QRectF page = m_device->pageLayout().paintRectPixels(m_resolution);
     double scale = page.width() / image.width();
     if (image.height() * scale > page.height())
         scale = page.height() / image.height();
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
     m_y = image.height() * scale;
+}
+
+double QtPrintDevice::pageHeight() const
+{
+    return m_device->pageLayout().paintRectPixels(m_resolution).height();
+}
+
+bool QtPrintDevice::finishOutput()
+{
+    bool ok = !m_failed;
+    if (m_painter.isActive() && !m_painter.end())
+        ok = false;
+    if (m_printer)
+        return ok && m_printer->printerState() != QPrinter::Error && m_printer->printerState() != QPrinter::Aborted;
+    // The PDF engine does not report a failed write: the file does.
+    if (!ok || m_file->error() != QFileDevice::NoError) {
+        m_file->cancelWriting();
+        return false;
+    }
+    return m_file->commit();
 }
 
 void QtPrintDevice::endJob()
@@ -248,9 +290,7 @@ void QtPrintDevice::endJob()
     // A job that printed nothing still gives its one (empty) sheet or file.
     ensureStarted();
     m_ended = true;
-    if (m_painter.isActive() && !m_painter.end())
-        m_failed = true;
-    if (m_printer->printerState() == QPrinter::Error || m_printer->printerState() == QPrinter::Aborted)
+    if (!finishOutput())
         m_failed = true;
     if (!m_finished)
         return;

@@ -11,7 +11,10 @@
 #include <optional>
 
 class QImage;
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
+class QSaveFile;
 
 // Draws one printed line on a painter in its current font, the line's
 // baseline at `baseline` and character column c starting at (c - 1) *
@@ -37,7 +40,9 @@ public:
 
     // A job on the computer's default printer; nothing when it has none.
     static std::unique_ptr<QtPrintDevice> forDefaultPrinter(const QString &title, Finished finished = {});
-    // A job that writes a PDF file.
+    // A job that writes a PDF file. It goes to a temporary file beside it,
+    // which replaces the file only when every byte was written: a failure
+    // (a full disk, say) is reported and leaves an older file whole.
     static std::unique_ptr<QtPrintDevice> forPdf(const QString &path, const QString &title, Finished finished = {});
     ~QtPrintDevice() override;
 
@@ -60,11 +65,19 @@ public:
     static std::optional<double> defaultPrinterTextHeightTwips();
 
 private:
-    QtPrintDevice(std::unique_ptr<QPrinter> printer, QString pdfPath, Finished finished);
+    QtPrintDevice(std::unique_ptr<QPrinter> printer, Finished finished);
+    QtPrintDevice(std::unique_ptr<QSaveFile> file, QString pdfPath, const QString &title, Finished finished);
     bool ensureStarted();
     void setFont(const QFont &font);
+    double pageHeight() const;
+    // Ends the painting and, for a PDF, commits its file; false on a failure.
+    bool finishOutput();
 
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QPagedPaintDevice *m_device = nullptr;
+    int m_resolution = 0;
     QPainter m_painter;
     QString m_pdfPath;
     Finished m_finished;

@@ -16,13 +16,39 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
+
+// While it lives, no file of this process grows past `bytes`: a write beyond
+// fails as on a full disk.
+struct FileSizeLimit {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
 
 QByteArray readFile(const QString &path)
 {
@@ -96,6 +122,8 @@ private slots:
     void pdfPagesFollowTheReport();
     void courierLinesPerPage();
     void pdfThatCannotBeWritten();
+    void pdfOnAFullDiskKeepsTheOldFile();
+    void pdfNameAsksBeforeReplacing();
     void imageOnOnePage();
     void suggestedNames_data();
     void suggestedNames();
@@ -183,6 +211,78 @@ void TestPrinting::pdfThatCannotBeWritten()
     QCOMPARE(finish.calls, 1);
     QVERIFY(finish.failed);
     QVERIFY(finish.text.contains(path));
+}
+
+// A disk that fills while the PDF is written: the failure is reported and
+// the PDF saved before under that name is still the whole old file.
+void TestPrinting::pdfOnAFullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const QByteArray old = "%PDF-1.4 an older printout\n%%EOF\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    Finish finish;
+    {
+        const FileSizeLimit full(4096);
+        auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
+        AppState state;
+        RunPrintout(*device, state, [](Printout &p) {
+            for (int i = 1; i <= 400; ++i)
+                p.print({Tab{2}, QStringLiteral("line %1 of a report that needs more than a few pages").arg(i)});
+        });
+        QVERIFY(device->failed());
+    }
+    QCOMPARE(finish.calls, 1);
+    QVERIFY(finish.failed);
+    QCOMPARE(finish.text, QStringLiteral("The printout could not be saved as %1.").arg(path));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+}
+
+// A name typed without ".pdf" where that PDF exists: the dialog asks before
+// the file is replaced, and No keeps the dialog open.
+void TestPrinting::pdfNameAsksBeforeReplacing()
+{
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers = {QMessageBox::No, QMessageBox::Yes};
+    int typed = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            questions << box->text();
+            box->button(answers.isEmpty() ? QMessageBox::Yes : answers.takeFirst())->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (typed++ < 2) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                name->setText(QStringLiteral("report"));
+                // Queued: the question it raises runs its own event loop,
+                // in which this timer must fire again.
+                QMetaObject::invokeMethod(name, [name] { QTest::keyClick(name, Qt::Key_Return); },
+                                          Qt::QueuedConnection);
+            } else {
+                dialog->reject();
+            }
+        }
+    });
+    driver.start();
+    const QString chosen = AskSaveFileName(nullptr, QStringLiteral("No printer: save the printout as a PDF"),
+                                           dir.filePath(QStringLiteral("Investment Growth Calculation.pdf")),
+                                           QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
+    driver.stop();
+    QCOMPARE(questions.size(), 2);
+    QVERIFY2(questions.first().contains(QStringLiteral("report.pdf")), qPrintable(questions.first()));
+    QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(existing).absoluteFilePath());
 }
 
 void TestPrinting::imageOnOnePage()
