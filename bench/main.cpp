@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -75,6 +76,15 @@ public:
     QTemporaryDir folder;
     int pdfCount = 0;
 
+    // LEDGERWICK_BENCH_KEEP=1 keeps the PDF files to look at, and says where.
+    BenchDialogs()
+    {
+        if (qEnvironmentVariableIsSet("LEDGERWICK_BENCH_KEEP")) {
+            folder.setAutoRemove(false);
+            std::fprintf(stderr, "PDF files in %s\n", qPrintable(folder.path()));
+        }
+    }
+
     Answer askYesNo(QWidget *, const QString &, const QString &) override { return Answer::Yes; }
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &title) override
     {
@@ -84,6 +94,12 @@ public:
     {
         auto device = QtPrintDevice::forPdf(nextPdf(), title);
         device->printImage(image);
+        device->endJob();
+    }
+    void printPicture(QWidget *, const QPicture &picture, const QSize &size, const QString &title) override
+    {
+        auto device = QtPrintDevice::forPdf(nextPdf(), title);
+        device->printPicture(picture, size);
         device->endJob();
     }
     QString nextPdf() { return folder.filePath(QStringLiteral("job%1.pdf").arg(++pdfCount % 4)); }

@@ -9,6 +9,8 @@
 #include "networth/filing.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
+#include "gui/kit/helpwindow.h"
+#include "common/menu.h"
 #include "gui/kit/look.h"
 #include "app/menumain.h"
 #include "gui/kit/numericbox.h"
@@ -110,6 +112,15 @@ int main(int argc, char *argv[])
     Shell shell(state, dialogs);
     shell.start();
     save(shell.menu(), folder, QStringLiteral("MenuMain"));
+
+    // The program's own help window, where the desktop has no browser.
+    {
+        HelpWindow *help = HelpWindow::open(Shell::helpPath(menu::HowToHelpFile()), QStringLiteral("CdnMort"));
+        save(help, folder, QStringLiteral("HelpWindow"));
+        HelpWindow::open(Shell::helpPath(menu::GuideHelpFile()), QStringLiteral("bookvalue"));
+        save(help, folder, QStringLiteral("HelpWindow-guide"));
+        delete help;
+    }
 
     {
         AboutDemo about(shell.context());

@@ -11,6 +11,8 @@
 #include "gui/kit/fileopen.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/helpwindow.h"
+#include "gui/kit/incurval.h"
+#include "gui/kit/naminput.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -116,6 +118,7 @@ private slots:
         QTest::newRow("loan") << "LoanPmt" << "CdnMort-loan";
         QTest::newRow("mortgage") << "Canadian" << "CdnMort";
         QTest::newRow("compound") << "Compound" << "FindComp";
+        QTest::newRow("investment manager") << "Manager" << "FundMenu";
     }
 
     // Wherever the focus is on the form (a box, a button, the help text).
@@ -150,7 +153,9 @@ private slots:
         Calcyear year(*state, *dialogs, {}, savings);
         AboutDemo about(shell->context());
         Form1 chart(shell->context(), nullptr);
-        const QList<QWidget *> windows = {&files, &year, &about, &chart, shell->backdrop()};
+        NamInput name(*state);
+        InCurVal number(*state, *dialogs);
+        const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, shell->backdrop()};
         for (QWidget *window : windows) {
             const QString anchor = HelpAnchorOf(window);
             QVERIFY2(ids.contains(anchor), qPrintable(window->objectName() + ": no section " + anchor));

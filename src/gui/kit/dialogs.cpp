@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -126,5 +128,28 @@ void DesktopDialogs::printImage(QWidget *parent, const QImage &image, const QStr
     if (!device)
         return;
     device->printImage(image);
+    device->endJob();
+}
+
+void Dialogs::printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title)
+{
+    constexpr int scale = 4;
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    painter.drawPicture(0, 0, picture);
+    painter.end();
+    printImage(parent, image, title);
+}
+
+void DesktopDialogs::printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title)
+{
+    std::unique_ptr<QtPrintDevice> device = openJob(parent, title);
+    if (!device)
+        return;
+    device->printPicture(picture, size);
     device->endJob();
 }

@@ -11,6 +11,8 @@ class PrintDevice;
 class QtPrintDevice;
 class QDialog;
 class QImage;
+class QPicture;
+class QSize;
 class QWidget;
 
 // Everything that waits for the user, or reaches outside the program, goes
@@ -46,6 +48,11 @@ public:
     // Prints an image on one page, scaled to the page's width, by the same
     // route as a report.
     virtual void printImage(QWidget *parent, const QImage &image, const QString &title) = 0;
+    // Prints a drawing of the given size (in pixels) on one page, scaled to
+    // the page's width, by the same route as a report. The desktop prints it
+    // as lines, shapes and text; by default it becomes an image at four times
+    // the size and goes to printImage.
+    virtual void printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title);
     // Asks where to save a file, offering the suggested path and the filter
     // ("CSV files (*.csv)"); the chosen path, with the suffix added when the
     // user typed none, or an empty text when the user cancelled.
@@ -67,6 +74,7 @@ public:
     std::optional<double> printerTextHeightTwips() override;
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
+    void printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                          const QString &filter, const QString &suffix) override;
 

@@ -1,5 +1,6 @@
 #include "gui/kit/fileopen.h"
 
+#include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/appstate.h"
@@ -134,6 +135,19 @@ void FileOpen::fillDrives()
     roots.sort();
     roots.removeDuplicates();
     m_drives->addItems(roots);
+    // The program's sample files, one choice away wherever it is installed.
+    const QString samples = datafolders::SamplesFolder();
+    if (!samples.isEmpty())
+        m_drives->addItem(samples);
+    m_filling = false;
+}
+
+void FileOpen::showDrive()
+{
+    m_filling = true;
+    const QString samples = datafolders::SamplesFolder();
+    m_drives->setCurrentText(!samples.isEmpty() && m_directory == samples ? samples
+                                                                          : QStorageInfo(m_directory).rootPath());
     m_filling = false;
 }
 
@@ -142,9 +156,7 @@ void FileOpen::chooseDrive(int index)
     const QString root = m_drives->itemText(index);
     if (!openDirectory(root)) {
         // Back to the drive of the directory shown.
-        m_filling = true;
-        m_drives->setCurrentText(QStorageInfo(m_directory).rootPath());
-        m_filling = false;
+        showDrive();
     }
 }
 
@@ -162,9 +174,7 @@ bool FileOpen::openDirectory(const QString &path)
     m_name->setText(m_pattern);
     fillDirectories();
     fillFiles();
-    m_filling = true;
-    m_drives->setCurrentText(QStorageInfo(m_directory).rootPath());
-    m_filling = false;
+    showDrive();
     return true;
 }
 

@@ -36,6 +36,8 @@ private:
     void fillDirectories();
     void fillFiles();
     void fillDrives();
+    // Shows the drive of the directory shown (or the samples folder).
+    void showDrive();
     void chooseDrive(int index);
     void fileClicked(QListWidgetItem *item);
     void ok();

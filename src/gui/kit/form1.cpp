@@ -188,6 +188,18 @@ void Form1::redrawShown()
     }
 }
 
+QPicture Form1::formPicture() const
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.fillRect(rect(), Qt::white);
+    m_graph->setPrinting(true);
+    const_cast<Form1 *>(this)->render(&painter);
+    m_graph->setPrinting(false);
+    painter.end();
+    return picture;
+}
+
 QImage Form1::formImage(qreal scale) const
 {
     QImage image(size() * scale, QImage::Format_RGB32);
@@ -269,14 +281,14 @@ void Form1::toPrinter()
         ? chart::Colour
         : chart::Monochrome;
     redrawShown();
-    QImage image;
+    QPicture picture;
     {
         // The hourglass while the picture is made; the print job keeps the
         // normal pointer, so that a file dialog for a PDF is not shown busy.
         WaitCursor wait;
-        image = formImage();
+        picture = formPicture();
     }
-    dialogs.printImage(this, image, chart::PrintTitle());
+    dialogs.printPicture(this, picture, size(), chart::PrintTitle());
 }
 
 void Form1::exitForm()

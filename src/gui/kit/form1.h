@@ -4,6 +4,7 @@
 
 #include "gui/kit/navigator.h"
 
+#include <QPicture>
 #include <QPointer>
 
 class ChartWidget;
@@ -29,6 +30,8 @@ public:
     // The image of the form as it is printed: the chart in its print style
     // with the button bar, at the given multiple of the screen's resolution.
     QImage formImage(qreal scale = 4) const;
+    // The same as a drawing, which a printer takes as lines, shapes and text.
+    QPicture formPicture() const;
 
     // The chart alone as it shows on the screen, taken elsewhere: as a
     // picture at least PictureWidth pixels wide (its height in the view's

@@ -92,6 +92,11 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_browser->setObjectName(QStringLiteral("HelpText"));
     // Links to the web go to the desktop; the pages' own links stay here.
     m_browser->setOpenExternalLinks(true);
+    // Pages read in a regular text font, not the forms' bold one.
+    QFont text(QStringLiteral("Liberation Sans"));
+    text.setPointSizeF(10.5);
+    text.setBold(false);
+    m_browser->setFont(text);
     m_back = new QPushButton(QStringLiteral("&Back"), this);
     m_back->setObjectName(QStringLiteral("HelpBack"));
     m_forward = new QPushButton(QStringLiteral("&Forward"), this);

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPicture>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -250,17 +251,41 @@ std::optional<double> QtPrintDevice::textHeightTwips(const QString &)
     return pixelsToTwips(m_lineHeight, m_resolution);
 }
 
+double QtPrintDevice::pageScale(const QSizeF &size) const
+{
+    const QRectF page = m_device->pageLayout().paintRectPixels(m_resolution);
+    double scale = page.width() / size.width();
+    if (size.height() * scale > page.height())
+        scale = page.height() / size.height();
+    return scale;
+}
+
 void QtPrintDevice::printImage(const QImage &image)
 {
     if (!ensureStarted() || image.isNull())
         return;
-    const QRectF page = m_device->pageLayout().paintRectPixels(m_resolution);
-    double scale = page.width() / image.width();
-    if (image.height() * scale > page.height())
-        scale = page.height() / image.height();
+    const double scale = pageScale(image.size());
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
     m_y = image.height() * scale;
+}
+
+void QtPrintDevice::printPicture(const QPicture &picture, const QSize &size)
+{
+    if (!ensureStarted() || size.isEmpty())
+        return;
+    const double scale = pageScale(size);
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    // A picture plays back scaled from its own resolution to the printer's;
+    // the page's scale is counted in the picture's pixels.
+    const double playback = double(m_device->logicalDpiX()) / picture.logicalDpiX();
+    m_painter.scale(scale / playback, scale / playback);
+    m_painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size) * playback));
+    m_painter.drawPicture(0, 0, picture);
+    m_painter.restore();
+    m_y = size.height() * scale;
 }
 
 double QtPrintDevice::pageHeight() const

@@ -13,6 +13,7 @@
 class QImage;
 class QPagedPaintDevice;
 class QPdfWriter;
+class QPicture;
 class QPrinter;
 class QSaveFile;
 
@@ -56,6 +57,9 @@ public:
     // Prints an image scaled to the page's width (keeping its proportions,
     // and smaller when it would pass the bottom) at the top of the sheet.
     void printImage(const QImage &image);
+    // Prints a drawing of the given size the same way, as the lines, shapes
+    // and text it was drawn with.
+    void printPicture(const QPicture &picture, const QSize &size);
     bool failed() const { return m_failed; }
 
     // The font a job starts in.
@@ -68,6 +72,9 @@ private:
     QtPrintDevice(std::unique_ptr<QPrinter> printer, Finished finished);
     QtPrintDevice(std::unique_ptr<QSaveFile> file, QString pdfPath, const QString &title, Finished finished);
     bool ensureStarted();
+    // What a drawing of the size is scaled by to fill the page's width, or
+    // its height where it would pass the bottom.
+    double pageScale(const QSizeF &size) const;
     void setFont(const QFont &font);
     double pageHeight() const;
     // Ends the painting and, for a PDF, commits its file; false on a failure.

@@ -260,6 +260,32 @@ private slots:
         QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
     }
 
+    // The sample files are a choice of the drive list wherever the program
+    // is installed: the folder beside the program is the first looked at.
+    void samplesFolderIsADrive()
+    {
+        const QString samples = QCoreApplication::applicationDirPath() + QStringLiteral("/samples");
+        QVERIFY(!QFileInfo::exists(samples));
+        QVERIFY(QDir().mkpath(samples));
+        const auto removeSamples = qScopeGuard([&] { QDir(samples).removeRecursively(); });
+        touch(samples + QStringLiteral("/Dtasampl.PQS"));
+        touch(samples + QStringLiteral("/NetSampl.PQW"));
+
+        open(1);
+        auto *drives = dialog->findChild<QComboBox *>("drvOpenList");
+        QCOMPARE(drives->itemText(drives->count() - 1), samples);
+        QVERIFY(drives->currentText() != samples);
+        drives->setCurrentIndex(drives->count() - 1);
+        emit drives->activated(drives->count() - 1);
+        QCOMPARE(dialog->directory(), samples);
+        QCOMPARE(drives->currentText(), samples);
+        QCOMPARE(fileNames(), QStringList{QStringLiteral("Dtasampl.PQS")});
+        files()->setCurrentRow(0);
+        ok();
+        QCOMPARE(state->ChosenDir, samples + QLatin1Char('/'));
+        QCOMPARE(state->PassText, QStringLiteral("DTASAMPL.PQS"));
+    }
+
     void runThroughTheSeam()
     {
         state->AppMode = 1;

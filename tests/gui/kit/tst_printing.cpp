@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,6 +126,7 @@ private slots:
     void pdfOnAFullDiskKeepsTheOldFile();
     void pdfNameAsksBeforeReplacing();
     void imageOnOnePage();
+    void pictureAsVectors();
     void suggestedNames_data();
     void suggestedNames();
     void reportWithHeader();
@@ -296,6 +298,34 @@ void TestPrinting::imageOnOnePage()
     device->endJob();
     QVERIFY(!device->failed());
     QCOMPARE(pdfPages(readFile(path)), 1);
+}
+
+void TestPrinting::pictureAsVectors()
+{
+    // A drawing goes to the page as shapes and text, not as an image.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.fillRect(QRect(10, 10, 300, 200), Qt::blue);
+    painter.drawText(QPointF(20, 260), QStringLiteral("Loan balance"));
+    painter.end();
+    auto device = QtPrintDevice::forPdf(path, QStringLiteral("Charts"));
+    device->printPicture(picture, QSize(632, 424));
+    device->endJob();
+    QVERIFY(!device->failed());
+    const QByteArray pdf = readFile(path);
+    QCOMPARE(pdfPages(pdf), 1);
+    QVERIFY(!pdf.contains("/Subtype /Image"));
+    QVERIFY(pdf.contains("/FontDescriptor"));
+
+    // The same drawing as an image is one.
+    auto imageDevice = QtPrintDevice::forPdf(path, QStringLiteral("Charts"));
+    QImage image(632, 424, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    imageDevice->printImage(image);
+    imageDevice->endJob();
+    QVERIFY(readFile(path).contains("/Subtype /Image"));
 }
 
 void TestPrinting::suggestedNames_data()
