@@ -25,11 +25,13 @@
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/income.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/recordentry.h"
 #include "portfolio/filing.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,6 +294,14 @@ int main(int argc, char *argv[])
         portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
         form->UpdateInfoBox();
         save(form, folder, QStringLiteral("FundMenu"));
+        // The record entry form on the sample's first fund, at its first record.
+        auto *entry = new RecordEntry(shell.context(), form);
+        entry->show();
+        auto *funds = entry->findChild<QComboBox *>(QStringLiteral("Funds"));
+        funds->setCurrentIndex(0);
+        emit funds->activated(0);
+        save(entry, folder, QStringLiteral("RecordEntry"));
+        entry->unload();
         form->unload();
         state.RecCount = 0;
         state.ItemCount = 0;

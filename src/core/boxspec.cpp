@@ -5,7 +5,9 @@
 
 QString FormatBoxText(Currency value, const QString &pattern, int width, const QString &suffix)
 {
-    return RightAlign(FormatPicture(value, pattern), width) + suffix;
+    // Width 0: the box aligns the figure itself, so no blanks are added.
+    const QString shown = FormatPicture(value, pattern);
+    return (width > 0 ? RightAlign(shown, width) : shown) + suffix;
 }
 
 int FilterBoxKey(const BoxSpec &boxSpec, int keyAscii)

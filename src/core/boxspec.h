@@ -16,7 +16,7 @@ struct BoxSpec {
     bool allowMinus = false; // a minus sign starts a new entry
     QString loadPattern;     // pattern of the preset shown at load
     QString leavePattern;    // pattern used when the box is left
-    int width = 18;          // characters in which the figure is right-aligned
+    int width = 18;          // characters in which the figure is right-aligned (0: not padded)
     int loadWidth = 0;       // the width of the preset shown at load; 0: the same as width
     QString suffix;          // "%" for rate boxes
     Currency preset;

@@ -119,6 +119,7 @@ private slots:
         QTest::newRow("mortgage") << "Canadian" << "CdnMort";
         QTest::newRow("compound") << "Compound" << "FindComp";
         QTest::newRow("investment manager") << "Manager" << "FundMenu";
+        QTest::newRow("net worth") << "NetWorth" << "DispNet";
     }
 
     // Wherever the focus is on the form (a box, a button, the help text).

@@ -48,8 +48,21 @@ QString NamInput::prompt() const
     return m_prompt->text();
 }
 
+void NamInput::setRefusal(Dialogs &dialogs, Refusal refusal)
+{
+    m_dialogs = &dialogs;
+    m_refusal = std::move(refusal);
+}
+
 void NamInput::accept()
 {
+    if (m_refusal && m_dialogs) {
+        if (const std::optional<Message> refused = m_refusal(m_name->text())) {
+            m_dialogs->message(this, *refused);
+            m_name->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     m_state.PromptText = m_name->text();
     done(QDialog::Accepted);
 }
@@ -73,11 +86,14 @@ bool NamInput::eventFilter(QObject *watched, QEvent *event)
     return FixedDialog::eventFilter(watched, event);
 }
 
-std::optional<QString> RunNamInput(Dialogs &dialogs, AppState &state, QWidget *parent, const QString &prompt)
+std::optional<QString> RunNamInput(Dialogs &dialogs, AppState &state, QWidget *parent, const QString &prompt,
+                                   NamInput::Refusal refusal)
 {
     NamInput dialog(state, parent);
     if (!prompt.isEmpty())
         dialog.setPrompt(prompt);
+    if (refusal)
+        dialog.setRefusal(dialogs, std::move(refusal));
     dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted) {
         // Closed without OK, however that came about: a cancel.

@@ -2,8 +2,11 @@
 
 #include "gui/kit/formbase.h"
 
+#include "core/message.h"
+
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Dialogs;
@@ -24,6 +27,11 @@ public:
     void setPrompt(const QString &prompt);
     QString prompt() const;
 
+    // A rule that refuses some answers: OK with such a text shows the rule's
+    // message and keeps the dialog open with the text for correction.
+    using Refusal = std::function<std::optional<Message>(const QString &)>;
+    void setRefusal(Dialogs &dialogs, Refusal refusal);
+
     // OK and Cancel, as their buttons answer.
     void accept() override;
     void cancel();
@@ -33,6 +41,8 @@ protected:
 
 private:
     AppState &m_state;
+    Dialogs *m_dialogs = nullptr;
+    Refusal m_refusal;
     QLabel *m_prompt;
     QLineEdit *m_name;
     Button *m_ok;
@@ -43,7 +53,7 @@ private:
 // answer is in PromptText as well ("1" after Cancel). A typed "1" is an
 // answer like any other here: only the Cancel button cancels.
 std::optional<QString> RunNamInput(Dialogs &dialogs, AppState &state, QWidget *parent,
-                                   const QString &prompt = QString());
+                                   const QString &prompt = QString(), NamInput::Refusal refusal = {});
 
 // The header step of a report that prints a header of the user's: asks for
 // it with "Enter Printout Header"; false when the user cancelled.

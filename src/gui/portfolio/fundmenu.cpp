@@ -6,6 +6,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/look.h"
+#include "gui/portfolio/recordentry.h"
 #include "portfolio/filing.h"
 #include "portfolio/menutexts.h"
 #include "portfolio/sorting.h"
@@ -138,7 +139,8 @@ void FundMenu::saveFile()
 
 void FundMenu::editRecords()
 {
-    m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Add and Edit Records")));
+    hide();
+    (new RecordEntry(m_context, this))->show();
 }
 
 void FundMenu::sortRecords()

@@ -6,6 +6,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
+#include "support/portfoliodriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -22,12 +23,13 @@
 class TestFundMenu : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
+    InvestmentManagerDriver driver;
+    AppState *state = nullptr;
+    ScriptedDialogs *dialogs = nullptr;
+    Shell *shell = nullptr;
     QPointer<FundMenu> form;
 
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
     QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
     QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
     void click(const char *name)
@@ -54,31 +56,14 @@ class TestFundMenu : public QObject {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
-        shell->menu()->findChild<QPushButton *>(QStringLiteral("Manager"))->click();
-        flushDeletes();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<FundMenu *>(w); f && f->isVisible())
-                form = f;
-        QVERIFY(form);
-        QVERIFY(!shell->menu());
+        driver.start();
+        state = driver.state.get();
+        dialogs = driver.dialogs.get();
+        shell = driver.shell.get();
+        form = driver.menu;
     }
 
-    void cleanup()
-    {
-        if (form)
-            form->unload();
-        flushDeletes();
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        QVERIFY(dialogs->modalScripts.isEmpty());
-        shell.reset();
-        QLocale::setDefault(QLocale::c());
-    }
+    void cleanup() { driver.finish(); }
 
     void controlsAtTheirPlaces_data()
     {

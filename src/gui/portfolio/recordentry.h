@@ -1,0 +1,96 @@
+#pragma once
+
+#include "gui/kit/formbase.h"
+#include "gui/kit/navigator.h"
+#include "portfolio/entry.h"
+
+#include <QPointer>
+
+class FundMenu;
+class NumericBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+
+// Browsing the records of one fund and changing them: adding funds, adding,
+// correcting and deleting records. Browse mode shows the buttons; an entry
+// (new record or correction) hides all but Save Record until it is saved.
+class RecordEntry : public FormBase {
+    Q_OBJECT
+public:
+    RecordEntry(const FormContext &context, FundMenu *menu);
+
+    bool inEntryMode() const { return m_entryMode; }
+    // True while the completion flash is running.
+    bool flashing() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void commitPendingEntry() override;
+
+private:
+    void chooseFund(int index);
+    void ShowNextRecord();
+    void ShowPrevRecord();
+    void showRecord(int index);
+    void ShowPosition();
+    void ClearRecord();
+    void next();
+    void previous();
+    void exitToMenu();
+    void addNewFund();
+    void addRecord();
+    void correctRecord();
+    void StartOrSaveEntry();
+    void UnlockInputs();
+    void LockInputs();
+    void ShowAllNumberBoxes();
+    void hideUnusedBoxes(const QString &code);
+    // The code and the four figures as the boxes hold them.
+    portfolio::Entry currentEntry() const;
+    bool ValidateEntry();
+    void SaveRecord();
+    void deleteRecord();
+    void FlashDone();
+    void flashStep();
+    void showCounts();
+    void showFileName();
+    bool codeKey(QKeyEvent *event);
+    bool dateKey(QKeyEvent *event);
+    void codeLeft();
+    // Reads the date box as a date; false after the message when it does
+    // not read.
+    bool checkDate();
+    bool fundChosen() const;
+    QLineEdit *numberEdit(int box) const;
+
+    FormContext m_context;
+    QPointer<FundMenu> m_menu;
+    QLabel *m_numFunds;
+    QLabel *m_done;
+    QLabel *m_numRec;
+    QComboBox *m_funds;
+    QPlainTextEdit *m_help;
+    QLabel *m_legend;
+    QLabel *m_codeLabel;
+    QLineEdit *m_trans;
+    QLineEdit *m_date;
+    NumericBox *m_boxes[5] = {};   // 1..4: price, shares, commission, cash dividend
+    QLabel *m_book;
+    QLabel *m_position;
+    Button *m_next;
+    Button *m_prev;
+    Button *m_exit;
+    Button *m_createFund;
+    Button *m_addRec;
+    Button *m_delRec;
+    Button *m_correctRec;
+    QTimer *m_flash;
+    int m_flashStep = 0;
+    bool m_entryMode = false;
+    bool m_checkingDate = false;
+    bool m_dateWarned = false;
+    int EntryRejected = 0;
+};

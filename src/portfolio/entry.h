@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/currency.h"
+#include "core/message.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+struct AppState;
+
+// The record entry form's rules: which boxes a code uses, what an entry
+// must hold, how a record is stored, deleted or found, and the texts.
+namespace portfolio {
+
+// The four figure boxes, by their InputVals element.
+enum Box : int { PriceBox = 1, SharesBox = 2, CommissionBox = 3, CashDividendBox = 4 };
+
+// True for the six codes, typed in either case.
+bool IsCode(QChar c);
+// Whether the code (a capital letter) uses a figure box: B and S the price,
+// shares and commission; C the cash dividend; D and U the price and shares;
+// F the commission.
+bool CodeUsesBox(const QString &code, int box);
+
+// What an entry holds: the code, the date and the four typed figures (the
+// shares as a positive figure).
+struct Entry {
+    QString code;
+    Currency price;
+    Currency shares;
+    Currency commission;
+    Currency cashDividend;
+};
+
+// The code's rule for the figures (price, shares and cash dividend for B and
+// S; no commission for D and U; only a cash dividend for C; only a
+// commission for F).
+bool EntryValid(const Entry &entry);
+// "Record not Corrected." or "Record not Saved." and the lines after it.
+Message EntryErrorMessage(bool correction);
+
+// The limits of the tables.
+Message FundsLimitMessage();
+Message RecordsLimitMessage();
+Message CodeMessage();
+// "Correct date format is " and DateSample.
+Message InvalidDateMessage();
+
+// Stores the entry as record `index` of fund `fund` with the code's rules in
+// their order: a sale's shares negative, a cash dividend's book value minus
+// the dividend, a dividend in shares' book value 0, a fee's book value its
+// commission, a unit fee's shares negative and book value 0, and for a
+// purchase or sale price x shares (with the shares' sign) plus commission.
+// Throws CurrencyOverflow when a figure leaves the range, before anything is
+// stored.
+void StoreRecord(AppState &state, int index, int fund, const Entry &entry, const QDate &date);
+
+// The first record of the fund from index `from` upwards, or the last one
+// from `from` downwards; nothing when there is none.
+std::optional<int> NextRecordOf(const AppState &state, int fund, int from);
+std::optional<int> PrevRecordOf(const AppState &state, int fund, int from);
+// The place of the record among the records of its fund (1 for its first),
+// or nothing when the record is not the fund's.
+std::optional<int> PositionOf(const AppState &state, int fund, int record);
+int RecordsOf(const AppState &state, int fund);
+
+// Appends a fund with its number text (" 4"); returns its number.
+int AddFund(AppState &state, const QString &name);
+
+// Removes exactly record `index`, puts the remaining records in date order
+// and marks the portfolio changed; the sort's message when a date cannot be
+// read (the record is gone all the same and the others keep their order).
+std::optional<Message> DeleteRecord(AppState &state, int index);
+// Removes exactly fund `fund` (which has no record), puts the remaining funds
+// in name order with their records following them, and marks the portfolio
+// changed.
+void DeleteFund(AppState &state, int fund);
+
+// A fund name that the portfolio file cannot hold: the message, or nothing.
+std::optional<Message> FundNameRefusal(const QString &name);
+
+// The entry help that the form shows, with today's date in the computer's
+// format.
+QString EntryHelpText(const QString &dateSample);
+
+} // namespace portfolio
