@@ -20,6 +20,11 @@
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/plank.h"
 #include "calc/mortgage.h"
+#include "format/portfoliofile.h"
+#include "gui/kit/datafolders.h"
+#include "portfolio/filing.h"
+#include "portfolio/recordstable.h"
+#include "portfolio/sorting.h"
 #include "core/appstate.h"
 #include "core/textgrid.h"
 #include "support/scripteddialogs.h"
@@ -40,6 +45,8 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -485,6 +492,75 @@ struct ChartPdf : ChartOpen {
     }
 };
 
+// A portfolio of 1000 records, written once from the sample's records
+// repeated in reverse order: loading it, sorting the records and filling
+// the All Records table into a grid, painted, against a plain table view of
+// a standard model given the same cells.
+struct Portfolio1000 : Case {
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("BENCH.PQS");
+    AppState state;
+    Grid grid;
+    QStandardItemModel anchorModel;
+    QTableView anchorView;
+    QList<QStringList> cells;
+
+    Portfolio1000()
+    {
+        AppState sample;
+        const auto loaded = portfolio::LoadPortfolio(sample, datafolders::SamplesFolder() + QLatin1Char('/'),
+                                                     QStringLiteral("Dtasampl.PQS"));
+        require(sample.RecCount > 0, "sample portfolio");
+        const int have = sample.RecCount;
+        for (int i = have + 1; i <= 1000; ++i) {
+            const int from = have - (i - 1) % have;
+            for (int r = sample.NumTable.rowLower(); r <= sample.NumTable.rowUpper(); ++r)
+                sample.NumTable(r, i) = sample.NumTable(r, from);
+            for (int r = sample.RecVars.rowLower(); r <= sample.RecVars.rowUpper(); ++r)
+                sample.RecVars(r, i) = sample.RecVars(r, from);
+        }
+        sample.RecCount = 1000;
+        require(portfoliofile::Save(folder.filePath(name), sample), "portfolio written");
+        grid.resize(632, 400);
+        grid.show();
+        anchorView.resize(632, 400);
+        anchorView.setModel(&anchorModel);
+        anchorView.show();
+        action();
+        require(state.RecCount == 1000 && grid.rows() > 1000, "All Records table");
+        for (int r = 1; r < grid.rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < grid.cols(); ++c)
+                row << grid.text(r, c);
+            cells << row;
+        }
+    }
+    void action() override
+    {
+        state = AppState();
+        const auto loaded = portfolio::LoadPortfolio(state, folder.path() + QLatin1Char('/'), name);
+        require(state.RecCount == 1000, "portfolio loaded");
+        portfolio::SortRecords(state);
+        state.SelFund = portfolio::AllRecords;
+        const portfolio::TableContent table = portfolio::FillRecordsTable(state);
+        grid.setUp(table.grid);
+        grid.setRowTexts(1, table.body);
+        paintPending();
+    }
+    void anchor() override
+    {
+        anchorModel.clear();
+        anchorModel.setColumnCount(cells.value(0).size());
+        for (const QStringList &row : std::as_const(cells)) {
+            QList<QStandardItem *> items;
+            for (const QString &text : row)
+                items << new QStandardItem(text);
+            anchorModel.appendRow(items);
+        }
+        paintPending();
+    }
+};
+
 // ---------------------------------------------------------------- start-up
 
 struct Child {
@@ -585,6 +661,8 @@ const std::vector<Target> &targets()
          [] { return std::make_unique<ChartSwitch>(); }},
         {"loan480_pdf", "loan 480 to PDF", 0, 15, 0, 2, [] { return std::make_unique<LoanPdf>(); }},
         {"chart_pdf", "chart to PDF", 0, 40, 0, 1, [] { return std::make_unique<ChartPdf>(); }},
+        {"portfolio1000_load_sort_table", "1000 portfolio records: load + sort + table", 2, 30, 0, 1,
+         [] { return std::make_unique<Portfolio1000>(); }},
     };
     return all;
 }

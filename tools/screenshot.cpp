@@ -7,6 +7,7 @@
 #include "gui/kit/incurval.h"
 #include "gui/networth/dispnet.h"
 #include "networth/filing.h"
+#include "networth/report.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/helpwindow.h"
@@ -24,6 +25,12 @@
 #include "gui/calc/plank.h"
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/income.h"
+#include "gui/kit/grid.h"
+#include "gui/portfolio/currvalue.h"
+#include "gui/portfolio/funchose.h"
+#include "gui/portfolio/table1.h"
+#include "portfolio/recordstable.h"
+#include "portfolio/tables.h"
 #include "gui/portfolio/fundmenu.h"
 #include "gui/portfolio/recordentry.h"
 #include "portfolio/filing.h"
@@ -317,6 +324,14 @@ int main(int argc, char *argv[])
                             QStringLiteral("NetSampl.PQW"));
         click(form, "Calc7");
         save(form, folder, QStringLiteral("DispNet"));
+        for (const qint16 fontMode : {printerfont::Standard, printerfont::Courier}) {
+            state.PrinterFontMode = fontMode;
+            saveReport(state, folder,
+                       fontMode == printerfont::Courier ? QStringLiteral("DispNet-report-courier")
+                                                        : QStringLiteral("DispNet-report"),
+                       [&state](Printout &p) { networth::PrintSheet(state.Worksheet, QStringLiteral("The Sample Family"), p); });
+        }
+        state.PrinterFontMode = printerfont::Standard;
         click(form, "Help9");
         save(form, folder, QStringLiteral("DispNet-help"));
         form->unload();
@@ -372,6 +387,62 @@ int main(int argc, char *argv[])
         state.FundNames.release();
         state.FundTotals.release();
         state.ItemCount = 0;
+    }
+    // The investment manager's table forms on the sample portfolio: the fund
+    // chooser, a fund's records valued at a price, all records, the current
+    // prices and the current value of all funds, and both printouts.
+    {
+        portfolio::CreateTables(state);
+        portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
+
+        FunChose chooser(state);
+        save(&chooser, folder, QStringLiteral("FunChose"));
+        chooser.hide();
+
+        for (const qint16 fund : {qint16(1), qint16(31)}) {
+            state.AppMode = portfolio::DisplayMode;
+            state.SelFund = fund;
+            auto *table = new Table1(shell.context(), nullptr);
+            table->show();
+            table->FillRecordsTable();
+            if (fund == 1) {
+                portfolio::ValueFund(state, *table->grid(), QStringLiteral("20"));
+                save(table, folder, QStringLiteral("Table1-records"));
+                state.PromptText = state.FundNames(0, 1) + QStringLiteral(", valued at 20.00");
+                for (const qint16 fontMode : {qint16(0), qint16(6)}) {
+                    state.PrinterFontMode = fontMode;
+                    saveReport(state, folder,
+                               fontMode == 6 ? QStringLiteral("Table1-records-report-courier")
+                                             : QStringLiteral("Table1-records-report"),
+                               [&state](Printout &p) { portfolio::TableReport(state, p); });
+                }
+                state.PrinterFontMode = 0;
+            } else {
+                save(table, folder, QStringLiteral("Table1-all-records"));
+            }
+            table->unload();
+        }
+
+        state.AppMode = 0;
+        state.SelFund = 0;
+        for (int f = 1; f <= state.ItemCount; ++f)
+            state.FundTotals(2, f) = Currency::fromInt(20);
+        auto *prices = new CurrValue(shell.context(), nullptr);
+        save(prices, folder, QStringLiteral("CurrValue"));
+        click(prices, "CurValOK");
+        QWidget *valueTable = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<Table1 *>(w) && w->isVisible())
+                valueTable = w;
+        if (valueTable) {
+            save(valueTable, folder, QStringLiteral("Table1-current-value"));
+            state.PromptText = QStringLiteral("Current value at 20.00");
+            saveReport(state, folder, QStringLiteral("Table1-current-value-report"),
+                       [&state](Printout &p) { portfolio::TableReport(state, p); });
+            static_cast<FormBase *>(valueTable)->unload();
+        }
+        state.TableKind = 0;
+        portfolio::ReleaseTables(state);
     }
     return 0;
 }

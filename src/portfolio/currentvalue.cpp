@@ -3,6 +3,8 @@
 #include "core/calcguard.h"
 #include "core/format.h"
 #include "core/numread.h"
+#include "portfolio/figures.h"
+#include "portfolio/tables.h"
 
 #include <cmath>
 
@@ -69,7 +71,7 @@ std::optional<Message> CheckEmptyFunds(AppState &state)
         const double number = ReadNumber(state.FundNames(1, f));
         bool found = false;
         for (int i = 1; i <= state.RecCount && !found; ++i)
-            found = state.NumTable(0, i).toDouble() == number;
+            found = state.NumTable(field::Fund, i).toDouble() == number;
         if (!found) {
             state.AppMode = EmptyFundMode;
             return Message{QStringLiteral("You have Added a Fund Name but have not entered a record in it.")
@@ -171,13 +173,11 @@ std::optional<Message> SumFunds(AppState &state)
 {
     std::optional<Message> result = RunCalculation(
         [&]() -> std::optional<Message> {
-            for (int i = 1; i <= state.RecCount; ++i) {
-                const int f = int(state.NumTable(0, i).roundToWhole());
-                const Currency book = state.NumTable(5, i);
-                state.FundTotals(Shares, f) += state.NumTable(2, i);
-                state.FundTotals(Book, f) += book;
-                if (state.RecVars(0, i).text() != QLatin1String("S"))
-                    state.FundTotals(Cost, f) += book;
+            for (int f = 1; f <= state.ItemCount; ++f) {
+                const Figures figures = FiguresOf(state, f);
+                state.FundTotals(Shares, f) = figures.shareBalance;
+                state.FundTotals(Book, f) = figures.bookValue;
+                state.FundTotals(Cost, f) = figures.cost;
             }
             for (int f = 1; f <= state.ItemCount; ++f) {
                 if (state.FundNames(0, f).isEmpty())
@@ -216,8 +216,8 @@ TableContent FillValueTable(AppState &state)
     const int funds = state.ItemCount;
     for (int f = 1; f <= funds; ++f) {
         BoundedTable<Currency> &t = state.FundTotals;
-        t(Current, f) = t(Shares, f) * t(Price, f);
-        t(Gain, f) = t(Current, f) - t(Book, f);
+        t(Current, f) = CurrentTotal(t(Shares, f), t(Price, f));
+        t(Gain, f) = GainOrLoss(t(Current, f), t(Book, f));
         t(Percent, f) = t(Book, f).isZero() ? Currency::fromInt(100) : percentOf(t(Gain, f), t(Book, f));
         if (t(Book, f) < kHalfCent && !t(Cost, f).isZero())
             t(Percent, f) = percentOf(t(Gain, f), t(Cost, f));

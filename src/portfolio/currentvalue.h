@@ -66,8 +66,8 @@ PriceKeyOutcome PriceDeleted(AppState &state, PriceEntry &entry);
 // The help of the prices form.
 Message PricesHelp();
 
-// Calculate's first steps: every record's shares, book value and cost added
-// to its fund's column; a fund that holds shares but has no price returns
+// Calculate's first steps: every fund's shares, book value and cost summed
+// from its records into its column; a fund that holds shares but has no price returns
 // "Check missing entry" with the sums set back to 0.
 std::optional<Message> SumFunds(AppState &state);
 

@@ -3,10 +3,9 @@
 #include "portfolio/figures.h"
 #include "portfolio/tables.h"
 
+#include "core/dates.h"
 #include "core/format.h"
 #include "core/printout.h"
-
-#include <QLocale>
 
 #include <cmath>
 #include <stdexcept>
@@ -36,7 +35,7 @@ double divide(double dividend, Currency divisor)
 
 bool belongs(const AppState &state, int record, bool all)
 {
-    return all || state.NumTable(0, record) == Currency::fromInt(state.SelFund);
+    return all || state.NumTable(field::Fund, record) == Currency::fromInt(state.SelFund);
 }
 
 bool showsAll(const AppState &state)
@@ -44,27 +43,33 @@ bool showsAll(const AppState &state)
     return state.FundNames(1, state.SelFund) == QLatin1String("31");
 }
 
-QString code(const AppState &state, int record)
-{
-    return state.RecVars(0, record).text();
-}
-
 // Column 31 of FundTotals: what the records shown add up to.
 enum TotalRow { SharesRow = 0, BookRow = 1, CostRow = 2, CommissionRow = 4, DividendRow = 5 };
 
-void addToTotals(AppState &state, int record)
+// The figures of the records shown into column 31 (the cost only when the
+// table is filled; the printout leaves it as the table left it).
+Figures setTotals(AppState &state, bool all, bool withCost)
 {
-    state.FundTotals(CommissionRow, AllRecords) += state.NumTable(3, record);
-    state.FundTotals(DividendRow, AllRecords) += state.NumTable(4, record);
-    state.FundTotals(SharesRow, AllRecords) += state.NumTable(2, record);
-    state.FundTotals(BookRow, AllRecords) += state.NumTable(5, record);
+    const Figures figures = FiguresOf(state, all ? int(AllRecords) : int(state.SelFund));
+    state.FundTotals(SharesRow, AllRecords) = figures.shareBalance;
+    state.FundTotals(BookRow, AllRecords) = figures.bookValue;
+    state.FundTotals(CommissionRow, AllRecords) = figures.commissions;
+    state.FundTotals(DividendRow, AllRecords) = figures.cashDividends;
+    if (withCost)
+        state.FundTotals(CostRow, AllRecords) = figures.cost;
+    return figures;
 }
 
-void clearTotals(AppState &state)
+// A record's figures as the grid shows them, after its label and date.
+QStringList shownRecord(AppState &state, int i)
 {
-    for (const int row : {SharesRow, BookRow, CommissionRow, DividendRow})
-        state.FundTotals(row, AllRecords) = Currency();
-    state.AvgCost = Currency();
+    return {RecordLabel(state, i),
+            RecordDate(state.RecVars(recvar::Date, i)),
+            FormatPicture(state.NumTable(field::Price, i), kShares),
+            FormatPicture(state.NumTable(field::Shares, i), kShares),
+            FormatPicture(state.NumTable(field::Commission, i), kAmount),
+            FormatPicture(state.NumTable(field::CashDividend, i), kAmount),
+            FormatPicture(state.NumTable(field::BookValue, i), kAmount)};
 }
 
 QString underline(int n, int lead)
@@ -101,16 +106,14 @@ int RecordsShown(const AppState &state)
 QString RecordLabel(AppState &state, int record)
 {
     state.RowIdx = qint16(record);
-    const QString stored = code(state, record);
-    state.TransLabel = stored.isEmpty() ? QStringLiteral("?") : stored;
     SetTransLabel(state);
     return state.TransLabel;
 }
 
 QString RecordDate(const Cell &date)
 {
-    if (date.isDate())
-        return QLocale().toString(date.date(), QLocale::ShortFormat);
+    if (const std::optional<QDate> read = dates::CellDate(date))
+        return dates::ShowDate(*read);
     return date.text();
 }
 
@@ -131,30 +134,17 @@ TableContent FillRecordsTable(AppState &state)
                      QStringLiteral("Commission or Fees"), QStringLiteral("Cash Dividend"),
                      QStringLiteral(" Book   Value  ")};
 
-    clearTotals(state);
-    state.FundTotals(CostRow, AllRecords) = Currency();
     content.caption = state.FundNames(0, state.SelFund);
+    const Figures figures = setTotals(state, all, true);
 
     content.body.reserve(spec.rows - 1);
-    for (int i = 1; i <= state.RecCount; ++i) {
-        if (!belongs(state, i, all))
-            continue;
-        content.body.append({
-            RecordLabel(state, i),
-            RecordDate(state.RecVars(1, i)),
-            FormatPicture(state.NumTable(1, i), kShares),
-            FormatPicture(state.NumTable(2, i), kShares),
-            FormatPicture(state.NumTable(3, i), kAmount),
-            FormatPicture(state.NumTable(4, i), kAmount),
-            FormatPicture(state.NumTable(5, i), kAmount),
-        });
-        addToTotals(state, i);
-        if (code(state, i) != QLatin1String("S"))
-            state.FundTotals(CostRow, AllRecords) += state.NumTable(5, i);
-    }
+    for (int i = 1; i <= state.RecCount; ++i)
+        if (belongs(state, i, all))
+            content.body.append(shownRecord(state, i));
 
-    const Currency shares = state.FundTotals(SharesRow, AllRecords);
-    const Currency book = state.FundTotals(BookRow, AllRecords);
+    const Currency shares = figures.shareBalance;
+    const Currency book = figures.bookValue;
+    // No average cost either without a book value.
     state.AvgCost = book < kHalfCent ? Currency() : AverageCost(book, shares);
 
     const QStringList empty(7, QString());
@@ -189,8 +179,8 @@ std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString 
         const Currency shares = state.FundTotals(SharesRow, AllRecords);
         const Currency book = state.FundTotals(BookRow, AllRecords);
         const Currency cost = state.FundTotals(CostRow, AllRecords);
-        const Currency total = price * shares;
-        const Currency gain = total - book;
+        const Currency total = CurrentTotal(shares, price);
+        const Currency gain = GainOrLoss(total, book);
 
         std::optional<double> percent;
         const int holds = int(!gain.isZero()) + int(shares.isZero()) + int(book.isZero());
@@ -243,16 +233,6 @@ QString PrintTitle(const AppState &state)
                                         : state.FundNames(0, state.SelFund);
 }
 
-QString HeaderPrompt()
-{
-    return QStringLiteral("Enter Printout Header");
-}
-
-QString HeaderCancelled()
-{
-    return QStringLiteral("1");
-}
-
 namespace {
 
 void printValueReport(AppState &state, Printout &p)
@@ -287,7 +267,7 @@ void printRecords(AppState &state, Printout &p)
     p.print({rule});
     p.print();
 
-    clearTotals(state);
+    const Figures figures = setTotals(state, all, false);
     // Ten lines stand above the table; a new page starts with two empty ones.
     PageBreaks breaks(p, 10, 2, [](Printout &q) {
         q.print();
@@ -296,18 +276,17 @@ void printRecords(AppState &state, Printout &p)
     for (int i = 1; i <= state.RecCount; ++i) {
         if (!belongs(state, i, all))
             continue;
-        p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(1, i)),
-                 Tab{25}, RightAlign(FormatPicture(state.NumTable(1, i), QStringLiteral("##,,##0.00")), 10),
-                 Tab{36}, RightAlign(FormatPicture(state.NumTable(2, i), QStringLiteral("##,,##0.000")), 10),
-                 Tab{46}, RightAlign(FormatPicture(state.NumTable(3, i), QStringLiteral("##,,##0.00")), 10),
-                 Tab{56}, RightAlign(FormatPicture(state.NumTable(4, i), QStringLiteral("#,,##0.00")), 10),
-                 Tab{69}, RightAlign(FormatPicture(state.NumTable(5, i), QStringLiteral("###,,##0.00")), 11)});
-        addToTotals(state, i);
+        p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(recvar::Date, i)),
+                 Tab{25}, RightAlign(FormatPicture(state.NumTable(field::Price, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{36}, RightAlign(FormatPicture(state.NumTable(field::Shares, i), QStringLiteral("##,,##0.000")), 10),
+                 Tab{46}, RightAlign(FormatPicture(state.NumTable(field::Commission, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{56}, RightAlign(FormatPicture(state.NumTable(field::CashDividend, i), QStringLiteral("#,,##0.00")), 10),
+                 Tab{69}, RightAlign(FormatPicture(state.NumTable(field::BookValue, i), QStringLiteral("###,,##0.00")), 11)});
         breaks.rowPrinted();
     }
     // Unlike the grid's, the printed average cost is kept when the book
     // value is below half a cent.
-    state.AvgCost = AverageCost(state.FundTotals(BookRow, AllRecords), state.FundTotals(SharesRow, AllRecords));
+    state.AvgCost = AverageCost(figures.bookValue, figures.shareBalance);
 
     p.print({rule});
     p.print();

@@ -74,9 +74,6 @@ std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString 
 
 // The print job's title.
 QString PrintTitle(const AppState &state);
-// The question of the printout's header and what its Cancel leaves.
-QString HeaderPrompt();
-QString HeaderCancelled();
 
 // The printout of the table shown (the header already in PromptText): the
 // records of the fund with their totals, average cost and value, page

@@ -91,7 +91,7 @@ private slots:
 
     void fillsTheFundsRecords_data();
     void fillsTheFundsRecords();
-    void labelsNeverComeFromAnotherRecord();
+    void showsWhatAFileBrings();
     void valuesTheFund_data();
     void valuesTheFund();
     void failedValueLeavesNoReport();
@@ -182,7 +182,7 @@ void TestRecordsTable::fillsTheFundsRecords()
     QCOMPARE(p.state.RowIdx, shown + 4);
 }
 
-void TestRecordsTable::labelsNeverComeFromAnotherRecord()
+void TestRecordsTable::showsWhatAFileBrings()
 {
     // Records from a file: a lower-case code, a cash dividend with a price,
     // dividend shares with a book value and a record without a code match
@@ -204,6 +204,14 @@ void TestRecordsTable::labelsNeverComeFromAnotherRecord()
         labels << p.grid.text(r, 0);
     QCOMPARE(labels, (QStringList{"Bought  ", "Cash Div.", "Div. Shares", "Fee Cash", "b", "C", "D", "?",
                                   "Unit Fee", "Sold    "}));
+
+    // A date stored as text is shown as the date it reads as; one that
+    // reads as none is shown as it stands.
+    p.state.RecVars(1, 9) = Cell(QStringLiteral("07/04/1996"));
+    p.state.RecVars(1, 10) = Cell(QStringLiteral("Tuesday"));
+    p.fill();
+    QCOMPARE(p.grid.text(9, 1), QStringLiteral("7/4/96"));
+    QCOMPARE(p.grid.text(10, 1), QStringLiteral("Tuesday"));
 }
 
 void TestRecordsTable::valuesTheFund_data()

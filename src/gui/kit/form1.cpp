@@ -296,10 +296,7 @@ void Form1::exitForm()
     QPointer<QWidget> caller = m_caller;
     unload();
     if (caller) {
-        caller->show();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            caller->raise();
-        caller->activateWindow();
+        ShowAgain(caller);
     } else {
         // The form that opened the chart is gone: the menu is the way on.
         m_context.navigator.showMenu();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 void Button::keyPressEvent(QKeyEvent *event)
@@ -34,6 +35,15 @@ FormBase::FormBase(const QString &name, int leftTwips, int topTwips, int widthTw
     : QWidget(parent, Qt::Window)
 {
     makeFixedWindow(this, name, leftTwips, topTwips, widthTwips, heightTwips, background);
+}
+
+void ShowAgain(QWidget *form)
+{
+    form->show();
+    // Offscreen there is no window stack to raise a form in.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        form->raise();
+    form->activateWindow();
 }
 
 void FormBase::unload()

@@ -80,6 +80,10 @@ private:
     bool m_unloading = false;
 };
 
+// Shows a form again that was hidden while another worked in its place, in
+// front and active.
+void ShowAgain(QWidget *form);
+
 // Applies the fixed-window look to a top-level widget (forms and dialogs).
 void makeFixedWindow(QWidget *window, const QString &name, int leftTwips, int topTwips,
                      int widthTwips, int heightTwips, quint32 background);

@@ -6,6 +6,8 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/look.h"
+#include "gui/portfolio/currvalue.h"
+#include "gui/portfolio/table1.h"
 #include "gui/portfolio/recordentry.h"
 #include "portfolio/filing.h"
 #include "portfolio/menutexts.h"
@@ -36,13 +38,6 @@ constexpr ButtonSpec kButtons[] = {
     {"CompCurr", "&Compute Current Value", 135, 2880, 2715},
     {"Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805},
 };
-
-// The forms that these buttons open are not part of the program yet.
-Message NotYetMessage(const QString &what)
-{
-    return Message{what + QStringLiteral(" is not available yet: its form comes with a later version."),
-                   QStringLiteral("Help")};
-}
 
 } // namespace
 
@@ -172,13 +167,13 @@ bool FundMenu::recordsInMemory()
 void FundMenu::display()
 {
     if (recordsInMemory())
-        m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Display Data")));
+        DisplayFundRecords(m_context, this);
 }
 
 void FundMenu::computeCurrentValue()
 {
     if (recordsInMemory())
-        m_context.dialogs.message(this, NotYetMessage(QStringLiteral("Compute Current Value")));
+        ComputeCurrentValue(m_context, this);
 }
 
 void FundMenu::leave()

@@ -265,7 +265,8 @@ private slots:
     void samplesFolderIsADrive()
     {
         const QString samples = QCoreApplication::applicationDirPath() + QStringLiteral("/samples");
-        QVERIFY(!QFileInfo::exists(samples));
+        // Left over from a run that stopped half way, if at all.
+        QDir(samples).removeRecursively();
         QVERIFY(QDir().mkpath(samples));
         const auto removeSamples = qScopeGuard([&] { QDir(samples).removeRecursively(); });
         touch(samples + QStringLiteral("/Dtasampl.PQS"));

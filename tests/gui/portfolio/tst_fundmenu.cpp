@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "core/appstate.h"
 #include "gui/kit/fileopen.h"
+#include "gui/portfolio/currvalue.h"
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
@@ -125,12 +126,24 @@ private slots:
             QCOMPARE(dialogs->last().text, QStringLiteral("No Records in Memory"));
             QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         }
-        // With a record in memory the test lets the user through (to a form
-        // that comes later).
+        // With a record in memory the test lets the user through: to the
+        // fund chooser, and to the current prices form.
         fixture::boughtAndSold(*state);
         dialogs->clear();
+        dialogs->modalScripts.append([](QDialog &d) { d.findChild<QPushButton *>("Command2")->click(); });
         click("Display");
-        QVERIFY(dialogs->last().text != QStringLiteral("No Records in Memory"));
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(dialogs->modalScripts.isEmpty());
+        click("CompCurr");
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(!form->isVisible());
+        CurrValue *prices = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *c = qobject_cast<CurrValue *>(w); c && c->isVisible())
+                prices = c;
+        QVERIFY(prices);
+        prices->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
+        QVERIFY(form->isVisible());
     }
 
     void leavingAsksAboutUnsavedRecords_data()

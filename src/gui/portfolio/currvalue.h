@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gui/kit/formbase.h"
+#include "gui/kit/navigator.h"
+#include "portfolio/currentvalue.h"
+
+#include <QPointer>
+
+class Grid;
+
+// The current prices form: each fund's current price typed cell by cell
+// into its grid (kept for the next visit); Calculate values every fund and
+// shows the result in the table form.
+class CurrValue : public FormBase {
+    Q_OBJECT
+public:
+    // Loads the form; the fund menu is shown again on exit and is where the
+    // table form returns.
+    CurrValue(const FormContext &context, QWidget *fundMenu);
+
+    Grid *grid() const { return m_grid; }
+    const portfolio::PriceEntry &entry() const { return m_entry; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void cellSelected(int row, int col);
+    void apply(const portfolio::PriceKeyOutcome &outcome);
+    void calculate();
+    void exitForm();
+
+    FormContext m_context;
+    QPointer<QWidget> m_fundMenu;
+    Grid *m_grid = nullptr;
+    portfolio::PriceEntry m_entry;
+};
+
+// The fund menu's Compute Current Value after its own check: unless a fund
+// has no records (CheckEmptyFunds says so), shows the current prices form in
+// place of the fund menu.
+void ComputeCurrentValue(const FormContext &context, QWidget *fundMenu);

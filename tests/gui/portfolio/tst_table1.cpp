@@ -1,0 +1,338 @@
+// The fund chooser and the table form: a fund's records chosen and shown,
+// the fund valued at a typed price, the printout with its header, the
+// portfolio chart opened from the current value table and back, and the
+// way back to the fund menu.
+#include "gui/portfolio/funchose.h"
+#include "gui/portfolio/table1.h"
+
+#include "common/chart.h"
+#include "core/appstate.h"
+#include "gui/kit/chartwidget.h"
+#include "gui/kit/form1.h"
+#include "gui/kit/grid.h"
+#include "gui/kit/look.h"
+#include "portfolio/currentvalue.h"
+#include "portfolio/recordstable.h"
+#include "support/controls.h"
+#include "support/portfoliofixture.h"
+#include "support/portfolioforms.h"
+#include "support/scripteddialogs.h"
+
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// How the fund chooser is answered.
+enum class Choice { EnterOnSecond, DoubleClickFirst, AllRecords, Cancel };
+
+std::function<void(QDialog &)> chooser(Choice choice)
+{
+    return [choice](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>("Fund");
+        QVERIFY(list);
+        switch (choice) {
+        case Choice::EnterOnSecond:
+            list->setCurrentRow(1);
+            QTest::keyClick(list, Qt::Key_Return);
+            break;
+        case Choice::DoubleClickFirst: {
+            const QRect item = list->visualItemRect(list->item(0));
+            // The first click selects, the second opens.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            break;
+        }
+        case Choice::AllRecords:
+            d.findChild<QPushButton *>("AllRec")->click();
+            break;
+        case Choice::Cancel:
+            d.findChild<QPushButton *>("Command2")->click();
+            break;
+        }
+    };
+}
+
+} // namespace
+
+class TestTable1 : public QObject, private PortfolioForms {
+    Q_OBJECT
+
+    // Two funds: A with a purchase and a cash dividend (100 shares of book
+    // value 950), B with dividend shares only.
+    void portfolio()
+    {
+        fixture::makeTables(*state);
+        fixture::addFund(*state, "Fund A");
+        fixture::addFund(*state, "Fund B");
+        fixture::addRecord(*state, fixture::bought(1));
+        fixture::addRecord(*state, fixture::dividendShares(2));
+        fixture::addRecord(*state, fixture::cashDividend(1));
+    }
+
+    Table1 *table() const { return shown<Table1>(); }
+
+    QPushButton *button(const char *name) const { return table()->findChild<QPushButton *>(name); }
+
+    // Shows a fund's records as the fund menu's Display Data does.
+    Table1 *display(Choice choice)
+    {
+        dialogs->modalScripts.append(chooser(choice));
+        DisplayFundRecords(context(), fundMenu.get());
+        return table();
+    }
+
+    // Shows the current value of both funds at 12.00 and 3.00.
+    Table1 *valueTable()
+    {
+        state->FundTotals(2, 1) = Currency::fromInt(12);
+        state->FundTotals(2, 2) = Currency::fromInt(3);
+        portfolio::OpenPrices(*state);
+        [&] { QCOMPARE(portfolio::SumFunds(*state), std::nullopt); }();
+        state->TableKind = portfolio::ValueKind;
+        // The prices form has taken the fund menu's place.
+        fundMenu->hide();
+        auto *t = new Table1(context(), fundMenu.get());
+        t->show();
+        t->FillValueTable();
+        return t;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        start();
+        portfolio();
+    }
+
+    void cleanup() { finish(); }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Grid5") << "Grid5" << "" << look::twipsRect(0, 0, 9555, 5955);
+        QTest::newRow("Label1") << "Label1" << "" << look::twipsRect(0, 5940, 9480, 420);
+        QTest::newRow("ExitBut") << "ExitBut" << "E&xit to Menu" << look::twipsRect(405, 5985, 1500, 320);
+        QTest::newRow("DrwGraph") << "DrwGraph" << "&Current Value" << look::twipsRect(3735, 5985, 1995, 320);
+        QTest::newRow("Printr") << "Printr" << "To &Printer" << look::twipsRect(7560, 5985, 1455, 320);
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, place);
+        Table1 *t = display(Choice::EnterOnSecond);
+        QVERIFY(t);
+        QCOMPARE(t->pos(), look::twipsRect(60, 345, 0, 0).topLeft());
+        QCOMPARE(t->size(), look::twipsRect(0, 0, 9480, 6360).size());
+        checkControl(t, name, caption, place);
+        // The widths of a fund's records.
+        QCOMPARE(t->grid()->columnWidth(0), look::px(Grid::DefaultColWidthTwips + 630));
+        QCOMPARE(t->grid()->columnWidth(6), look::px(Grid::DefaultColWidthTwips + 728));
+    }
+
+    void chooserControls()
+    {
+        FunChose dialog(*state);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Fund to Display"));
+        QCOMPARE(dialog.size(), look::twipsRect(0, 0, 3540, 4035).size());
+        QVERIFY(dialog.isModal());
+        checkControl(&dialog, "Fund", "", look::twipsRect(0, 0, 3570, 3150));
+        checkControl(&dialog, "Label2",
+                     " Double click a Fund name to show its      records or All Records for complete list.",
+                     look::twipsRect(0, 3150, 3570, 465));
+        checkControl(&dialog, "AllRec", "&All Records", look::twipsRect(135, 3690, 1455, 320));
+        checkControl(&dialog, "Command2", "&Cancel", look::twipsRect(2025, 3690, 1365, 320));
+        auto *list = dialog.findChild<QListWidget *>("Fund");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Fund B"));
+        QCOMPARE(list->currentRow(), 0);
+    }
+
+    void choosesTheFund_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("selFund");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("rowsShown");
+        QTest::addColumn<bool>("valueButton");
+
+        QTest::newRow("Enter on the second name") << int(Choice::EnterOnSecond) << 2 << "Fund B" << 1 << true;
+        QTest::newRow("double click on the first") << int(Choice::DoubleClickFirst) << 1 << "Fund A" << 2 << true;
+        QTest::newRow("all records") << int(Choice::AllRecords) << 31 << "All Records" << 3 << false;
+    }
+
+    void choosesTheFund()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, selFund);
+        QFETCH(QString, caption);
+        QFETCH(int, rowsShown);
+        QFETCH(bool, valueButton);
+
+        Table1 *t = display(Choice(choice));
+        QVERIFY(t);
+        QCOMPARE(state->SelFund, selFund);
+        QCOMPARE(state->PromptText, QStringLiteral("Which Fund do you wish to Display ?"));
+        QVERIFY(t->isVisible());
+        QVERIFY(!fundMenu->isVisible());
+        QCOMPARE(t->windowTitle(), caption);
+        QCOMPARE(t->grid()->text(rowsShown + 2, 0), QStringLiteral("Total:"));
+        QCOMPARE(button("DrwGraph")->isVisible(), valueButton);
+    }
+
+    void cancelShowsNothing()
+    {
+        QVERIFY(!display(Choice::Cancel));
+        QCOMPARE(state->SelFund, 0);
+        QVERIFY(fundMenu->isVisible());
+    }
+
+    void valuesTheFundAtATypedPrice()
+    {
+        Table1 *t = display(Choice::DoubleClickFirst);
+        dialogs->answerNumber("12");
+        button("DrwGraph")->click();
+        QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("   Current Price per         Share"));
+        QCOMPARE(fixture::rowTexts(*t->grid(), 11), (QStringList{"", "", "12.00", "1,200.00", "250.00", "26.32", ""}));
+        QVERIFY(!state->ReportText[1].isEmpty());
+
+        // Cancel, or OK on an empty box, values nothing.
+        dialogs->cancelNumber();
+        button("DrwGraph")->click();
+        dialogs->answerNumber("");
+        button("DrwGraph")->click();
+        QCOMPARE(t->grid()->text(11, 3), QStringLiteral("1,200.00"));
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    void dividendSharesCannotBeValued()
+    {
+        Table1 *t = display(Choice::EnterOnSecond);
+        dialogs->answerNumber("12");
+        button("DrwGraph")->click();
+        QCOMPARE(dialogs->last().text, QStringLiteral("Cannot calculate."));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Error"));
+        QCOMPARE(t->grid()->text(10, 3), QString());
+    }
+
+    void printsWithTheHeader_data()
+    {
+        QTest::addColumn<qint16>("fontMode");
+        QTest::addColumn<QStringList>("top");
+        QTest::newRow("standard font") << qint16(printerfont::Standard) << QStringList{"", " Year end", ""};
+        QTest::newRow("Courier") << qint16(printerfont::Courier) << QStringList{"", "", " Year end", ""};
+    }
+
+    void printsWithTheHeader()
+    {
+        QFETCH(qint16, fontMode);
+        QFETCH(QStringList, top);
+        state->PrinterFontMode = fontMode;
+        display(Choice::DoubleClickFirst);
+        dialogs->answers << Dialogs::Answer::Yes;
+        dialogs->answerName("Year end");
+        button("Printr")->click();
+        QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("Enter Printout Header"));
+        QCOMPARE(dialogs->printJobs.size(), 1);
+        const QStringList lines = dialogs->lastPrintout();
+        QCOMPARE(lines.mid(0, top.size()), top);
+        QVERIFY(lines.contains(" Bought      1/15/96         10.00    100.000     50.00      0.00      1,050.00"));
+        QVERIFY(dialogs->printJobs.last().device->ended());
+    }
+
+    void cancelledHeaderLeavesNoJob_data()
+    {
+        QTest::addColumn<qint16>("fontMode");
+        QTest::newRow("standard font") << qint16(printerfont::Standard);
+        QTest::newRow("Courier") << qint16(printerfont::Courier);
+    }
+
+    void cancelledHeaderLeavesNoJob()
+    {
+        // No print job is opened before the header is given, so a
+        // cancelled header leaves none behind, in Courier as well.
+        QFETCH(qint16, fontMode);
+        state->PrinterFontMode = fontMode;
+        display(Choice::DoubleClickFirst);
+        dialogs->answers << Dialogs::Answer::Yes;
+        dialogs->cancelName();
+        button("Printr")->click();
+        QCOMPARE(dialogs->printJobs.size(), 0);
+        QCOMPARE(state->PromptText, QStringLiteral("1"));
+
+        dialogs->answers << Dialogs::Answer::No;
+        button("Printr")->click();
+        QCOMPARE(dialogs->printJobs.size(), 0);
+        QCOMPARE(dialogs->dialogsRun.size(), 1);
+    }
+
+    void printsTheCurrentValue()
+    {
+        valueTable();
+        dialogs->answers << Dialogs::Answer::Yes;
+        dialogs->answerName("");
+        button("Printr")->click();
+        QCOMPARE(dialogs->printJobs.size(), 1);
+        QStringList expected{"", "", ""};
+        expected << state->ReportText[1].split('\n');
+        QCOMPARE(dialogs->lastPrintout(), expected);
+    }
+
+    void showsTheChartAndComesBack()
+    {
+        Table1 *t = valueTable();
+        QCOMPARE(t->windowTitle(), QStringLiteral("Current Value of all Funds"));
+        QCOMPARE(button("DrwGraph")->text(), QStringLiteral("&Show Graph"));
+        QCOMPARE(t->grid()->columnWidth(0), look::px(Grid::DefaultColWidthTwips + 1757));
+        button("DrwGraph")->click();
+
+        QPointer<Form1> chart = shell->chartForm();
+        QVERIFY(chart);
+        QVERIFY(chart->isVisible());
+        QVERIFY(!t->isVisible());
+        QCOMPARE(state->ChartKind, chartkind::Portfolio);
+        chart::Settings s = chart->graph()->settings();
+        QCOMPARE(s.title, chart::GainLossTitle());
+        QCOMPARE(s.legendTexts, (QStringList{"Fund A", "Fund B"}));
+        QCOMPARE(s.values, (QList<double>{26.3158, 100}));
+
+        chart->findChild<QPushButton *>("Pie2d")->click();
+        s = chart->graph()->settings();
+        QCOMPARE(s.title, chart::DistributionTitle());
+        QCOMPARE(s.values, (QList<double>{1200, 30}));
+
+        chart->findChild<QPushButton *>("ExitBut")->click();
+        QVERIFY(t->isVisible());
+        QVERIFY(!fundMenu->isVisible());
+        QCOMPARE(table(), t);
+    }
+
+    void exitReturnsToTheFundMenu()
+    {
+        Table1 *t = display(Choice::AllRecords);
+        QPointer<Table1> gone = t;
+        t->findChild<QPushButton *>("ExitBut")->click();
+        QVERIFY(fundMenu->isVisible());
+        QCOMPARE(state->SelFund, 0);
+        QCOMPARE(state->TableKind, 0);
+        QCOMPARE(state->AppMode, 0);
+        QVERIFY(state->ReportText.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gone);
+    }
+};
+
+QTEST_MAIN(TestTable1)
+#include "tst_table1.moc"
