@@ -124,6 +124,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
 {
     state.ItemCount = 0;
     return RunCalculation([&]() -> std::optional<Message> {
+        if (!InputsFitBoxes(state.InputVals, Boxes()))
+            return Messages::wrongEntryMessage();
         // The years are a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const qint64 years = state.InputVals[YearsField].roundToWhole();
@@ -196,13 +198,13 @@ void CapitalReport(const AppState &state, Printout &printout)
     p.print();
     p.print();
     p.print({Tab{2}, QStringLiteral("Amount of Capital I want on Retirement."), Tab{52},
-             RightAlign(FormatPicture(state.InputVals[CapitalField], QStringLiteral("##,,###.00")), 14)});
+             RightAlignFigure(FormatPicture(state.InputVals[CapitalField], QStringLiteral("##,,###.00")), 14)});
     p.print();
     p.print({Tab{2}, QStringLiteral("Annual Interest/Growth Rate(%)."), Tab{53},
-             RightAlign(FormatPicture(state.InputVals[RateField].toDouble() / 100, QStringLiteral("###.00%")), 14)});
+             RightAlignFigure(FormatPicture(state.InputVals[RateField].toDouble() / 100, QStringLiteral("###.00%")), 14)});
     p.print();
     p.print({Tab{2}, QStringLiteral("At the end of how many Years."), Tab{52},
-             RightAlign(FormatPicture(state.InputVals[YearsField], QStringLiteral("###")), 14)});
+             RightAlignFigure(FormatPicture(state.InputVals[YearsField], QStringLiteral("###")), 14)});
     p.print();
     p.print();
     p.print();

@@ -71,15 +71,15 @@ QString reportLines(const QString &name, Currency years, Currency cost, Currency
     if (!name.isEmpty())
         text += QStringLiteral("\n ") + name;
     text += QLatin1Char('\n');
-    text += RightAlign(FormatPicture(years, QStringLiteral("###")), 5);
+    text += RightAlignFigure(FormatPicture(years, QStringLiteral("###")), 5);
     text += QString(6, QLatin1Char(' '));
-    text += RightAlign(FormatPicture(cost, kMoney), 14);
+    text += RightAlignFigure(FormatPicture(cost, kMoney), 14);
     text += QString(5, QLatin1Char(' '));
-    text += RightAlign(FormatPicture(value, kMoney), 14);
+    text += RightAlignFigure(FormatPicture(value, kMoney), 14);
     text += QString(7, QLatin1Char(' '));
-    text += RightAlign(FormatPicture(rate, QStringLiteral("#,,###.0000%")), 12);
+    text += RightAlignFigure(FormatPicture(rate, QStringLiteral("#,,###.0000%")), 12);
     text += QString(4, QLatin1Char(' '));
-    text += RightAlign(FormatPicture(gain, QStringLiteral("#,,###.0000%")), 12);
+    text += RightAlignFigure(FormatPicture(gain, QStringLiteral("#,,###.0000%")), 12);
     text += QStringLiteral("\n\n");
     text += QLatin1Char(' ') + QString(78, QLatin1Char('_')) + QLatin1Char(' ') + QLatin1Char('\n');
     return text;
@@ -157,6 +157,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
                                  int &comparisonCount)
 {
     return RunCalculation([&]() -> std::optional<Message> {
+        if (!InputsFitBoxes(state.InputVals, Boxes()))
+            return Messages::wrongEntryMessage();
         const Currency cost = state.InputVals[kCost];
         const Currency value = state.InputVals[kValue];
         const Currency term = state.InputVals[kTerm];

@@ -61,7 +61,7 @@ constexpr Choice kChoices[] = {
 
 QString labelText(double value)
 {
-    return RightAlign(FormatPicture(value, kLabelPattern), 12);
+    return RightAlignFigure(FormatPicture(value, kLabelPattern), 12);
 }
 
 QString reportRule()
@@ -74,9 +74,9 @@ void printTableLine(Printout &printout, const QString &first, Currency interest,
                     Currency balance)
 {
     printout.print({Tab{kReportPeriodColumn}, first,
-                    Tab{kReportInterestColumn}, RightAlign(FormatPicture(interest, kTablePattern), 14),
-                    Tab{kReportPrincipalColumn}, RightAlign(FormatPicture(principal, kTablePattern), 14),
-                    Tab{kReportBalanceColumn}, RightAlign(FormatPicture(balance, kTablePattern), 14)});
+                    Tab{kReportInterestColumn}, RightAlignFigure(FormatPicture(interest, kTablePattern), 14),
+                    Tab{kReportPrincipalColumn}, RightAlignFigure(FormatPicture(principal, kTablePattern), 14),
+                    Tab{kReportBalanceColumn}, RightAlignFigure(FormatPicture(balance, kTablePattern), 14)});
 }
 
 } // namespace
@@ -275,6 +275,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
         rows.clear();
     };
     return RunCalculation([&]() -> std::optional<Message> {
+        if (!InputsFitBoxes(state.InputVals, Boxes(mode)))
+            return Messages::wrongEntryMessage();
         // The term is a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const Currency termValue = state.InputVals[kTerm];
@@ -346,7 +348,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
         state.NumTable(kRowPrincipal, t) = Currency::fromDouble(totalPrincipal);
         state.NumTable(kRowBalance, t) = Currency();
         state.NumTable(kRowAllPayments, t) = Currency::fromDouble(totalPrincipal + totalInterest);
-        labels.allPayments = RightAlign(FormatPicture(state.NumTable(kRowAllPayments, t), kLabelPattern), 12);
+        labels.allPayments = RightAlignFigure(FormatPicture(state.NumTable(kRowAllPayments, t), kLabelPattern), 12);
 
         grid.setRowTexts(n + 2, {{QStringLiteral("Total:"),
                                   FormatPicture(state.NumTable(kRowInterest, t), kTablePattern),
@@ -377,25 +379,25 @@ void MortgageReport(const AppState &state, const ReportInputs &shown, Printout &
     printout.print({Tab{m.reportTitleColumn}, m.reportTitle});
     printout.print();
     printout.print({Tab{2}, m.reportPrincipal, Tab{kReportValueColumn},
-                    RightAlign(FormatPicture(principal, QStringLiteral("#####,,###.00")), 14)});
+                    RightAlignFigure(FormatPicture(principal, QStringLiteral("#####,,###.00")), 14)});
     printout.print();
     printout.print({Tab{2}, QStringLiteral("Annual Interest Rate (%)"), Tab{kReportValueColumn},
-                    RightAlign(FormatPicture(rate.toDouble() / 100, QStringLiteral("###.00%")), 15)});
+                    RightAlignFigure(FormatPicture(rate.toDouble() / 100, QStringLiteral("###.00%")), 15)});
     printout.print();
     printout.print({Tab{2}, m.reportTerm, Tab{kReportValueColumn},
-                    RightAlign(FormatPicture(term, kPeriodPattern), 14)});
+                    RightAlignFigure(FormatPicture(term, kPeriodPattern), 14)});
     printout.print();
     printout.print({Tab{2}, QStringLiteral("Compounding Periods"), Tab{kReportValueColumn},
                     RightAlign(shown.compounding, 14)});
     printout.print();
     printout.print({Tab{2}, QStringLiteral("Monthly Principal and Interest Payment"), Tab{kReportValueColumn},
-                    RightAlign(shown.labels.monthlyPayment, 14)});
+                    RightAlignFigure(shown.labels.monthlyPayment, 14)});
     printout.print();
     printout.print({Tab{2}, QStringLiteral("Total of Monthly Payments over One Year"), Tab{kReportValueColumn},
-                    RightAlign(shown.labels.yearPayments, 14)});
+                    RightAlignFigure(shown.labels.yearPayments, 14)});
     printout.print();
     printout.print({Tab{2}, QStringLiteral("Total of All Payments"), Tab{kReportValueColumn},
-                    RightAlign(shown.labels.allPayments, 14)});
+                    RightAlignFigure(shown.labels.allPayments, 14)});
     printout.print();
     printout.print();
     printout.print({Tab{2}, m.reportHeading});
@@ -408,7 +410,7 @@ void MortgageReport(const AppState &state, const ReportInputs &shown, Printout &
         p.print({Tab{2}, reportRule()});
     });
     for (int k = 1; k <= n; ++k) {
-        printTableLine(printout, RightAlign(FormatPicture(Currency::fromInt(k), kPeriodPattern), 3),
+        printTableLine(printout, RightAlignFigure(FormatPicture(Currency::fromInt(k), kPeriodPattern), 3),
                        state.NumTable(kRowInterest, k), state.NumTable(kRowPrincipal, k),
                        state.NumTable(kRowBalance, k));
         breaks.rowPrinted();

@@ -58,7 +58,7 @@ QString rule()
 
 QString amount(Currency value, int width)
 {
-    return RightAlign(FormatPicture(value, kYearPattern), width);
+    return RightAlignFigure(FormatPicture(value, kYearPattern), width);
 }
 
 } // namespace
@@ -140,6 +140,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
 {
     state.ItemCount = 0;
     return RunCalculation([&]() -> std::optional<Message> {
+        if (!InputsFitBoxes(state.InputVals, Boxes()))
+            return Messages::wrongEntryMessage();
         const Currency yearsField = state.InputVals[kYears];
         // The years are a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
@@ -254,16 +256,16 @@ void PlanKReport(const AppState &state, Printout &p)
     };
     // A rate and its "%" together fill the 14 places: one column further
     // right than the amounts, so that its digits end under theirs.
-    auto percent = [&](int field) { return RightAlign(FormatPicture(in[field], rate) + QLatin1Char('%'), 14); };
-    input("Current balance in your 401K account", 52, RightAlign(FormatPicture(in[kBalance], money), 14));
-    input("Your current annual salary", 52, RightAlign(FormatPicture(in[kSalary], money), 14));
+    auto percent = [&](int field) { return RightAlignFigure(FormatPicture(in[field], rate) + QLatin1Char('%'), 14); };
+    input("Current balance in your 401K account", 52, RightAlignFigure(FormatPicture(in[kBalance], money), 14));
+    input("Your current annual salary", 52, RightAlignFigure(FormatPicture(in[kSalary], money), 14));
     input("Your annual 401K rate of contribution", 53, percent(kOwnRate));
     input("The company contribution rate", 53, percent(kCompanyRate));
     input("Estimated rate of annual salary raises", 53, percent(kRaise));
     input("Annual rate of return on your 401K", 53, percent(kReturn));
     input("Estimated rate of annual inflation", 53, percent(kInflation));
     p.print({Tab{2}, QStringLiteral("The number of years to retirement"), Tab{52},
-             RightAlign(FormatPicture(in[kYears], QStringLiteral("###")), 14)});
+             RightAlignFigure(FormatPicture(in[kYears], QStringLiteral("###")), 14)});
     p.print();
     p.print();
 

@@ -192,12 +192,12 @@ std::optional<Message> fixedAmountYears(AppState &state, float r, int &t)
 
 QString percentText(Currency typedPercent)
 {
-    return RightAlign(FormatPicture(typedPercent.toDouble() / 100, QStringLiteral("###.00%")), 14);
+    return RightAlignFigure(FormatPicture(typedPercent.toDouble() / 100, QStringLiteral("###.00%")), 14);
 }
 
 QString amountText(Currency value, int width)
 {
-    return RightAlign(FormatPicture(value, kYearPattern), width);
+    return RightAlignFigure(FormatPicture(value, kYearPattern), width);
 }
 
 } // namespace
@@ -314,6 +314,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
 {
     state.ItemCount = 0;
     return RunCalculation([&]() -> std::optional<Message> {
+        if (!InputsFitBoxes(state.InputVals, Boxes(choice)))
+            return Messages::wrongEntryMessage();
         const float r = float(state.InputVals[RateField].toDouble() / 100);
         int t = 0;
         std::optional<Message> stopped;
@@ -380,7 +382,7 @@ void IncomeReport(const AppState &state, Printout &printout)
                  percentText(state.InputVals[DrawnField])});
         p.print();
         p.print({Tab{2}, QStringLiteral("Time in Years"), Tab{51},
-                 RightAlign(FormatPicture(state.InputVals[YearsField], QStringLiteral("###")), 14)});
+                 RightAlignFigure(FormatPicture(state.InputVals[YearsField], QStringLiteral("###")), 14)});
     }
     p.print();
     p.print();

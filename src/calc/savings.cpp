@@ -115,7 +115,7 @@ QString percentCell(Currency value)
 
 QString percentReport(Currency value)
 {
-    return RightAlign(FormatPicture(value, QStringLiteral("##.00")), 7) + QLatin1Char('%');
+    return RightAlignFigure(FormatPicture(value, QStringLiteral("##.00")), 7) + QLatin1Char('%');
 }
 
 } // namespace
@@ -244,6 +244,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
 {
     state.ItemCount = 0;
     return RunCalculation([&]() -> std::optional<Message> {
+        if (!InputsFitBoxes(state.InputVals, Boxes()))
+            return Messages::wrongEntryMessage();
         // The years are a 16-bit count; anything beyond it is refused before
         // the grid is sized to it.
         const qint64 years = state.InputVals[kYears].roundToWhole();
@@ -317,12 +319,12 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
                 FormatPicture(value, QStringLiteral("#####,,##0.00")),
             }});
 
-            QString report = RightAlign(FormatPicture(shownYears, QStringLiteral("##")), 3)
-                + RightAlign(FormatPicture(lump, QStringLiteral("###,,###.00")), 12)
-                + RightAlign(FormatPicture(annual, QStringLiteral("###,,###.00")), 12)
+            QString report = RightAlignFigure(FormatPicture(shownYears, QStringLiteral("##")), 3)
+                + RightAlignFigure(FormatPicture(lump, QStringLiteral("###,,###.00")), 12)
+                + RightAlignFigure(FormatPicture(annual, QStringLiteral("###,,###.00")), 12)
                 + percentReport(rate) + percentReport(increase) + percentReport(inflation)
-                + RightAlign(FormatPicture(totalInvested, kTotalPattern), 13)
-                + RightAlign(FormatPicture(value, kTotalPattern), 14)
+                + RightAlignFigure(FormatPicture(totalInvested, kTotalPattern), 13)
+                + RightAlignFigure(FormatPicture(value, kTotalPattern), 14)
                 + QLatin1Char('\n') + QLatin1Char(' ') + QString(77, QLatin1Char('_'))
                 + QStringLiteral("\n\n");
             state.ReportText[1] += report;
@@ -359,7 +361,7 @@ namespace {
 
 void printInput(Printout &p, const QString &caption, const QString &value, const QString &suffix = QString())
 {
-    p.print({Tab{2}, caption, Tab{52}, RightAlign(value, 14) + suffix});
+    p.print({Tab{2}, caption, Tab{52}, RightAlignFigure(value, 14) + suffix});
     p.print();
 }
 
@@ -379,7 +381,7 @@ void printCalculations(const AppState &state, Printout &p)
     printInput(p, QStringLiteral("Annual Interest/Growth Rate(%)"), FormatPicture(state.InputVals[kRate], rate), percent);
     printInput(p, QStringLiteral("Time in Years"), FormatPicture(state.InputVals[kYears], QStringLiteral("###")));
     p.print({Tab{2}, QStringLiteral("Adjust for Annual Inflation Rate(%)"), Tab{52},
-             RightAlign(FormatPicture(state.InputVals[kInflation], rate), 14) + percent});
+             RightAlignFigure(FormatPicture(state.InputVals[kInflation], rate), 14) + percent});
     p.print();
     p.print();
     const QString underline(72, QLatin1Char('_'));

@@ -1,5 +1,6 @@
 #include "calc/yearamount.h"
 
+#include "core/calcguard.h"
 #include "core/format.h"
 
 #include <limits>
@@ -69,6 +70,8 @@ int PeriodsPerYear(int option)
 
 std::optional<Currency> CalcYearAmount(Currency deposit, Currency ratePercent, int periods)
 {
+    if (deposit < Currency() || ratePercent < Currency() || periods < 1)
+        throw WrongEntry();
     if (ratePercent.isZero())
         return std::nullopt;
     const double m = periods;
@@ -93,7 +96,7 @@ std::optional<Currency> CalcYearAmount(const AppState &state, int periods)
 
 QString ResultText(Currency yearAmount)
 {
-    return RightAlign(FormatPicture(yearAmount, kAmountPattern), 13);
+    return RightAlignFigure(FormatPicture(yearAmount, kAmountPattern), 13);
 }
 
 void Insert(AppState &state, Currency yearAmount)

@@ -28,7 +28,8 @@ int PeriodsPerYear(int option);
 
 // The amount at the end of the year of `periods` investments of `deposit`
 // at `ratePercent` a year, taken to whole cents with halves upwards; nothing
-// when the rate is 0. Throws CurrencyOverflow when the amount cannot be held.
+// when the rate is 0. Throws CurrencyOverflow when the amount cannot be held
+// and WrongEntry for a negative deposit or rate, which no box lets through.
 std::optional<Currency> CalcYearAmount(Currency deposit, Currency ratePercent, int periods);
 
 // The same from the dialog's inputs in InputVals 8 and 7.

@@ -17,7 +17,7 @@ void printFigures(Printout &p, const BoundedTable<Currency> &table, const Layout
         if (totalLine && !figure.onTotalLine)
             continue;
         p.printContinued({Tab{figure.tab},
-                          RightAlign(FormatPicture(table(figure.row, column), QStringLiteral("####,,###.00")),
+                          RightAlignFigure(FormatPicture(table(figure.row, column), QStringLiteral("####,,###.00")),
                                      figure.width)});
     }
     p.print();
@@ -35,7 +35,7 @@ void PrintYears(Printout &p, const BoundedTable<Currency> &table, const Layout &
 {
     for (int year = 1; year <= years; ++year) {
         const Currency number = layout.yearRow ? table(*layout.yearRow, year) : Currency::fromInt(year);
-        p.printContinued({Tab{2}, RightAlign(FormatPicture(number, QStringLiteral("###")), 3)});
+        p.printContinued({Tab{2}, RightAlignFigure(FormatPicture(number, QStringLiteral("###")), 3)});
         printFigures(p, table, layout, year, false);
     }
     p.print({Tab{2}, layout.rule});

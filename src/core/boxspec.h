@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bounded.h"
 #include "core/currency.h"
 
 #include <QString>
@@ -30,3 +31,11 @@ QString FormatBoxText(Currency value, const QString &pattern, int width, const Q
 
 // The character code after the box's filter: 0 drops the key (with a beep).
 int FilterBoxKey(const BoxSpec &boxSpec, int keyAscii);
+
+// Whether a value is one the box's keys can make: not negative unless the
+// box takes a minus sign.
+bool FitsBox(const BoxSpec &boxSpec, Currency value);
+// Whether every box's value in InputVals fits its box. A calculation checks
+// its own inputs with it, so a value that reached InputVals by any other way
+// ends as a wrong entry instead of a table of impossible figures.
+bool InputsFitBoxes(const BoundedArray<Currency> &inputVals, const QList<BoxSpec> &boxes);

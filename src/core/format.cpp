@@ -176,6 +176,13 @@ QString FormatPicture(double value, const QString &pattern)
     return render(d, pattern);
 }
 
+QString RightAlignFigure(const QString &figure, int n)
+{
+    if (figure.size() > n)
+        return QLatin1Char(' ') + figure;
+    return RightAlign(figure, n);
+}
+
 QString RightAlign(const QString &text, int n)
 {
     if (n <= 0)

@@ -22,3 +22,10 @@ QString FormatPicture(double value, const QString &pattern);
 // The text right-aligned in a field of n characters: preceded by as many
 // blanks as make up n, or cut to its first n characters when longer.
 QString RightAlign(const QString &text, int n);
+
+// A figure right-aligned in a field of n characters. A figure is never cut,
+// since its first characters would read as another number: one longer than
+// its field keeps every character and one blank before it, so it stays apart
+// from whatever stands before it and pushes the rest of its line along.
+// Texts (names, headings) are cut with RightAlign as before.
+QString RightAlignFigure(const QString &figure, int n);

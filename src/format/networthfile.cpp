@@ -31,14 +31,9 @@ void writeCell(SeqWriter &w, const Cell &cell, bool name)
 
 std::optional<NetTables> Read(QIODevice &device)
 {
-    if (!device.isSequential() && device.size() > MaxFileBytes)
-        return std::nullopt;
-    const QByteArray bytes = device.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes)
-        return std::nullopt;
-
     try {
-        SeqReader reader(bytes);
+        // A file over the limit is refused before it is read.
+        SeqReader reader(ReadSeqFile(device, MaxFileBytes));
         NetTables t;
         t.AssetCount = reader.readWhole();
         t.LiabilityCount = reader.readWhole();

@@ -21,7 +21,7 @@ QString name(const BoundedTable<Cell> &table, int row)
 QString amount(const BoundedTable<Cell> &table, int row)
 {
     const Cell &cell = table(row, NetTables::AmountCol);
-    return RightAlign(cell.isEmpty() ? QString() : FormatPicture(cell.number(), kPattern), 12);
+    return RightAlignFigure(cell.isEmpty() ? QString() : FormatPicture(cell.number(), kPattern), 12);
 }
 
 } // namespace
@@ -51,12 +51,12 @@ void PrintSheet(const NetSheet &sheet, const QString &header, Printout &p)
     p.print();
     p.print();
     p.print();
-    p.print({Tab{2}, QStringLiteral("Total Assets"), Tab{27}, RightAlign(FormatPicture(sheet.AssetTotal, kPattern), 13),
+    p.print({Tab{2}, QStringLiteral("Total Assets"), Tab{27}, RightAlignFigure(FormatPicture(sheet.AssetTotal, kPattern), 13),
              Tab{42}, QStringLiteral("Total Liabilities"), Tab{67},
-             RightAlign(FormatPicture(sheet.LiabilityTotal, kPattern), 13)});
+             RightAlignFigure(FormatPicture(sheet.LiabilityTotal, kPattern), 13)});
     p.print();
     p.print();
-    p.print({Tab{30}, QStringLiteral("Net Worth = ") + RightAlign(FormatPicture(sheet.NetWorth, kPattern), 14)});
+    p.print({Tab{30}, QStringLiteral("Net Worth = ") + RightAlignFigure(FormatPicture(sheet.NetWorth, kPattern), 14)});
 }
 
 } // namespace networth

@@ -215,10 +215,10 @@ std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString 
             QStringLiteral("\n\n\n")
             + QStringLiteral(" Current Price                   Value                Gain $            Gain %\n")
             + underline(77, 1) + QStringLiteral("\n\n") + QString(5, QLatin1Char(' '))
-            + RightAlign(FormatPicture(price, QStringLiteral("#,,###.0000")), 9) + gap
-            + RightAlign(FormatPicture(total, kAmount), 12) + gap
-            + RightAlign(FormatPicture(gain, QStringLiteral("###,,###.00")), 10) + gap
-            + RightAlign(reportPercent, 6) + QStringLiteral("\n");
+            + RightAlignFigure(FormatPicture(price, QStringLiteral("#,,###.0000")), 9) + gap
+            + RightAlignFigure(FormatPicture(total, kAmount), 12) + gap
+            + RightAlignFigure(FormatPicture(gain, QStringLiteral("###,,###.00")), 10) + gap
+            + RightAlignFigure(reportPercent, 6) + QStringLiteral("\n");
         return std::nullopt;
     } catch (const DivisionByZero &) {
     } catch (const CurrencyOverflow &) {
@@ -277,11 +277,11 @@ void printRecords(AppState &state, Printout &p)
         if (!belongs(state, i, all))
             continue;
         p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(recvar::Date, i)),
-                 Tab{25}, RightAlign(FormatPicture(state.NumTable(field::Price, i), QStringLiteral("##,,##0.00")), 10),
-                 Tab{36}, RightAlign(FormatPicture(state.NumTable(field::Shares, i), QStringLiteral("##,,##0.000")), 10),
-                 Tab{46}, RightAlign(FormatPicture(state.NumTable(field::Commission, i), QStringLiteral("##,,##0.00")), 10),
-                 Tab{56}, RightAlign(FormatPicture(state.NumTable(field::CashDividend, i), QStringLiteral("#,,##0.00")), 10),
-                 Tab{69}, RightAlign(FormatPicture(state.NumTable(field::BookValue, i), QStringLiteral("###,,##0.00")), 11)});
+                 Tab{25}, RightAlignFigure(FormatPicture(state.NumTable(field::Price, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{36}, RightAlignFigure(FormatPicture(state.NumTable(field::Shares, i), QStringLiteral("##,,##0.000")), 10),
+                 Tab{46}, RightAlignFigure(FormatPicture(state.NumTable(field::Commission, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{56}, RightAlignFigure(FormatPicture(state.NumTable(field::CashDividend, i), QStringLiteral("#,,##0.00")), 10),
+                 Tab{69}, RightAlignFigure(FormatPicture(state.NumTable(field::BookValue, i), QStringLiteral("###,,##0.00")), 11)});
         breaks.rowPrinted();
     }
     // Unlike the grid's, the printed average cost is kept when the book
@@ -293,14 +293,14 @@ void printRecords(AppState &state, Printout &p)
     p.print();
     const QString sums = QStringLiteral("###,,###.00");
     p.print({Tab{2}, QStringLiteral("Total:"),
-             Tab{34}, RightAlign(FormatPicture(state.FundTotals(SharesRow, AllRecords), QStringLiteral("###,,###.000")), 12),
-             Tab{46}, RightAlign(FormatPicture(state.FundTotals(CommissionRow, AllRecords), sums), 10),
-             Tab{56}, RightAlign(FormatPicture(state.FundTotals(DividendRow, AllRecords), sums), 10),
-             Tab{67}, RightAlign(FormatPicture(state.FundTotals(BookRow, AllRecords), sums), 13)});
+             Tab{34}, RightAlignFigure(FormatPicture(state.FundTotals(SharesRow, AllRecords), QStringLiteral("###,,###.000")), 12),
+             Tab{46}, RightAlignFigure(FormatPicture(state.FundTotals(CommissionRow, AllRecords), sums), 10),
+             Tab{56}, RightAlignFigure(FormatPicture(state.FundTotals(DividendRow, AllRecords), sums), 10),
+             Tab{67}, RightAlignFigure(FormatPicture(state.FundTotals(BookRow, AllRecords), sums), 13)});
     p.print();
     p.print();
     p.print({Tab{2}, QStringLiteral("Average Cost per Share   =")
-                         + RightAlign(FormatPicture(state.AvgCost, QStringLiteral("##,,###.0000")), 12)});
+                         + RightAlignFigure(FormatPicture(state.AvgCost, QStringLiteral("##,,###.0000")), 12)});
 
     state.RowIdx = rowIdx;
     if (!state.ReportText[1].isEmpty())

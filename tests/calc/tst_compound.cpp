@@ -125,12 +125,13 @@ void TestCompound::figures()
     const QStringList lines = f.state.ReportText[1].split(u'\n');
     QCOMPARE(lines.size(), 5);
     const QString figures = lines.at(1);
-    QCOMPARE(figures.size(), 79);
+    // A gain too wide for its field is printed whole, after one blank.
+    const qsizetype overflow = qMax<qsizetype>(0, reportGain.size() + 1 - 12);
+    QCOMPARE(figures.size(), 79 + overflow);
     QCOMPARE(figures.left(5), RightAlign(QString::number(term), 5));
     QCOMPARE(figures.mid(30, 14), RightAlign(gridLine.at(3), 14));
     QCOMPARE(figures.mid(51, 12), RightAlign(reportRate, 12));
-    // A gain too wide for its field is cut to the field's first characters.
-    QCOMPARE(figures.right(12), RightAlign(reportGain, 12));
+    QCOMPARE(figures.right(12 + overflow), RightAlignFigure(reportGain, 12));
 }
 
 // 1,000.00 doubling in 5 years at 14.8698 %: 1,148.70, 1,319.51, 1,515.72,

@@ -68,17 +68,23 @@ private slots:
 
     void cutFields()
     {
-        // An amount of 13 characters keeps its first 12, a total its first
-        // 13, the net worth its first 14; a name its first 25.
+        // A name keeps its first 25 letters; an amount too wide for its field
+        // is printed whole after a blank, and what follows it on its line
+        // goes on at its column of the next line.
         const NetSheet sheet = calculated({{"A name of more than twenty-five letters", 10000000}, {"B", 990000000}},
                                           {{"Debt", 12345678901.25}});
         const QStringList lines = printed(sheet, QString());
-        const QStringList body = lines.mid(10, 2);
-        QCOMPARE(body, (QStringList{
-                           line({{2, "A name of more than twent"}, {28, "10,000,000.0"}, {42, "Debt"}, {68, "12,345,678,9"}}),
-                           line({{2, "B"}, {28, "990,000,000."}, {42, ""}, {68, blanks(12)}}),
-                       }));
-        QCOMPARE(lines.mid(12), footing("1,000,000,000", "12,345,678,90", "-11,345,678,90"));
+        QCOMPARE(lines.mid(10), (QStringList{
+                                    line({{2, "A name of more than twent"}, {28, " 10,000,000.00"}, {42, "Debt"},
+                                          {68, " 12,345,678,901.25"}}),
+                                    line({{2, "B"}, {28, " 990,000,000.00"}}),
+                                    line({{42, ""}, {68, blanks(12)}}),
+                                    "", "", "",
+                                    line({{2, "Total Assets"}, {27, " 1,000,000,000.00"}}),
+                                    line({{42, "Total Liabilities"}, {67, " 12,345,678,901.25"}}),
+                                    "", "",
+                                    line({{30, "Net Worth =  -11,345,678,901.25"}}),
+                                }));
     }
 
     void anEmptyHeaderAndNoLines()

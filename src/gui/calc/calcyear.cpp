@@ -4,6 +4,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "calc/yearamount.h"
+#include "core/calcguard.h"
 #include "core/appstate.h"
 #include "core/message.h"
 
@@ -94,6 +95,12 @@ int Calcyear::chosenOption() const
 void Calcyear::calcYearAmount()
 {
     m_yearAmount = Currency();
+    // An amount beyond the currency range, or inputs no box lets through,
+    // cannot be shown or inserted.
+    const auto wrongEntry = [this] {
+        m_result->clear();
+        m_dialogs.message(this, Messages::wrongEntry(), Messages::wrongEntryTitle());
+    };
     try {
         const std::optional<Currency> amount =
             yearamount::CalcYearAmount(m_state, yearamount::PeriodsPerYear(chosenOption()));
@@ -102,9 +109,9 @@ void Calcyear::calcYearAmount()
         m_yearAmount = *amount;
         m_result->setText(yearamount::ResultText(m_yearAmount));
     } catch (const CurrencyOverflow &) {
-        // An amount beyond the currency range cannot be shown or inserted.
-        m_result->clear();
-        m_dialogs.message(this, Messages::wrongEntry(), Messages::wrongEntryTitle());
+        wrongEntry();
+    } catch (const WrongEntry &) {
+        wrongEntry();
     }
 }
 

@@ -163,9 +163,10 @@ void CdnMort::ResetResults()
 
 void CdnMort::showLabels(const mortgage::ResultLabels &labels)
 {
-    m_monthPI->setText(labels.monthlyPayment);
-    m_totYear->setText(labels.yearPayments);
-    m_allPayments->setText(labels.allPayments);
+    // A large principal gives figures wider than the labels: shown whole.
+    look::showFigure(m_monthPI, labels.monthlyPayment, look::FormPoints);
+    look::showFigure(m_totYear, labels.yearPayments, look::FormPoints);
+    look::showFigure(m_allPayments, labels.allPayments, look::FormPoints);
 }
 
 void CdnMort::calculate()

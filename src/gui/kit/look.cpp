@@ -1,5 +1,8 @@
 #include "gui/kit/look.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+
 #include <QPalette>
 #include <QWidget>
 
@@ -68,6 +71,21 @@ void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
     widget->setPalette(palette);
     if (role == QPalette::Window)
         widget->setAutoFillBackground(true);
+}
+
+} // namespace look
+
+namespace look {
+
+void showFigure(QLabel *label, const QString &figure, double points)
+{
+    QFont font = label->font();
+    font.setPointSizeF(points);
+    const int room = label->contentsRect().width() - 2 * label->margin() - 2;
+    while (font.pointSizeF() > 4 && QFontMetrics(font).horizontalAdvance(figure) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setText(figure);
 }
 
 } // namespace look

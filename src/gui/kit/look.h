@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QLabel;
 class QWidget;
 
 // The program's look: colours written &H00BBGGRR& (blue, green, red), places
@@ -38,5 +39,10 @@ inline constexpr double LabelPoints = 8.25;
 // Gives the widget's palette role the colour (Window for forms and labels,
 // Base for input boxes, Button for buttons); children inherit it.
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr);
+
+// Shows a figure in a label whole: the label's font shrinks, a half point at
+// a time, until the figure fits its width, and grows back to `points` for a
+// figure that fits. A figure is never shown cut.
+void showFigure(QLabel *label, const QString &figure, double points);
 
 } // namespace look

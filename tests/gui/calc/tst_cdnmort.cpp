@@ -191,6 +191,27 @@ private slots:
         QCOMPARE(grid()->text(1, 3), QStringLiteral("264.91"));
     }
 
+    // A principal of 9,999,999,999 gives figures wider than the green
+    // labels: each shows whole, in a font small enough to fit.
+    void largeFiguresShowWhole()
+    {
+        focus("InPrincipal");
+        type(QStringLiteral("9999999999"));
+        focus("Calc4");
+        button("Calc4")->click();
+        QCOMPARE(state->InputVals[1], Currency::fromInt(9999999999LL));
+        for (const char *name : {"InMonthPI", "TotYear", "AllPayments"}) {
+            const QLabel *shown = child<QLabel>(name);
+            QVERIFY(shown);
+            const QString figure = shown->text().trimmed();
+            QVERIFY2(figure.size() > 12, qPrintable(figure));
+            QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*\\.[0-9]{2}$")).match(figure).hasMatch(),
+                     qPrintable(figure));
+            QVERIFY2(QFontMetrics(shown->font()).horizontalAdvance(shown->text()) <= shown->contentsRect().width(),
+                     name);
+        }
+    }
+
     void compoundingTakesNoTyping()
     {
         button("Calc4")->click();
