@@ -19,6 +19,9 @@
 #include "gui/calc/calcinpt.h"
 #include "gui/calc/cdnmort.h"
 #include "gui/calc/plank.h"
+#include "gui/networth/dispnet.h"
+#include "networth/filing.h"
+#include "networth/worksheet.h"
 #include "calc/mortgage.h"
 #include "format/portfoliofile.h"
 #include "gui/kit/datafolders.h"
@@ -561,6 +564,40 @@ struct Portfolio1000 : Case {
     }
 };
 
+// The sample net worth statement loaded into the worksheet and shown in
+// both of the form's grids, painted, against the plain tables filled with
+// the same texts.
+struct NetWorthLoad : Case {
+    Program program;
+    DispNet *form = program.open<DispNet>("NetWorth");
+    std::unique_ptr<PlainTable> assets;
+    std::unique_ptr<PlainTable> liabilities;
+
+    NetWorthLoad()
+    {
+        action();
+        Grid *a = form->grid(networth::Side::Assets);
+        Grid *l = form->grid(networth::Side::Liabilities);
+        require(!a->text(1, 0).isEmpty() && !l->text(1, 0).isEmpty(), "net worth statement");
+        assets = std::make_unique<PlainTable>(*a, gridTexts(*a));
+        liabilities = std::make_unique<PlainTable>(*l, gridTexts(*l));
+    }
+    void action() override
+    {
+        const auto failure = networth::LoadSheet(program.state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
+                                                 QStringLiteral("NetSampl.PQW"));
+        require(!failure, "net worth file");
+        for (const networth::Side side : {networth::Side::Assets, networth::Side::Liabilities})
+            networth::ShowSide(program.state.Worksheet, side, *form->grid(side));
+        paintPending();
+    }
+    void anchor() override
+    {
+        assets->fill();
+        liabilities->fill();
+    }
+};
+
 // ---------------------------------------------------------------- start-up
 
 struct Child {
@@ -663,6 +700,8 @@ const std::vector<Target> &targets()
         {"chart_pdf", "chart to PDF", 0, 40, 0, 1, [] { return std::make_unique<ChartPdf>(); }},
         {"portfolio1000_load_sort_table", "1000 portfolio records: load + sort + table", 2, 30, 0, 1,
          [] { return std::make_unique<Portfolio1000>(); }},
+        {"networth_load_grids", "net worth file load + both grids", 0, 5, 0, 2,
+         [] { return std::make_unique<NetWorthLoad>(); }},
     };
     return all;
 }

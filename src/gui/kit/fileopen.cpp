@@ -42,6 +42,14 @@ QString unreadable(const QString &path)
     return QString();
 }
 
+// The program's working directory. Once it was removed the system no longer
+// names it, but the environment's record of it still does.
+QString workingDirectory()
+{
+    const QString current = QDir::currentPath();
+    return current.isEmpty() ? qEnvironmentVariable("PWD") : current;
+}
+
 } // namespace
 
 FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
@@ -94,7 +102,7 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     setWindowTitle(m_state.FileDlgTitle);
     m_pattern = filechoice::Pattern(m_state.AppMode);
     fillDrives();
-    if (!openDirectory(QDir::currentPath()))
+    if (!openDirectory(workingDirectory()))
         openDirectory(QDir::rootPath());
 }
 

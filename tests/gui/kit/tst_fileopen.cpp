@@ -84,6 +84,25 @@ private slots:
 
     void cleanup() { dialog.reset(); }
 
+    // The working folder removed while the program runs: the message names
+    // it, and the dialog opens at the root instead.
+    void vanishedWorkingFolder()
+    {
+        QTemporaryDir gone;
+        const QString path = QDir(gone.path()).canonicalPath();
+        const QByteArray oldPwd = qgetenv("PWD");
+        QDir::setCurrent(path);
+        qputenv("PWD", QFile::encodeName(path));
+        gone.remove();
+        open(1);
+        QDir::setCurrent(tree.path());
+        qputenv("PWD", oldPwd);
+        QVERIFY(!dialogs->shown.isEmpty());
+        QVERIFY2(dialogs->shown.first().text.endsWith(QStringLiteral(": ") + path),
+                 qPrintable(dialogs->shown.first().text));
+        QCOMPARE(dialog->directory(), QDir::rootPath());
+    }
+
     void openingSteps_data()
     {
         QTest::addColumn<int>("mode");
