@@ -92,6 +92,7 @@ Grid *DispNet::addSheetGrid(const QString &name, int left)
     grid->setObjectName(name);
     grid->setGeometry(look::twipsRect(left, 0, 4740, 5280));
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setDialogs(&m_context.dialogs);
     const Side side = name == QLatin1String("Grid6") ? Side::Assets : Side::Liabilities;
     grid->installEventFilter(this);
     connect(grid, &Grid::gotFocus, this, [this, side] { gridFocused(side); });

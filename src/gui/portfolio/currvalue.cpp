@@ -20,6 +20,7 @@ CurrValue::CurrValue(const FormContext &context, QWidget *fundMenu)
     m_grid->setObjectName(QStringLiteral("Grid8"));
     m_grid->setGeometry(look::twipsRect(2160, 315, 5640, 5550));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setDialogs(&m_context.dialogs);
     m_grid->installEventFilter(this);
 
     addLabel(QStringLiteral("Label1"), QString(), 0, 5940, 9480, 420, look::Grey, true);

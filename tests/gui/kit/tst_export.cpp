@@ -1,6 +1,7 @@
 // Taking the figures elsewhere: Copy and Save as CSV on the calculators'
 // grids, and the chart form's picture on the clipboard and in PNG and SVG.
 #include "gui/kit/calculatorform.h"
+#include "gui/networth/dispnet.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/grid.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -98,9 +100,12 @@ class TestExport : public QObject, private FormDriver {
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    // Opens the grid's form and fills the grid as its user would.
-    CalculatorForm *fill(const QString &grid)
+    // Opens the grid's form and fills the grid as its user would; the grid,
+    // or null.
+    Grid *fill(const QString &grid)
     {
+        if (grid == QLatin1String("net worth"))
+            return fillNetWorth();
         const struct {
             const char *name;
             const char *menuButton;
@@ -137,14 +142,41 @@ class TestExport : public QObject, private FormDriver {
             type("12");
             calculate->click();
         }
-        return form;
+        return form->grid();
+    }
+
+    // The net worth statement's assets: two lines typed into the worksheet,
+    // then Calculate for the totals.
+    Grid *fillNetWorth()
+    {
+        if (!openForm<DispNet>("NetWorth"))
+            return nullptr;
+        Grid *assets = this->grid("Grid6");
+        if (!assets)
+            return nullptr;
+        const auto typeInto = [&](int r, int c, const QString &keys) {
+            const QRect cell = assets->visualRect(assets->model()->index(r - 1, c));
+            QTest::mouseClick(assets->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::keyClicks(assets, keys);
+            QTest::keyClick(assets, Qt::Key_Return);
+        };
+        typeInto(1, 0, QStringLiteral("Cash, savings"));
+        typeInto(1, 1, QStringLiteral("1234.5"));
+        typeInto(2, 0, QStringLiteral("House"));
+        typeInto(2, 1, QStringLiteral("250000"));
+        button("Calc7")->click();
+        assets->clearSelection();
+        return assets;
     }
 
     // Ctrl+C on the grid, and what the clipboard then holds as text, row by row.
-    QList<QStringList> copied()
+    static QList<QStringList> copied(Grid *g)
     {
-        grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+        g->setFocus();
+        // Ctrl+C as the desktop delivers it: its text is the control
+        // character, not a "c" that a form's typing would take.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        QApplication::sendEvent(g, &press);
         const QMimeData *data = QApplication::clipboard()->mimeData();
         if (!data || !data->hasHtml())
             return {};
@@ -157,11 +189,11 @@ class TestExport : public QObject, private FormDriver {
         return rows;
     }
 
-    QStringList shownRow(int r, int col1, int col2) const
+    static QStringList shownRow(const Grid *g, int r, int col1, int col2)
     {
         QStringList texts;
         for (int c = col1; c <= col2; ++c)
-            texts.append(grid()->text(r, c).trimmed());
+            texts.append(g->text(r, c).trimmed());
         return texts;
     }
 
@@ -183,6 +215,7 @@ private slots:
         QTest::newRow("comparisons") << "comparisons" << "Investment Growth Comparisons.csv";
         QTest::newRow("loan 480") << "loan 480" << "Monthly Payments on a Loan.csv";
         QTest::newRow("compound") << "compound" << "Find Annual Compound Rate.csv";
+        QTest::newRow("net worth") << "net worth" << "Net Worth Statement.csv";
     }
 
     // Copy gives the cells the grid shows, row for row; the CSV of the same
@@ -191,34 +224,33 @@ private slots:
     {
         QFETCH(QString, grid);
         QFETCH(QString, suggestedName);
-        CalculatorForm *form = fill(grid);
-        QVERIFY(form);
+        Grid *g = fill(grid);
+        QVERIFY(g);
         QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
-        Grid *g = this->grid();
         QVERIFY(g->rows() > 2);
         const int lastCol = g->cols() - 1;
         // The grid keeps empty rows below the table for its look.
         int rows = g->rows();
-        while (rows > 1 && shownRow(rows - 1, 0, lastCol).join(QString()).isEmpty())
+        while (rows > 1 && shownRow(g, rows - 1, 0, lastCol).join(QString()).isEmpty())
             --rows;
         QVERIFY(rows > 2);
 
         // Nothing selected: the whole table with its heading row.
         g->clearSelection();
-        const QList<QStringList> whole = copied();
+        const QList<QStringList> whole = copied(g);
         QCOMPARE(whole.size(), rows);
         for (int r = 0; r < rows; ++r)
-            QCOMPARE(whole[r], shownRow(r, 0, lastCol));
+            QCOMPARE(whole[r], shownRow(g, r, 0, lastCol));
         QVERIFY(QApplication::clipboard()->mimeData()->html().contains(
             QStringLiteral("<th>") + g->text(0, lastCol).trimmed().toHtmlEscaped() + QStringLiteral("</th>")));
 
         // A selected block: only its cells; the current cell stays.
         g->setSelection(1, 1, 2, lastCol);
         g->setCell(1, lastCol);
-        const QList<QStringList> block = copied();
+        const QList<QStringList> block = copied(g);
         QCOMPARE(block.size(), 2);
-        QCOMPARE(block[0], shownRow(1, 1, lastCol));
-        QCOMPARE(block[1], shownRow(2, 1, lastCol));
+        QCOMPARE(block[0], shownRow(g, 1, 1, lastCol));
+        QCOMPARE(block[1], shownRow(g, 2, 1, lastCol));
         QCOMPARE(g->row(), 1);
         QCOMPARE(g->col(), lastCol);
 
