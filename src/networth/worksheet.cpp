@@ -172,14 +172,14 @@ Message TooLargeMessage()
 
 GridSpec SheetGridSpec(Side side)
 {
-    GridSpec spec;
-    spec.rows = 2;
-    spec.cols = GridCols;
-    spec.widthDeltaTwips = {2400, 920};
-    spec.columnAlign = {Align::Left, Align::Right};
-    spec.headingAlign = {Align::Left, Align::Left};
-    spec.headings = {Heading(side), QString()};
-    return spec;
+    GridSpec gridSpec;
+    gridSpec.rows = 2;
+    gridSpec.cols = GridCols;
+    gridSpec.widthDeltaTwips = {2400, 920};
+    gridSpec.columnAlign = {Align::Left, Align::Right};
+    gridSpec.headingAlign = {Align::Left, Align::Left};
+    gridSpec.headings = {Heading(side), QString()};
+    return gridSpec;
 }
 
 bool IsSubTotal(const Cell &name)

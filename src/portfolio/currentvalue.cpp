@@ -85,13 +85,13 @@ std::optional<Message> CheckEmptyFunds(AppState &state)
 
 GridSpec PriceGridSetup()
 {
-    GridSpec spec;
-    spec.rows = 35;
-    spec.cols = 2;
-    spec.widthDeltaTwips = {3220, 1000};
-    spec.columnAlign = {Align::Left, Align::Right};
-    spec.headings = {QStringLiteral("Name of Fund"), QStringLiteral("Current Price")};
-    return spec;
+    GridSpec gridSpec;
+    gridSpec.rows = 35;
+    gridSpec.cols = 2;
+    gridSpec.widthDeltaTwips = {3220, 1000};
+    gridSpec.columnAlign = {Align::Left, Align::Right};
+    gridSpec.headings = {QStringLiteral("Name of Fund"), QStringLiteral("Current Price")};
+    return gridSpec;
 }
 
 void OpenPrices(AppState &state)
@@ -196,13 +196,13 @@ std::optional<Message> SumFunds(AppState &state)
 TableContent FillValueTable(AppState &state)
 {
     TableContent content;
-    GridSpec &spec = content.grid;
-    spec.rows = 35;
-    spec.cols = 7;
-    spec.columnAlign = {Align::Left, Align::Right, Align::Right, Align::Right,
+    GridSpec &gridSpec = content.grid;
+    gridSpec.rows = 35;
+    gridSpec.cols = 7;
+    gridSpec.columnAlign = {Align::Left, Align::Right, Align::Right, Align::Right,
                         Align::Right, Align::Right, Align::Right};
-    spec.headingAlign.assign(7, Align::Center);
-    spec.headings = {QStringLiteral("Name of Fund"), QStringLiteral("Number of Shares"), QStringLiteral("Book Cost "),
+    gridSpec.headingAlign.assign(7, Align::Center);
+    gridSpec.headings = {QStringLiteral("Name of Fund"), QStringLiteral("Number of Shares"), QStringLiteral("Book Cost "),
                      QStringLiteral("Current Price "), QStringLiteral("Current Total "),
                      QStringLiteral("Gain or Loss "), QStringLiteral("Gain or Loss %")};
     content.caption = QStringLiteral("Current Value of all Funds");
@@ -242,7 +242,7 @@ TableContent FillValueTable(AppState &state)
     }
 
     const QStringList empty(7, QString());
-    content.body = QList<QStringList>(spec.rows - 1, empty);
+    content.body = QList<QStringList>(gridSpec.rows - 1, empty);
     for (int f = 1; f <= funds; ++f) {
         const BoundedTable<Currency> &t = state.FundTotals;
         const QString name = state.FundNames(0, f);

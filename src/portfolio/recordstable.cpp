@@ -81,15 +81,15 @@ QString underline(int n, int lead)
 
 GridSpec TableGridSetup(qint16 appMode, int rows)
 {
-    GridSpec spec;
-    spec.cols = 7;
-    spec.rows = rows;
-    spec.headingRowHeightTwips = 500;
+    GridSpec gridSpec;
+    gridSpec.cols = 7;
+    gridSpec.rows = rows;
+    gridSpec.headingRowHeightTwips = 500;
     if (appMode == DisplayMode)
-        spec.widthDeltaTwips = {630, 630, 630, 630, 630, 560, 728};
+        gridSpec.widthDeltaTwips = {630, 630, 630, 630, 630, 560, 728};
     else
-        spec.widthDeltaTwips = {1757, 595, 525, 350, 595, 420, 189};
-    return spec;
+        gridSpec.widthDeltaTwips = {1757, 595, 525, 350, 595, 420, 189};
+    return gridSpec;
 }
 
 int RecordsShown(const AppState &state)
@@ -123,13 +123,13 @@ TableContent FillRecordsTable(AppState &state)
     const int n = RecordsShown(state);
 
     TableContent content;
-    GridSpec &spec = content.grid;
-    spec.rows = n > 10 ? n + 11 : 22;
-    spec.cols = 7;
-    spec.columnAlign = {Align::Left, Align::Center, Align::Right, Align::Right,
+    GridSpec &gridSpec = content.grid;
+    gridSpec.rows = n > 10 ? n + 11 : 22;
+    gridSpec.cols = 7;
+    gridSpec.columnAlign = {Align::Left, Align::Center, Align::Right, Align::Right,
                         Align::Right, Align::Right, Align::Right};
-    spec.headingAlign.assign(7, Align::Center);
-    spec.headings = {QStringLiteral("Type of Transaction"), QStringLiteral("Date of Purchase"),
+    gridSpec.headingAlign.assign(7, Align::Center);
+    gridSpec.headings = {QStringLiteral("Type of Transaction"), QStringLiteral("Date of Purchase"),
                      QStringLiteral("Price of Each Share"), QStringLiteral("Number of Shares"),
                      QStringLiteral("Commission or Fees"), QStringLiteral("Cash Dividend"),
                      QStringLiteral(" Book   Value  ")};
@@ -137,7 +137,7 @@ TableContent FillRecordsTable(AppState &state)
     content.caption = state.FundNames(0, state.SelFund);
     const Figures figures = setTotals(state, all, true);
 
-    content.body.reserve(spec.rows - 1);
+    content.body.reserve(gridSpec.rows - 1);
     for (int i = 1; i <= state.RecCount; ++i)
         if (belongs(state, i, all))
             content.body.append(shownRecord(state, i));
@@ -148,7 +148,7 @@ TableContent FillRecordsTable(AppState &state)
     state.AvgCost = book < kHalfCent ? Currency() : AverageCost(book, shares);
 
     const QStringList empty(7, QString());
-    while (content.body.size() < spec.rows - 1)
+    while (content.body.size() < gridSpec.rows - 1)
         content.body.append(empty);
     content.body[n + 1] = {QStringLiteral("Total:"), QString(), QString(), FormatPicture(shares, kShares),
                            FormatPicture(state.FundTotals(CommissionRow, AllRecords), QStringLiteral("###,,###.00")),

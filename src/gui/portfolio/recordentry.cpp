@@ -120,14 +120,14 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
         addLabel(QLatin1String(f.label), QLatin1String(f.caption), 135, f.top, 4830, 465, look::Cyan, true,
                  look::FormPoints);
         QLineEdit *edit = addBox(this, QLatin1String(f.box), 3015, f.top + 45, 13);
-        BoxSpec spec;
-        spec.name = QLatin1String(f.box);
-        spec.field = b;
-        spec.filter = KeyFilter::Decimal;
-        spec.loadPattern = kFigurePattern;
-        spec.leavePattern = kFigurePattern;
-        spec.width = 0;
-        m_boxes[b] = new NumericBox(edit, spec, state, m_context.dialogs, [&state] { state.EntryChanged = 1; });
+        BoxSpec boxSpec;
+        boxSpec.name = QLatin1String(f.box);
+        boxSpec.field = b;
+        boxSpec.filter = KeyFilter::Decimal;
+        boxSpec.loadPattern = kFigurePattern;
+        boxSpec.leavePattern = kFigurePattern;
+        boxSpec.width = 0;
+        m_boxes[b] = new NumericBox(edit, boxSpec, state, m_context.dialogs, [&state] { state.EntryChanged = 1; });
         // Installed after the box's own filter, so it sees Enter first.
         edit->installEventFilter(this);
     }

@@ -30,16 +30,16 @@ namespace {
 // leading minus), as the calculators have them, on a combo box.
 BoxSpec boxSpec(bool amount)
 {
-    BoxSpec spec;
-    spec.name = QStringLiteral("InBox");
-    spec.field = 1;
-    spec.filter = amount ? KeyFilter::Decimal : KeyFilter::Digit;
-    spec.allowMinus = amount;
-    spec.loadPattern = spec.leavePattern = amount ? QStringLiteral("###,,###.00") : QStringLiteral("###");
-    spec.width = 10;
-    spec.preset = Currency::fromDouble(amount ? 1000 : 25);
-    spec.listItems = {QStringLiteral("5")};
-    return spec;
+    BoxSpec boxSpec;
+    boxSpec.name = QStringLiteral("InBox");
+    boxSpec.field = 1;
+    boxSpec.filter = amount ? KeyFilter::Decimal : KeyFilter::Digit;
+    boxSpec.allowMinus = amount;
+    boxSpec.loadPattern = boxSpec.leavePattern = amount ? QStringLiteral("###,,###.00") : QStringLiteral("###");
+    boxSpec.width = 10;
+    boxSpec.preset = Currency::fromDouble(amount ? 1000 : 25);
+    boxSpec.listItems = {QStringLiteral("5")};
+    return boxSpec;
 }
 
 struct Box {
