@@ -228,6 +228,16 @@ void FileOpen::fillFiles()
     m_filling = false;
 }
 
+bool FileOpen::hasCaseTwin(const QString &fileName) const
+{
+    for (int i = 0; i < m_files->count(); ++i) {
+        const QString other = m_files->item(i)->text();
+        if (other != fileName && other.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void FileOpen::fileClicked(QListWidgetItem *item)
 {
     if (item)
@@ -261,6 +271,11 @@ void FileOpen::ok()
     }
     m_state.ChosenDir = filechoice::ChosenDirOf(m_directory);
     m_state.PassText = m_name->text();
+    // The name box shows capitals, which cannot tell apart two files whose
+    // names differ only in case: the file picked from the list is then
+    // handed back by its own name, so that it is the one opened.
+    if (opened && isSelected && hasCaseTwin(selected->text()))
+        m_state.PassText = selected->text();
     done(QDialog::Accepted);
 }
 

@@ -39,6 +39,8 @@ private:
     // Shows the drive of the directory shown (or the samples folder).
     void showDrive();
     void chooseDrive(int index);
+    // True when another file of the list has the same name but for case.
+    bool hasCaseTwin(const QString &fileName) const;
     void fileClicked(QListWidgetItem *item);
     void ok();
     void cancel();

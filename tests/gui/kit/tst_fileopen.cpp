@@ -1,5 +1,6 @@
 // The file dialog on a temporary directory tree: the opening steps, the lists,
 // OK's rules and Cancel, as its callers see them through AppState.
+#include "format/filechoice.h"
 #include "gui/kit/fileopen.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"
@@ -192,6 +193,31 @@ private slots:
         ok();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(state->PassText, QStringLiteral("MY.PQS"));
+    }
+
+    // Two files whose names differ only in case: the one picked from the
+    // list is handed back by its own name and is the one that opens.
+    void caseTwinsOpenTheOnePicked()
+    {
+        QTemporaryDir twins;
+        QVERIFY(twins.isValid());
+        touch(twins.filePath(QStringLiteral("My.pqs")));
+        touch(twins.filePath(QStringLiteral("mY.pqs")));
+        QDir::setCurrent(twins.path());
+        open(1);
+        QDir::setCurrent(tree.path());
+        QCOMPARE(fileNames().size(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QString picked = files()->item(row)->text();
+            files()->setCurrentRow(row);
+            emit files()->itemClicked(files()->item(row));
+            QCOMPARE(name()->text(), picked.toUpper());
+            ok();
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(state->PassText, picked);
+            QCOMPARE(filechoice::ResolvePath(state->ChosenDir, state->PassText),
+                     QDir(twins.path()).canonicalPath() + QLatin1Char('/') + picked);
+        }
     }
 
     void highlightedDirectoryIsOpenedByOk()
