@@ -319,12 +319,12 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
                 FormatPicture(value, QStringLiteral("#####,,##0.00")),
             }});
 
-            QString report = RightAlignFigure(FormatPicture(shownYears, QStringLiteral("##")), 3)
-                + RightAlignFigure(FormatPicture(lump, QStringLiteral("###,,###.00")), 12)
-                + RightAlignFigure(FormatPicture(annual, QStringLiteral("###,,###.00")), 12)
-                + percentReport(rate) + percentReport(increase) + percentReport(inflation)
-                + RightAlignFigure(FormatPicture(totalInvested, kTotalPattern), 13)
-                + RightAlignFigure(FormatPicture(value, kTotalPattern), 14)
+            QString report = JoinFields({RightAlignFigure(FormatPicture(shownYears, QStringLiteral("##")), 3),
+                                         RightAlignFigure(FormatPicture(lump, QStringLiteral("###,,###.00")), 12),
+                                         RightAlignFigure(FormatPicture(annual, QStringLiteral("###,,###.00")), 12),
+                                         percentReport(rate), percentReport(increase), percentReport(inflation),
+                                         RightAlignFigure(FormatPicture(totalInvested, kTotalPattern), 13),
+                                         RightAlignFigure(FormatPicture(value, kTotalPattern), 14)})
                 + QLatin1Char('\n') + QLatin1Char(' ') + QString(77, QLatin1Char('_'))
                 + QStringLiteral("\n\n");
             state.ReportText[1] += report;

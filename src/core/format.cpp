@@ -183,6 +183,24 @@ QString RightAlignFigure(const QString &figure, int n)
     return RightAlign(figure, n);
 }
 
+bool FiguresWouldTouch(QChar before, QChar after)
+{
+    const bool ends = before.isDigit() || before == QLatin1Char('.') || before == QLatin1Char('%');
+    const bool starts = after.isDigit() || after == QLatin1Char('.') || after == QLatin1Char('-');
+    return ends && starts;
+}
+
+QString JoinFields(const QStringList &fields)
+{
+    QString line;
+    for (const QString &field : fields) {
+        if (!line.isEmpty() && !field.isEmpty() && FiguresWouldTouch(line.back(), field.front()))
+            line += QLatin1Char(' ');
+        line += field;
+    }
+    return line;
+}
+
 QString RightAlign(const QString &text, int n)
 {
     if (n <= 0)

@@ -3,6 +3,7 @@
 #include "core/currency.h"
 
 #include <QString>
+#include <QStringList>
 
 // The program's picture format for numbers.
 //  "#"  a digit place shown only when significant (no leading zeros);
@@ -29,3 +30,13 @@ QString RightAlign(const QString &text, int n);
 // from whatever stands before it and pushes the rest of its line along.
 // Texts (names, headings) are cut with RightAlign as before.
 QString RightAlignFigure(const QString &figure, int n);
+
+// True when a text ending in `before` followed directly by one starting
+// with `after` would run two figures into one number ("175,755.49392,206.66").
+bool FiguresWouldTouch(QChar before, QChar after);
+
+// Fields joined into one text, as they are printed one after the other. A
+// figure that fills its field exactly would stand right after the figure
+// before it and read as one number with it: one blank goes between them,
+// and the rest of the line moves along.
+QString JoinFields(const QStringList &fields);

@@ -1,5 +1,7 @@
 #include "core/printout.h"
 
+#include "core/format.h"
+
 #include "core/appstate.h"
 #include "core/printsetup.h"
 
@@ -97,6 +99,16 @@ void Printout::put(const Item &item)
 
 void Printout::putText(const QString &text)
 {
+    // A figure that fills its field exactly would otherwise stand right
+    // after the figure before it and read as one number with it
+    // ("175,755.49392,206,749.66"): one blank goes between them, and the
+    // rest of the line moves along.
+    if (!text.isEmpty() && !m_line.isEmpty()) {
+        const PrintSegment &last = m_line.last();
+        if (last.column + last.text.size() == m_column && !last.text.isEmpty()
+            && FiguresWouldTouch(last.text.back(), text.front()))
+            ++m_column;
+    }
     qsizetype from = 0;
     while (true) {
         qsizetype end = from;

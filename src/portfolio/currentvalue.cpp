@@ -262,12 +262,13 @@ TableContent FillValueTable(AppState &state)
                 : QString();
         QString &page = f <= 11 ? first : second;
         page += QStringLiteral("  ") + name + share + QStringLiteral("\n\n") + QString(9, QLatin1Char(' '))
-            + RightAlignFigure(FormatPicture(t(Shares, f), QStringLiteral("##,,###.0000")), 12)
-            + RightAlignFigure(FormatPicture(t(Book, f), kAmount), 13)
-            + RightAlignFigure(FormatPicture(t(Price, f), QStringLiteral("###.0000")), 11)
-            + RightAlignFigure(FormatPicture(t(Current, f), QStringLiteral("###,,###.00")), 13)
-            + RightAlignFigure(FormatPicture(t(Gain, f), QStringLiteral("##,,###.00")), 13)
-            + RightAlignFigure(FormatPicture(t(Percent, f), QStringLiteral("##.00")), 8) + QStringLiteral("\n\n");
+            + JoinFields({RightAlignFigure(FormatPicture(t(Shares, f), QStringLiteral("##,,###.0000")), 12),
+                          RightAlignFigure(FormatPicture(t(Book, f), kAmount), 13),
+                          RightAlignFigure(FormatPicture(t(Price, f), QStringLiteral("###.0000")), 11),
+                          RightAlignFigure(FormatPicture(t(Current, f), QStringLiteral("###,,###.00")), 13),
+                          RightAlignFigure(FormatPicture(t(Gain, f), QStringLiteral("##,,###.00")), 13),
+                          RightAlignFigure(FormatPicture(t(Percent, f), QStringLiteral("##.00")), 8)})
+            + QStringLiteral("\n\n");
     }
 
     const BoundedTable<Currency> &t = state.FundTotals;
@@ -281,11 +282,14 @@ TableContent FillValueTable(AppState &state)
 
     QString &last = funds >= 12 ? second : first;
     last += underline() + QStringLiteral("\n\n") + QStringLiteral("  Total: ")
-        + RightAlignFigure(FormatPicture(t(Shares, kTotals), QStringLiteral("###,,###.0000")), 12)
-        + RightAlignFigure(FormatPicture(totalBook, QStringLiteral("###,,###.00")), 14) + QString(9, QLatin1Char(' '))
-        + RightAlignFigure(FormatPicture(totalCurrent, QStringLiteral("###,,###.00")), 14)
-        + RightAlignFigure(FormatPicture(totalGain, QStringLiteral("###,,###.00")), 13)
-        + RightAlignFigure(totalPercentShown ? FormatPicture(t(Percent, kTotals), QStringLiteral("##0.00")) : QString(), 8)
+        + JoinFields({RightAlignFigure(FormatPicture(t(Shares, kTotals), QStringLiteral("###,,###.0000")), 12),
+                      RightAlignFigure(FormatPicture(totalBook, QStringLiteral("###,,###.00")), 14),
+                      QString(9, QLatin1Char(' ')),
+                      RightAlignFigure(FormatPicture(totalCurrent, QStringLiteral("###,,###.00")), 14),
+                      RightAlignFigure(FormatPicture(totalGain, QStringLiteral("###,,###.00")), 13),
+                      RightAlignFigure(totalPercentShown ? FormatPicture(t(Percent, kTotals), QStringLiteral("##0.00"))
+                                                         : QString(),
+                                       8)})
         + QStringLiteral("\n");
 
     state.ReportText[1] = first;

@@ -115,11 +115,6 @@ QString badFigure(const QStringList &texts)
             return text;
         for (auto it = kToken.globalMatch(text); it.hasNext();) {
             const QString token = it.next().captured();
-            // Two figures that touch (each in full, the second filling its
-            // field exactly) are not a cut figure; they are left to the
-            // report layouts (see randomInputs).
-            if (token.count(QLatin1Char('.')) > 1)
-                continue;
             if (!kFigure.match(token).hasMatch())
                 return text + QStringLiteral("   <- ") + token;
         }

@@ -43,6 +43,8 @@ private slots:
     void formatHugeDouble();
     void rightAlign_data();
     void rightAlign();
+    void joinFields_data();
+    void joinFields();
 
     void leadingNumber_data();
     void leadingNumber();
@@ -276,6 +278,32 @@ void TestCore::rightAlign()
     QFETCH(QString, expected);
     const QString aligned = RightAlign(text, width);
     QCOMPARE(aligned, expected);
+}
+
+void TestCore::joinFields_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("padded fields join as they are")
+        << QStringList{QStringLiteral(" 25"), QStringLiteral("   87,719.73"), QStringLiteral("  20.00%")}
+        << QStringLiteral(" 25   87,719.73  20.00%");
+    QTest::newRow("a figure filling its field stays apart")
+        << QStringList{QStringLiteral("4,179,859.07"), QStringLiteral("101,075,923.38")}
+        << QStringLiteral("4,179,859.07 101,075,923.38");
+    QTest::newRow("after a percent sign, before a minus")
+        << QStringList{QStringLiteral("12.00%"), QStringLiteral("-3.00")} << QStringLiteral("12.00% -3.00");
+    QTest::newRow("after a text, an empty field or blanks")
+        << QStringList{QStringLiteral("Total:"), QStringLiteral("1.00"), QString(), QStringLiteral("  "),
+                       QStringLiteral("2.00")}
+        << QStringLiteral("Total:1.00  2.00");
+}
+
+void TestCore::joinFields()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, expected);
+    QCOMPARE(JoinFields(fields), expected);
 }
 
 // ---------------------------------------------------------------- reading

@@ -101,6 +101,15 @@ void TestPrintout::statements_data()
     QTest::newRow("tab zero is column one") << Statements([](Printout &p) {
         p.print({Tab{0}, QStringLiteral("a")});
     }) << QStringList{"a"};
+    QTest::newRow("figures that would touch get a blank between them") << Statements([](Printout &p) {
+        p.print({Tab{1}, QStringLiteral("175,755.49"), Tab{11}, QStringLiteral("392,206,749.66"), Tab{25},
+                 QStringLiteral("x")});
+        p.printContinued({QStringLiteral("12.00%")});
+        p.print({QStringLiteral("-3")});
+    }) << QStringList{"175,755.49 392,206,749.66", blanks(24) + "x", "12.00% -3"};
+    QTest::newRow("a figure after a text or a blank is placed as given") << Statements([](Printout &p) {
+        p.print({QStringLiteral("Total:"), QStringLiteral("1.00"), Tab{12}, QStringLiteral("2 "), QStringLiteral("3")});
+    }) << QStringList{"Total:1.00 2 3"};
     QTest::newRow("line breaks inside a text") << Statements([](Printout &p) {
         p.print({Tab{5}, QStringLiteral("one\ntwo\r\nthree\n\n")});
         p.print({QStringLiteral("after")});
