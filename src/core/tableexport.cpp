@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -152,25 +151,6 @@ bool WriteCsv(QIODevice &device, const Cells &cells)
 {
     const QByteArray csv = CsvText(cells);
     return device.write(csv) == csv.size();
-}
-
-bool SaveWhole(const QString &path, const std::function<bool(QIODevice &)> &write, QString *error)
-{
-    QSaveFile file(path);
-    const auto fail = [&](const QString &reason) {
-        file.cancelWriting();
-        if (error)
-            *error = reason;
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (!write(file))
-        return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : QStringLiteral("the file was not written in full"));
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
 }
 
 QString SuggestedFileName(const QString &title, const QString &suffix)

@@ -42,10 +42,6 @@ QByteArray CsvText(const Cells &cells);
 // Writes the whole CSV to the device; false when the device takes less.
 bool WriteCsv(QIODevice &device, const Cells &cells);
 
-// Writes a file through a temporary one that replaces it only when write()
-// returned true and everything reached the disk: a failure or an exception
-// at any byte leaves an old file of that name whole. On failure, error says why.
-bool SaveWhole(const QString &path, const std::function<bool(QIODevice &)> &write, QString *error);
 
 // A file name for the title: the characters a file name should not carry
 // become blanks, and the suffix follows ("Mortgage Table.csv").

@@ -1,10 +1,11 @@
 #include "format/networthfile.h"
 
+#include "core/savewhole.h"
+
 #include "format/seqfile.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace networthfile {
 
@@ -92,17 +93,11 @@ bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap)
     const std::optional<QByteArray> bytes = Bytes(tables);
     if (!bytes)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    std::unique_ptr<QIODevice> wrapped = wrap ? wrap(file) : nullptr;
-    QIODevice &device = wrapped ? *wrapped : file;
-    if (device.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return false;
-    }
-    wrapped.reset();
-    return file.commit();
+    return SaveWhole(path, [&](QIODevice &file) {
+        const std::unique_ptr<QIODevice> wrapped = wrap ? wrap(file) : nullptr;
+        QIODevice &device = wrapped ? *wrapped : file;
+        return device.write(*bytes) == bytes->size();
+    });
 }
 
 } // namespace networthfile

@@ -1,12 +1,13 @@
 #include "format/portfoliofile.h"
 
+#include "core/savewhole.h"
+
 #include "core/appstate.h"
 #include "core/dates.h"
 #include "format/seqfile.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace portfoliofile {
 
@@ -98,21 +99,12 @@ bool Write(QIODevice &device, const AppState &state)
 
 bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    bool written = false;
-    if (wrap) {
-        std::unique_ptr<QIODevice> device = wrap(file);
-        written = device && Write(*device, state);
-    } else {
-        written = Write(file, state);
-    }
-    if (!written) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveWhole(path, [&](QIODevice &file) {
+        if (!wrap)
+            return Write(file, state);
+        const std::unique_ptr<QIODevice> device = wrap(file);
+        return device && Write(*device, state);
+    });
 }
 
 } // namespace portfoliofile

@@ -1,9 +1,10 @@
 #include "format/seqfile.h"
 
+#include "core/savewhole.h"
+
 #include "core/numread.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -340,11 +341,9 @@ void SaveSeqFile(const QString &path, const SeqWriter &writer)
 {
     // A refused field fails before the old file is touched at all.
     const QByteArray bytes = writer.bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SeqFormatError(QStringLiteral("%1 could not be opened: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw SeqFormatError(QStringLiteral("%1 could not be saved: %2").arg(path, file.errorString()));
+    QString error;
+    if (!SaveWhole(path, [&](QIODevice &file) { return file.write(bytes) == bytes.size(); }, &error))
+        throw SeqFormatError(QStringLiteral("%1 could not be saved: %2").arg(path, error));
 }
 
 // ---------------------------------------------------------------------------

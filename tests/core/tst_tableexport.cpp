@@ -1,5 +1,6 @@
 // Cells taken elsewhere: figures as plain numbers, the CSV's quoting, the
 // clipboard's texts, and saves that either complete or leave the old file.
+#include "core/savewhole.h"
 #include "core/tableexport.h"
 
 #include <QBuffer>

@@ -7,6 +7,7 @@
 #include "core/appstate.h"
 #include "common/chart.h"
 #include "core/message.h"
+#include "core/savewhole.h"
 #include "core/tableexport.h"
 
 #include <QAction>
@@ -262,7 +263,7 @@ void Form1::savePicture(const QString &format)
     if (path.isEmpty())
         return;
     QString error;
-    const bool saved = tableexport::SaveWhole(path, [&](QIODevice &device) {
+    const bool saved = SaveWhole(path, [&](QIODevice &device) {
         if (png)
             return picture().save(&device, "PNG");
         const QByteArray svg = svgPicture();

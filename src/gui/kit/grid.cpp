@@ -1,5 +1,7 @@
 #include "gui/kit/grid.h"
 
+#include "core/savewhole.h"
+
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/bounded.h"
@@ -557,7 +559,7 @@ void Grid::saveAsCsv()
         return;
     const tableexport::Cells cells = allCells();
     QString error;
-    if (!tableexport::SaveWhole(path, [&](QIODevice &device) { return tableexport::WriteCsv(device, cells); },
+    if (!SaveWhole(path, [&](QIODevice &device) { return tableexport::WriteCsv(device, cells); },
                                 &error))
         m_dialogs->message(this, tableexport::SaveFailed(path, error));
 }
