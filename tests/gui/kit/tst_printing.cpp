@@ -193,11 +193,13 @@ void TestPrinting::courierLinesPerPage()
     state.PrinterFontMode = 6;
     state.LinesPerPage = 0;
     RunPrintout(*device, state, [&](Printout &p) {
-        for (int i = 0; i < state.LinesPerPage; ++i)
+        for (int i = 1; i < state.LinesPerPage; ++i)
             p.print({QString::number(i)});
     });
     QVERIFY2(state.LinesPerPage > 45 && state.LinesPerPage < 70, qPrintable(QString::number(state.LinesPerPage)));
-    // The empty line of the font change and LinesPerPage lines fit one sheet.
+    QVERIFY(device->linesPerSheet().value_or(0) >= state.LinesPerPage);
+    // The empty line of the font change and the lines after it, LinesPerPage
+    // in all, fit one sheet.
     QCOMPARE(pdfPages(readFile(dir.filePath(QStringLiteral("c.pdf")))), 1);
 }
 
@@ -466,6 +468,7 @@ void TestPrinting::columnsLineUpInTheStandardFont()
     LineRecorder recorder;
     Printout printout(recorder, printerfont::Standard, state.LinesPerPage);
     savings::PrintReport(state, printout);
+    printout.endJob();
 
     QImage image(1700, 2600, QImage::Format_RGB32);
     image.setDotsPerMeterX(5906);   // 150 dots per inch
