@@ -67,14 +67,8 @@ MenuMain::MenuMain(const FormContext &context)
     enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
     enable("Retirement", opener<Income>(this, m_context));
     enable("HowMuch", opener<CalCaptl>(this, m_context));
-    enable("NetWorth", opener<DispNet>(this, m_context));
-    enable("Manager", [this] {
-        // The investment manager runs without the menu: it is unloaded, and
-        // leaving the fund menu loads it anew.
-        const FormContext context = m_context;
-        context.navigator.unloadMenu();
-        (new FundMenu(context))->show();
-    });
+    enable("NetWorth", [this] { openNetWorth(); });
+    enable("Manager", [this] { openInvestmentManager(); });
     enable("Kestrova", [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });
     enable("HowTo", [this] { m_context.navigator.openHelp(menu::HowToHelpFile(), this); });
     enable("About", [this] { showAbout(); });
@@ -89,6 +83,29 @@ void MenuMain::settleLinesPerPage()
         return;
     m_linesPerPagePending = false;
     m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
+}
+
+FundMenu *MenuMain::openInvestmentManager()
+{
+    // The investment manager runs without the menu: it is unloaded, and
+    // leaving the fund menu loads it anew.
+    settleLinesPerPage();
+    m_lastOpener = QStringLiteral("Manager");
+    const FormContext context = m_context;
+    context.navigator.unloadMenu();
+    auto *form = new FundMenu(context);
+    form->show();
+    return form;
+}
+
+DispNet *MenuMain::openNetWorth()
+{
+    settleLinesPerPage();
+    m_lastOpener = QStringLiteral("NetWorth");
+    hide();
+    auto *form = new DispNet(m_context);
+    form->show();
+    return form;
 }
 
 void MenuMain::showEvent(QShowEvent *event)
