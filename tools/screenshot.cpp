@@ -172,7 +172,7 @@ int main(int argc, char *argv[])
         for (const qint16 fontMode : {qint16(0), qint16(6)}) {
             state.PrinterFontMode = fontMode;
             saveReport(state, folder, base + (fontMode == 6 ? QStringLiteral("-report-courier") : QStringLiteral("-report")),
-                       [&state](Printout &p) { savings::PrintReport(state, p); });
+                       [&state](Printout &p) { savings::Report(state, p); });
         }
         state.PrinterFontMode = 0;
     }

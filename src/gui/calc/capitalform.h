@@ -8,10 +8,4 @@ class CapitalForm : public CalculatorForm {
     Q_OBJECT
 public:
     explicit CapitalForm(const FormContext &context);
-
-protected:
-    QString helpText() const override;
-
-private:
-    void calculate();
 };

@@ -8,10 +8,4 @@ class Planner401kForm : public CalculatorForm {
     Q_OBJECT
 public:
     explicit Planner401kForm(const FormContext &context);
-
-protected:
-    QString helpText() const override;
-
-private:
-    void calculate();
 };
