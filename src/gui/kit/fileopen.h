@@ -29,6 +29,9 @@ public:
     // Opens a directory, as a double click or Enter in the directory list does.
     bool openDirectory(const QString &path);
 
+    // Escape cancels the dialog.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
