@@ -666,6 +666,70 @@ private slots:
         QCOMPARE(seen, QStringList({QStringLiteral("Savings chart"), QStringLiteral("RecordEntry browsing")}));
     }
 
+    // Shift+F10 opens a grid's context menu, at its current cell.
+    void shiftF10OpensTheGridMenu()
+    {
+        Tour tour;
+        tour.shell->start();
+        tour.shell->menu()->findChild<QAbstractButton *>(QStringLiteral("Savings"))->click();
+        settle();
+        FormBase *form = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<FormBase *>(w); f && f->isVisible() && f->objectName() == QLatin1String("CalcInpt"))
+                form = f;
+        QVERIFY(form);
+        tour.look(form, QStringLiteral("Savings"), [](QWidget *, const QString &) {});
+        auto *grid = form->findChild<Grid *>(QStringLiteral("Grid1"));
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu *menu = grid->findChild<QMenu *>(QStringLiteral("GridMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(grid->rect().contains(grid->mapFromGlobal(menu->pos())));
+        menu->close();
+        // F10 alone opens nothing.
+        delete menu;
+        QTest::keyClick(grid, Qt::Key_F10);
+        QVERIFY(!grid->findChild<QMenu *>(QStringLiteral("GridMenu")));
+    }
+
+    // The record entry form's Tab order follows its controls on screen:
+    // the fund and the record's boxes top to bottom, Next and Previous, the
+    // help, then the button row left to right; a control that is switched
+    // off is passed over. Browsing, and correcting a record.
+    void recordEntryTabOrder()
+    {
+        const QStringList order = {"Funds",   "InTrans", "InDate",  "InPrice",    "InNumber",
+                                   "InComm",  "InCashDiv", "NextRec", "PrevRec",  "TxtBox",
+                                   "ExBut",   "createfund", "AddaRec", "DelRec",  "Correctrec"};
+        Tour tour;
+        QStringList seen;
+        tour.run([&](QWidget *window, const QString &where) {
+            if (!where.startsWith(QLatin1String("RecordEntry")))
+                return;
+            QStringList expected;
+            for (const QString &name : order)
+                if (QWidget *w = window->findChild<QWidget *>(name); w && w->isVisible() && w->isEnabled())
+                    expected.append(name);
+            QWidget *start = window->findChild<QWidget *>(QStringLiteral("Funds"));
+            start->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(start->hasFocus());
+            QStringList tabbed = {QStringLiteral("Funds")};
+            for (int i = 1; i < expected.size() + 1; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget *f = QApplication::focusWidget();
+                while (f && f->parentWidget() && f->objectName().isEmpty())
+                    f = f->parentWidget();
+                tabbed.append(f ? f->objectName() : QString());
+            }
+            expected.append(QStringLiteral("Funds"));
+            QCOMPARE(tabbed, expected);
+            seen.append(where);
+        });
+        QCOMPARE(seen.size(), 3);
+    }
+
     // A message box reaches the screen reader as an alert holding its text.
     void messageIsAnAlert()
     {

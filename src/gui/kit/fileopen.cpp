@@ -139,10 +139,13 @@ bool FileOpen::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FileOpen::reject()
+void FileOpen::keyPressEvent(QKeyEvent *event)
 {
-    // Escape is Cancel.
-    cancel();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    FixedDialog::keyPressEvent(event);
 }
 
 void FileOpen::fail(const QString &error)

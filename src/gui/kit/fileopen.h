@@ -29,11 +29,10 @@ public:
     // Opens a directory, as a double click or Enter in the directory list does.
     bool openDirectory(const QString &path);
 
-    // Escape cancels the dialog.
-    void reject() override;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape cancels the dialog, as Cancel does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillDirectories();
