@@ -1,11 +1,9 @@
-#include "gui/calc/calcaptl.h"
+#include "gui/calc/capitalform.h"
 
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "calc/capital.h"
 #include "core/appstate.h"
-#include "core/printout.h"
 
 #include <QPlainTextEdit>
 
@@ -26,14 +24,11 @@ const Place kPlaces[] = {
 
 } // namespace
 
-CalCaptl::CalCaptl(const FormContext &context) : CalculatorForm(context, QStringLiteral("CalCaptl"), 60, 345)
+CapitalForm::CapitalForm(const FormContext &context)
+    : CalculatorForm(context, calculator::Find(QStringLiteral("capital")), 60, 345)
 {
     AppState &s = state();
-    capital::SizeTables(s);
-    s.HelpOpen = 0;
-    setWindowTitle(capital::Caption());
-
-    const QList<BoxSpec> boxSpecs = capital::Boxes();
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     for (int i = 0; i < boxSpecs.size(); ++i) {
         const Place &place = kPlaces[i];
         addLabel(QLatin1String(place.labelName), QLatin1String(place.caption), 45, place.labelTop, 2265, 915,
@@ -53,27 +48,15 @@ CalCaptl::CalCaptl(const FormContext &context) : CalculatorForm(context, QString
     Button *calc = addButton(QStringLiteral("Calc"), QStringLiteral("&Calculate"), 7830, 5985, 1320, 320, look::Cyan);
 
     onClick(exit, [this] { exitToMenu(); });
-    onClick(m_print, [this] {
-        printResults(capital::Caption(), [this](Printout &p) { capital::CapitalReport(state(), p); });
-    });
-    onClick(m_graphs, [this] { openChart(chartkind::Capital); });
+    onClick(m_print, [this] { printResults(); });
+    onClick(m_graphs, [this] { openChart(); });
     onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculate(); });
+    onClick(calc, [this] { calculateResults(); });
 
-    m_grid->setUp(capital::GridSetup());
+    m_grid->setUp(description().grid);
     m_grid->clearSelection();
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
     s.EntryChanged = 0;
-}
-
-QString CalCaptl::helpText() const
-{
-    return capital::HelpText();
-}
-
-void CalCaptl::calculate()
-{
-    runCalculate([this] { return capital::Calculate(state(), *m_grid); });
 }

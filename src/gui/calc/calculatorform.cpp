@@ -1,4 +1,4 @@
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -21,9 +21,16 @@ const QString kHelpCaption = QStringLiteral("&Help");
 const QString kCloseHelpCaption = QStringLiteral("Close &Help");
 } // namespace
 
-CalculatorForm::CalculatorForm(const FormContext &context, const QString &name, int leftTwips, int topTwips)
-    : FormBase(name, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context)
+CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Description &description,
+                               int leftTwips, int topTwips)
+    : FormBase(description.historicName, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context),
+      m_description(&description)
 {
+    AppState &s = state();
+    description.sizeTables(s);
+    s.HelpOpen = 0;
+    m_session.text = description.textAtOpen;
+    setWindowTitle(description.caption);
 }
 
 
@@ -201,9 +208,21 @@ void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetIte
     report(message);
 }
 
-bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
+bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body,
+                                 const std::function<bool()> &prepare)
 {
-    return RunReport(dialogs(), this, state(), title, body);
+    return RunReport(dialogs(), this, state(), title, body, prepare);
+}
+
+bool CalculatorForm::printResults()
+{
+    return printResults(m_description->reportTitle,
+                        [this](Printout &p) { m_description->report(state(), m_session, p); });
+}
+
+void CalculatorForm::calculateResults(bool resetItemCount, const ShownStep &shown)
+{
+    runCalculate([this] { return m_description->calculate(state(), *m_grid, m_session); }, resetItemCount, shown);
 }
 
 bool CalculatorForm::printResults(const QString &title, const std::function<void(Printout &)> &body)

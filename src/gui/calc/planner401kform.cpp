@@ -1,11 +1,9 @@
-#include "gui/calc/plank.h"
+#include "gui/calc/planner401kform.h"
 
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "calc/planner401k.h"
 #include "core/appstate.h"
-#include "core/printout.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,16 +32,14 @@ const Place kPlaces[] = {
 
 } // namespace
 
-PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLiteral("PlanK"), 45, 330)
+Planner401kForm::Planner401kForm(const FormContext &context)
+    : CalculatorForm(context, calculator::Find(QStringLiteral("planner401k")), 45, 330)
 {
     AppState &s = state();
-    planner401k::SizeTables(s);
-    s.HelpOpen = 0;
     s.EntryChanged = 0;
-    setWindowTitle(planner401k::Caption());
     setFont(look::sansSerif(look::LabelPoints));
 
-    const QList<BoxSpec> boxSpecs = planner401k::Boxes();
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     for (int i = 0; i < boxSpecs.size(); ++i) {
         const Place &place = kPlaces[i];
         addLabel(QLatin1String(place.labelName), QLatin1String(place.caption), 45, place.labelTop, 2625, 600,
@@ -75,28 +71,15 @@ PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLitera
     Button *calc = barButton("Calc", "&Calculate", 8100, 1230);
 
     onClick(exit, [this] { exitToMenu(); });
-    onClick(m_print, [this] {
-        printResults(QStringLiteral("Investment Growth - 401K Plan"),
-                    [this](Printout &p) { planner401k::PlanKReport(state(), p); });
-    });
-    onClick(m_graphs, [this] { openChart(chartkind::Plan401k); });
+    onClick(m_print, [this] { printResults(); });
+    onClick(m_graphs, [this] { openChart(); });
     onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculate(); });
+    onClick(calc, [this] { calculateResults(); });
 
-    m_grid->setUp(planner401k::GridSetup());
+    m_grid->setUp(description().grid);
     m_grid->clearSelection();
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
     s.EntryChanged = 0;
-}
-
-QString PlanK::helpText() const
-{
-    return planner401k::HelpText();
-}
-
-void PlanK::calculate()
-{
-    runCalculate([this] { return planner401k::Calculate(state(), *m_grid); });
 }

@@ -1,0 +1,195 @@
+// The list of the calculators: each one's description, built from its domain.
+#include "calc/calculator.h"
+
+#include "calc/capital.h"
+#include "calc/compound.h"
+#include "calc/mortgage.h"
+#include "calc/planner401k.h"
+#include "calc/retirement.h"
+#include "calc/savings.h"
+
+#include <stdexcept>
+
+namespace calculator {
+
+namespace {
+
+Description savingsCalculator(int mode)
+{
+    const bool comparisons = mode == savings::ComparisonsMode;
+    Description d;
+    d.key = comparisons ? QStringLiteral("comparisons") : QStringLiteral("savings");
+    d.historicName = QStringLiteral("CalcInpt");
+    d.helpAnchor = comparisons ? QStringLiteral("CalcInpt-comparisons") : d.historicName;
+    d.menuButton = comparisons ? QStringLiteral("SavingComp") : QStringLiteral("Savings");
+    d.appMode = qint16(mode);
+    d.mode = mode;
+    d.caption = savings::Caption(mode);
+    d.boxes = savings::Boxes();
+    d.grid = savings::GridSetup(mode);
+    d.helpText = savings::HelpText(mode);
+    d.sizeTables = savings::SizeTables;
+    d.calculate = [mode](AppState &s, TextGrid &g, Session &session) {
+        return savings::Calculate(s, g, mode, session.comparisonCount);
+    };
+    d.reportTitle = savings::ReportTitle(mode);
+    d.report = [](const AppState &s, const Session &, Printout &p) { savings::Report(s, p); };
+    d.chartKind = chartkind::Savings;
+    d.chartSeries = ChartSeries::EndOfEachYear;
+    return d;
+}
+
+Description planner401kCalculator()
+{
+    Description d;
+    d.key = QStringLiteral("planner401k");
+    d.historicName = QStringLiteral("PlanK");
+    d.helpAnchor = d.historicName;
+    d.menuButton = QStringLiteral("Plan401K");
+    d.caption = planner401k::Caption();
+    d.boxes = planner401k::Boxes();
+    d.grid = planner401k::GridSetup();
+    d.helpText = planner401k::HelpText();
+    d.sizeTables = planner401k::SizeTables;
+    d.calculate = [](AppState &s, TextGrid &g, Session &) { return planner401k::Calculate(s, g); };
+    d.reportTitle = QStringLiteral("Investment Growth - 401K Plan");
+    d.report = [](const AppState &s, const Session &, Printout &p) { planner401k::Report(s, p); };
+    d.chartKind = chartkind::Plan401k;
+    d.chartSeries = ChartSeries::EndOfEachYear;
+    return d;
+}
+
+Description retirementCalculator(int choice)
+{
+    const bool fixed = choice == retirement::FixedAmount;
+    Description d;
+    d.key = fixed ? QStringLiteral("retirement-fixed") : QStringLiteral("retirement-percentage");
+    d.historicName = QStringLiteral("Income");
+    d.helpAnchor = d.historicName;
+    // The Fixed Amount choice is made on the form, by its option button.
+    d.menuButton = fixed ? QString() : QStringLiteral("Retirement");
+    d.mode = choice;
+    d.caption = retirement::Caption();
+    d.boxes = retirement::Boxes(choice);
+    d.grid = retirement::GridSetup();
+    d.helpText = retirement::HelpText(choice);
+    d.sizeTables = retirement::SizeTables;
+    d.calculate = [choice](AppState &s, TextGrid &g, Session &) { return retirement::Calculate(s, g, choice); };
+    d.reportTitle = retirement::Caption();
+    d.report = [](const AppState &s, const Session &, Printout &p) { retirement::Report(s, p); };
+    d.chartKind = retirement::ChartKind(choice);
+    d.chartSeries = fixed ? ChartSeries::StartOfEachYear : ChartSeries::EndOfEachYear;
+    return d;
+}
+
+Description capitalCalculator()
+{
+    Description d;
+    d.key = QStringLiteral("capital");
+    d.historicName = QStringLiteral("CalCaptl");
+    d.helpAnchor = d.historicName;
+    d.menuButton = QStringLiteral("HowMuch");
+    d.caption = capital::Caption();
+    d.boxes = capital::Boxes();
+    d.grid = capital::GridSetup();
+    d.helpText = capital::HelpText();
+    d.sizeTables = capital::SizeTables;
+    d.calculate = [](AppState &s, TextGrid &g, Session &) { return capital::Calculate(s, g); };
+    d.reportTitle = capital::Caption();
+    d.report = [](const AppState &s, const Session &, Printout &p) { capital::Report(s, p); };
+    d.chartKind = chartkind::Capital;
+    d.chartSeries = ChartSeries::EndOfEachYear;
+    return d;
+}
+
+Description compoundCalculator()
+{
+    Description d;
+    d.key = QStringLiteral("compound");
+    d.historicName = QStringLiteral("FindComp");
+    d.helpAnchor = d.historicName;
+    d.menuButton = QStringLiteral("Compound");
+    d.caption = compound::Caption();
+    d.boxes = compound::Boxes();
+    d.grid = compound::GridSetup();
+    d.helpText = compound::HelpText();
+    d.sizeTables = compound::SizeTables;
+    d.calculate = [](AppState &s, TextGrid &g, Session &session) {
+        return compound::Calculate(s, g, session.text, session.comparisonCount);
+    };
+    d.reportTitle = QStringLiteral("Annual Compounding Comparisons");
+    d.report = [](const AppState &s, const Session &, Printout &p) { compound::Report(s, p); };
+    d.chartKind = compound::ChartKind;
+    d.chartSeries = ChartSeries::EndOfEachYear;
+    return d;
+}
+
+Description mortgageCalculator(int mode)
+{
+    const bool loan = mode == mortgage::LoanMode;
+    Description d;
+    d.key = loan ? QStringLiteral("loan") : QStringLiteral("mortgage");
+    d.historicName = QStringLiteral("CdnMort");
+    d.helpAnchor = loan ? QStringLiteral("CdnMort-loan") : d.historicName;
+    d.menuButton = loan ? QStringLiteral("LoanPmt") : QStringLiteral("Canadian");
+    d.appMode = qint16(mode);
+    d.mode = mode;
+    d.caption = mortgage::Mode(mode).caption;
+    d.boxes = mortgage::Boxes(mode);
+    d.grid = mortgage::GridSetup(mode);
+    d.helpText = mortgage::HelpText(mode);
+    d.textChoices = mortgage::CompoundingList();
+    d.textAtOpen = mortgage::CompoundingAtOpen();
+    d.sizeTables = mortgage::SizeTables;
+    d.calculate = [mode](AppState &s, TextGrid &g, Session &session) {
+        mortgage::ResultLabels labels;
+        const std::optional<Message> message = mortgage::Calculate(s, g, mode, session.text, labels);
+        session.results = {labels.monthlyPayment, labels.yearPayments, labels.allPayments};
+        return message;
+    };
+    d.reportTitle = d.caption;
+    d.report = [mode](const AppState &s, const Session &session, Printout &p) {
+        const QStringList &r = session.results;
+        const auto at = [&r](int i) { return i < r.size() ? r.at(i) : QString(); };
+        mortgage::Report(s, mortgage::ReportInputs{mode, session.text, {at(0), at(1), at(2)}}, p);
+    };
+    d.chartKind = chartkind::Mortgage;
+    d.chartSeries = ChartSeries::StartOfEachYear;
+    return d;
+}
+
+} // namespace
+
+const QList<Description> &Calculators()
+{
+    static const QList<Description> all = {
+        savingsCalculator(savings::CalculationsMode),
+        savingsCalculator(savings::ComparisonsMode),
+        planner401kCalculator(),
+        retirementCalculator(retirement::Percentage),
+        retirementCalculator(retirement::FixedAmount),
+        capitalCalculator(),
+        compoundCalculator(),
+        mortgageCalculator(mortgage::MortgageMode),
+        mortgageCalculator(mortgage::LoanMode),
+    };
+    return all;
+}
+
+const Description &Find(const QString &key)
+{
+    for (const Description &d : Calculators())
+        if (d.key == key)
+            return d;
+    throw std::out_of_range("no calculator " + key.toStdString());
+}
+
+ChartSeries ChartSeriesOf(qint16 chartKind)
+{
+    for (const Description &d : Calculators())
+        if (d.chartKind == chartKind)
+            return d.chartSeries;
+    return ChartSeries::None;
+}
+
+} // namespace calculator

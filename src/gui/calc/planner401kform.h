@@ -1,0 +1,11 @@
+#pragma once
+
+#include "gui/calc/calculatorform.h"
+
+// The 401(k) planner: eight input boxes, the yearly table of salary,
+// contributions, interest and value, its printout and its chart.
+class Planner401kForm : public CalculatorForm {
+    Q_OBJECT
+public:
+    explicit Planner401kForm(const FormContext &context);
+};
