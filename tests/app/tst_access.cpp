@@ -352,6 +352,10 @@ void checkTree(QWidget *window, const QString &where)
         if (isBox && !kBoxesWithoutLabel.contains(widget->objectName()))
             QVERIFY2(!iface->relations(QAccessible::Label).isEmpty(),
                      qPrintable(id + QStringLiteral(" has no label relation")));
+        // Nor is a box tied to a label that names something else.
+        if (isBox && kBoxesWithoutLabel.contains(widget->objectName()))
+            QVERIFY2(iface->relations(QAccessible::Label).isEmpty(),
+                     qPrintable(id + QStringLiteral(" is labelled by another control's label")));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -254,6 +255,7 @@ private slots:
             dark.setColor(role, QColor(0x20, 0x20, 0x22));
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             dark.setColor(role, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Link, QColor(0x8f, 0xb4, 0xff));
         QApplication::setPalette(dark);
         QPointer<HelpWindow> window = HelpWindow::open(manualPath());
         QApplication::setActiveWindow(window);
@@ -265,6 +267,14 @@ private slots:
         QTextCursor heading(browser->document());
         heading.movePosition(QTextCursor::NextCharacter);
         QCOMPARE(heading.charFormat().foreground().color(), QColor(0x00, 0x00, 0xa0));
+        // Links keep the page's own dark blue, not the theme's light one.
+        for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty()) {
+                    QCOMPARE(it.fragment().charFormat().foreground().color(), QColor(0x00, 0x00, 0xcc));
+                    b = browser->document()->end().previous();
+                    break;
+                }
         QApplication::setPalette(before);
 
         browser->setFocus();

@@ -259,7 +259,7 @@ private slots:
         AppState s = calculatorState(1, 3);
         s.NumTable(4, 3) = money(1234567.891);
         s.NumTable(4, 2) = money(-5);
-        chart::PrepareChart(s);
+        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
         chart::Settings settings;
         QCOMPARE(chart::Description(settings), QString());
         chart::LoadResults2D(s, settings, chart::Monochrome);

@@ -85,7 +85,9 @@ void NameBoxesByLabels(QWidget *window)
 {
     const auto widgets = window->findChildren<QWidget *>();
     for (QWidget *box : widgets) {
-        if (!isInputBox(box) || box->window() != window || hasBuddyLabel(box))
+        // A box that has its label, or that its form named for what it
+        // holds, is left as it is.
+        if (!isInputBox(box) || box->window() != window || hasBuddyLabel(box) || !box->accessibleName().isEmpty())
             continue;
         QWidget *parent = box->parentWidget();
         QLabel *best = nullptr;
@@ -105,8 +107,7 @@ void NameBoxesByLabels(QWidget *window)
         // A caption holding "&" would turn into an access key as a buddy.
         if (!best->text().contains(QLatin1Char('&')))
             best->setBuddy(box);
-        if (box->accessibleName().isEmpty())
-            box->setAccessibleName(Spoken(best->text()));
+        box->setAccessibleName(Spoken(best->text()));
         if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit()
             && combo->lineEdit()->accessibleName().isEmpty())
             combo->lineEdit()->setAccessibleName(box->accessibleName());
