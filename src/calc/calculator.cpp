@@ -56,6 +56,43 @@ Description planner401kCalculator()
     d.report = [](const AppState &s, const Session &, Printout &p) { planner401k::Report(s, p); };
     d.chartKind = chartkind::Plan401k;
     d.chartSeries = ChartSeries::EndOfEachYear;
+
+    // Eight labels, top to bottom; each box stands 270 twips below the top
+    // of its label, at the label's right.
+    FormLayout &l = d.layout;
+    l.left = 45;
+    l.top = 330;
+    const struct {
+        const char *name;
+        const char *caption;
+        int top;
+    } labels[] = {
+        {"Label1", " Current balance in the 401(k)  account.", 90},
+        {"Label2", " Your current annual salary.", 810},
+        {"Label3", " Your annual 401(k) rate(%) of  contribution.", 1530},
+        {"Label4", " The Company contribution       rate(%).", 2250},
+        {"Label5", " Estimated rate(%) of annual     salary raise.", 2970},
+        {"Label6", " Annual rate(%)  of return on     your 401(k).", 3690},
+        {"Label7", " Estimated rate(%) of annual     inflation.", 4410},
+        {"Label8", " The number of years to           retirement.", 5130},
+    };
+    for (const auto &label : labels)
+        l.inputs << InputPlace{QLatin1String(label.name), QLatin1String(label.caption),
+                               {45, label.top, 2625, 600}, {1215, label.top + 270, 1380, 285}};
+    l.textBoxes = true;
+    l.labelFont = true;
+    l.emptyOnDelete = true;
+    l.gridName = QStringLiteral("Grid7");
+    l.grid = {2745, 0, 6765, 5955};
+    l.help = {2745, 0, 6765, 5955};
+    l.barName = QStringLiteral("Label9");
+    l.bar = {0, 5940, 9480, 420};
+    l.systemButtons = true;
+    l.exit = {QStringLiteral("Exitbut1"), QStringLiteral("E&xit to Menu"), {135, 5985, 1445, 320}};
+    l.print = {QStringLiteral("Prt"), QStringLiteral("To &Printer"), {2250, 5985, 1320, 320}};
+    l.graphs = {QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), {4230, 5985, 1410, 320}};
+    l.helpButton = {QStringLiteral("Help1"), QStringLiteral("&Help"), {6075, 5985, 1365, 320}};
+    l.calc = {QStringLiteral("Calc"), QStringLiteral("&Calculate"), {8100, 5985, 1230, 320}};
     return d;
 }
 
@@ -99,6 +136,32 @@ Description capitalCalculator()
     d.report = [](const AppState &s, const Session &, Printout &p) { capital::Report(s, p); };
     d.chartKind = chartkind::Capital;
     d.chartSeries = ChartSeries::EndOfEachYear;
+
+    // Three labels, top to bottom; each box stands 495 twips below the top
+    // of its label.
+    FormLayout &l = d.layout;
+    const struct {
+        const char *name;
+        const char *caption;
+        int top;
+    } labels[] = {
+        {"Label5", " Amount of Capital I want   on Retirement.", 135},
+        {"Label2", " Annual Interest/Growth     Rate (%).", 1125},
+        {"Label3", " At the end of how many    Years.", 2160},
+    };
+    for (const auto &label : labels)
+        l.inputs << InputPlace{QLatin1String(label.name), QLatin1String(label.caption),
+                               {45, label.top, 2265, 915}, {90, label.top + 495, 2175, 360}};
+    l.largeBoxFont = true;
+    l.grid = {2385, -45, 7125, 5985};
+    l.help = {2430, 0, 7080, 5955};
+    l.barName = QStringLiteral("Label7");
+    l.bar = {0, 5940, 9480, 420};
+    l.exit = {QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), {270, 5985, 1545, 330}};
+    l.print = {QStringLiteral("Prt"), QStringLiteral("To &Printer"), {2250, 5985, 1320, 320}};
+    l.graphs = {QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), {4050, 5985, 1500, 320}};
+    l.helpButton = {QStringLiteral("Help1"), QStringLiteral("&Help"), {5985, 5985, 1410, 320}};
+    l.calc = {QStringLiteral("Calc"), QStringLiteral("&Calculate"), {7830, 5985, 1320, 320}};
     return d;
 }
 

@@ -27,6 +27,50 @@ struct Session {
     QStringList results;      // result texts shown beside the grid, as they show (the mortgage's labels)
 };
 
+// A place on a form, in twips.
+struct Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A number box and the label above or beside it.
+struct InputPlace {
+    QString labelName;
+    QString caption;
+    Place label;
+    Place box;
+};
+
+struct ButtonPlace {
+    QString name;
+    QString caption;
+    Place place;
+};
+
+// Where the controls of a form that holds nothing but the shared ones stand:
+// the labelled boxes, the grid with the help text over it, and the bar of
+// buttons. A form with controls of its own places them itself and leaves
+// this empty.
+struct FormLayout {
+    int left = 60;
+    int top = 345;
+    QList<InputPlace> inputs;   // in the order of the boxes
+    bool textBoxes = false;     // plain text boxes instead of combo boxes with their lists
+    bool largeBoxFont = false;  // the boxes take the form's 9.75 point font
+    bool labelFont = false;     // the form itself takes the labels' 8.25 point font
+    bool emptyOnDelete = false; // Delete empties the whole box
+    QString gridName = QStringLiteral("Grid1");
+    Place grid;
+    Place help;
+    QString barName;
+    Place bar;
+    bool systemButtons = false; // the bar's buttons keep the system's colour, in the 9.75 point font
+    ButtonPlace exit, print, graphs, helpButton, calc;
+    bool isEmpty() const { return inputs.isEmpty(); }
+};
+
 struct Description {
     QString key;              // the calculator's own name: "savings", "loan", ...
     QString historicName;     // the form's objectName, which tests and the manual know it by
@@ -47,6 +91,7 @@ struct Description {
     std::function<void(const AppState &, const Session &, Printout &)> report;
     qint16 chartKind = chartkind::Portfolio;
     ChartSeries chartSeries = ChartSeries::None;
+    FormLayout layout;
 };
 
 // The nine calculators: each mode of a form with two is one of them.

@@ -25,10 +25,9 @@ class Dialogs;
 class CalculatorForm : public FormBase {
     Q_OBJECT
 public:
-    // Names the form by its historic name, sizes the calculator's tables and
-    // takes its caption.
-    CalculatorForm(const FormContext &context, const calculator::Description &description, int leftTwips,
-                   int topTwips);
+    // A calculator whose form holds only the shared controls, built whole
+    // from its description's layout.
+    CalculatorForm(const FormContext &context, const calculator::Description &description);
 
     const calculator::Description &description() const { return *m_description; }
     QString helpAnchor() const override { return m_description->helpAnchor; }
@@ -45,6 +44,11 @@ public:
     virtual void ResetResults();
 
 protected:
+    // Names the form by its historic name, sizes the calculator's tables and
+    // takes its caption; the form places its controls itself.
+    CalculatorForm(const FormContext &context, const calculator::Description &description, int leftTwips,
+                   int topTwips);
+
     // A combo box input at its place; its successor is wired by name later.
     NumericBox *addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height);
     // Connects every box to the control its layout names as successor.

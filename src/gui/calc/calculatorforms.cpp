@@ -34,9 +34,12 @@ CalculatorForm *LoadCalculatorForm(const calculator::Description &description, c
         {QStringLiteral("loan"), load<MortgageForm>},
     };
     const auto form = forms.constFind(description.key);
-    if (form == forms.constEnd())
+    if (form == forms.constEnd() && description.layout.isEmpty())
         return nullptr;
     if (description.appMode)
         context.state.AppMode = *description.appMode;
+    // A calculator without a form of its own is built from its layout.
+    if (form == forms.constEnd())
+        return new CalculatorForm(context, description);
     return (*form)(context);
 }
