@@ -402,9 +402,26 @@ QString DefaultCode(const QString &value)
     return QString();
 }
 
-DecimalFinding FindDecimal(const QStringList &values)
-{
+namespace {
+
+struct DecimalVotes {
     int points = 0, commas = 0, open = 0;
+    DecimalFinding finding() const
+    {
+        if (points > commas)
+            return DecimalFinding::Point;
+        if (commas > points)
+            return DecimalFinding::Comma;
+        if (points == 0 && open == 0)
+            return DecimalFinding::Point;
+        return DecimalFinding::Ambiguous;
+    }
+    bool decided() const { return points != commas; }
+};
+
+DecimalVotes VotesOf(const QStringList &values)
+{
+    DecimalVotes v;
     for (const QString &value : values) {
         const FigureCore core = CoreOf(value);
         if (!core.ok)
@@ -413,16 +430,16 @@ DecimalFinding FindDecimal(const QStringList &values)
         const qsizetype p = d.count(QLatin1Char('.'));
         const qsizetype c = d.count(QLatin1Char(','));
         if (p > 0 && c > 0) {
-            (d.lastIndexOf(QLatin1Char('.')) > d.lastIndexOf(QLatin1Char(',')) ? points : commas)++;
+            (d.lastIndexOf(QLatin1Char('.')) > d.lastIndexOf(QLatin1Char(',')) ? v.points : v.commas)++;
             continue;
         }
         if (p == 0 && c == 0)
             continue;
-        const QChar sep = p > 0 ? QLatin1Char('.') : QLatin1Char(',');
         const bool isPoint = p > 0;
+        const QChar sep = isPoint ? QLatin1Char('.') : QLatin1Char(',');
         if ((isPoint ? p : c) > 1) {
             // Only thousands are grouped more than once.
-            (isPoint ? commas : points)++;
+            (isPoint ? v.commas : v.points)++;
             continue;
         }
         const qsizetype at = d.indexOf(sep);
@@ -430,17 +447,18 @@ DecimalFinding FindDecimal(const QStringList &values)
         const QString before = d.left(at);
         // "1,234" and "1.234" are thousands or decimals; "0,123" and ",5" not.
         if (after == 3 && !before.isEmpty() && before.size() <= 3 && before != QLatin1String("0"))
-            ++open;
+            ++v.open;
         else
-            (isPoint ? points : commas)++;
+            (isPoint ? v.points : v.commas)++;
     }
-    if (points > commas)
-        return DecimalFinding::Point;
-    if (commas > points)
-        return DecimalFinding::Comma;
-    if (points == 0 && open == 0)
-        return DecimalFinding::Point;
-    return DecimalFinding::Ambiguous;
+    return v;
+}
+
+} // namespace
+
+DecimalFinding FindDecimal(const QStringList &values)
+{
+    return VotesOf(values).finding();
 }
 
 DateFinding FindDateOrder(const QStringList &values)
@@ -520,7 +538,7 @@ Figure ReadFigure(QStringView text, Decimal style)
     return f;
 }
 
-std::optional<QDate> ReadDate(QStringView text, dates::Order order)
+std::optional<QDate> ReadBrokerDate(QStringView text, dates::Order order)
 {
     const QStringList g = DateGroups(text);
     if (g.size() != 3)
@@ -580,12 +598,24 @@ Guess GuessMapping(const csvfile::Table &table)
                 m.roles[std::size_t(c)] = role;
         }
     const int first = m.hasHeader ? 1 : 0;
+    // A column open to both readings is read as the file's decided columns
+    // are written when they all agree, else in the locale's way.
+    std::vector<DecimalVotes> votes;
+    int pointColumns = 0, commaColumns = 0;
     for (int c = 0; c < columns; ++c) {
-        switch (FindDecimal(ColumnValues(table, c, first))) {
+        votes.push_back(VotesOf(ColumnValues(table, c, first)));
+        if (votes.back().decided())
+            (votes.back().finding() == DecimalFinding::Comma ? commaColumns : pointColumns)++;
+    }
+    const Decimal open = pointColumns > 0 && commaColumns == 0   ? Decimal::Point
+                         : commaColumns > 0 && pointColumns == 0 ? Decimal::Comma
+                                                                 : LocaleDecimal();
+    for (int c = 0; c < columns; ++c) {
+        switch (votes[std::size_t(c)].finding()) {
         case DecimalFinding::Point: m.decimals[c] = Decimal::Point; break;
         case DecimalFinding::Comma: m.decimals[c] = Decimal::Comma; break;
         case DecimalFinding::Ambiguous:
-            m.decimals[c] = LocaleDecimal();
+            m.decimals[c] = open;
             guess.ambiguousDecimals << c;
             break;
         }
@@ -786,7 +816,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
     for (int r = first; r < table.rowCount(); ++r) {
         const int line = table.line(r);
         const QStringView dateText = dateCol >= 0 ? table.field(r, dateCol) : QStringView();
-        const std::optional<QDate> date = ReadDate(dateText, mapping.dateOrder);
+        const std::optional<QDate> date = ReadBrokerDate(dateText, mapping.dateOrder);
         if (!date) {
             skip(line, Reason::DateNotReadable, dateText.trimmed().isEmpty() ? QString() : Quoted(dateText.trimmed()));
             continue;

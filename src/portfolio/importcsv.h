@@ -86,8 +86,9 @@ DateFinding FindDateOrder(const QStringList &values);
 
 // The mapping guessed from the file: the first row is a header when a field
 // of it names a role or none of its fields reads as a figure or a date.
-// Open columns are read in the locale's way (its decimal separator, its
-// date order).
+// A column of figures open to both readings is read as the file's other
+// columns are written when they agree, else with the locale's decimal
+// separator; open dates are read in the locale's order.
 Guess GuessMapping(const csvfile::Table &table);
 
 // Reads a mapping's text over `base`: the settings it names replace those
@@ -106,7 +107,7 @@ struct Figure {
 };
 Figure ReadFigure(QStringView text, Decimal style);
 // A date in the order, a time after it ignored; ISO dates in any order.
-std::optional<QDate> ReadDate(QStringView text, dates::Order order);
+std::optional<QDate> ReadBrokerDate(QStringView text, dates::Order order);
 
 enum class Reason {
     None,
