@@ -205,14 +205,31 @@ ReadResult Read(const QByteArray &bytes)
         return result;
     }
 
+    // A spreadsheet's "sep=;" line names the delimiter; it is no row.
+    char named = 0;
+    static const QString sep = QStringLiteral("sep=");
+    if (text.startsWith(sep, Qt::CaseInsensitive) && text.size() > 4) {
+        const QChar c = text.at(4);
+        const QStringView rest = QStringView(text).mid(5);
+        if ((c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('\t'))
+            && (rest.isEmpty() || rest.front() == QLatin1Char('\r') || rest.front() == QLatin1Char('\n'))) {
+            named = char(c.unicode());
+            text.remove(0, 5);
+        }
+    }
+
     const QByteArray utf8 = text.toUtf8();
     char delimiter = ',';
-    std::pair<int, int> best = Evenness(utf8, ',');
-    for (const char candidate : {';', '\t'}) {
-        const std::pair<int, int> e = Evenness(utf8, candidate);
-        if (e > best) {
-            best = e;
-            delimiter = candidate;
+    if (named) {
+        delimiter = named;
+    } else {
+        std::pair<int, int> best = Evenness(utf8, ',');
+        for (const char candidate : {';', '\t'}) {
+            const std::pair<int, int> e = Evenness(utf8, candidate);
+            if (e > best) {
+                best = e;
+                delimiter = candidate;
+            }
         }
     }
     Table table = ParseText(utf8, delimiter);

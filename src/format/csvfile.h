@@ -67,8 +67,9 @@ struct ReadResult {
 
 // Reads the bytes of a whole file: a byte order mark chooses UTF-8 or
 // UTF-16; otherwise text that is valid UTF-8 is read so, anything else as
-// Windows-1252. The delimiter is the one of comma, semicolon and tab that
-// splits the first lines most evenly. A file with NUL bytes or control
+// Windows-1252. The delimiter is the one that a first line "sep=;" names,
+// or else the one of comma, semicolon and tab that splits the first lines
+// most evenly. A file with NUL bytes or control
 // characters is refused as binary, one without a row holding any text as
 // having no rows.
 ReadResult Read(const QByteArray &bytes);

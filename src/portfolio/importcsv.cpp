@@ -336,8 +336,20 @@ QString Mapping::toText() const
         lines << QStringLiteral("decimal %1: %2").arg(column + 1).arg(style == Decimal::Comma ? QStringLiteral("comma")
                                                                                            : QStringLiteral("point"));
     for (const auto &[value, code] : types) {
-        QString v = value;
-        v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        // Escaped so that a value stays on its line: \\, \", \n, \r, \t.
+        QString v;
+        for (const QChar c : value) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+                v += QLatin1Char('\\') + QString(c);
+            else if (c == QLatin1Char('\n'))
+                v += QStringLiteral("\\n");
+            else if (c == QLatin1Char('\r'))
+                v += QStringLiteral("\\r");
+            else if (c == QLatin1Char('\t'))
+                v += QStringLiteral("\\t");
+            else
+                v += c;
+        }
         lines << QStringLiteral("type \"%1\": %2").arg(v, code.isEmpty() ? QStringLiteral("unknown") : code);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -645,7 +657,7 @@ std::optional<Mapping> MappingFromText(const QString &text, const Mapping &base,
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression decimalLine(QStringLiteral("^decimal\\s+(\\d+)\\s*:\\s*(point|comma)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression typeLine(QStringLiteral("^type\\s+\"((?:[^\"]|\"\")*)\"\\s*:\\s*(\\S+)$"),
+    static const QRegularExpression typeLine(QStringLiteral("^type\\s+\"((?:[^\"\\\\]|\\\\.)*)\"\\s*:\\s*(\\S+)$"),
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression headerLine(QStringLiteral("^header\\s*:\\s*(yes|no)$"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -678,8 +690,19 @@ std::optional<Mapping> MappingFromText(const QString &text, const Mapping &base,
                                      ? Decimal::Comma
                                      : Decimal::Point;
         } else if ((match = typeLine.match(line)).hasMatch()) {
-            QString value = match.captured(1);
-            value.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            const QString escaped = match.captured(1);
+            QString value;
+            for (qsizetype k = 0; k < escaped.size(); ++k) {
+                QChar c = escaped.at(k);
+                if (c == QLatin1Char('\\') && k + 1 < escaped.size()) {
+                    c = escaped.at(++k);
+                    c = c == QLatin1Char('n')   ? QLatin1Char('\n')
+                        : c == QLatin1Char('r') ? QLatin1Char('\r')
+                        : c == QLatin1Char('t') ? QLatin1Char('\t')
+                                                : c;
+                }
+                value += c;
+            }
             const QString code = match.captured(2);
             if (code.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0)
                 m.setCode(value, QString());

@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("Geb\xFChr;\x80 Betrag\n1;2\n") << E::Windows1252 << ";"
                                       << QStringLiteral("1:Gebühr|€ Betrag\n2:1|2");
         QTest::newRow("carriage returns alone") << QByteArray("a,b\r1,2\r") << E::Utf8 << "," << "1:a|b\n2:1|2";
+        QTest::newRow("a named delimiter")
+            << QByteArray("sep=;\r\nName;Price\r\n\"A, B\";1,5\r\n") << E::Utf8 << ";" << "2:Name|Price\n3:A, B|1,5";
         QTest::newRow("one column") << QByteArray("Name\nA\nB\n") << E::Utf8 << "," << "1:Name\n2:A\n3:B";
     }
     void reads()

@@ -411,9 +411,11 @@ private slots:
         Mapping m = GuessMapping(t).mapping;
         m.setRole(2, Role::Symbol);
         m.setCode(QStringLiteral("Kauf"), QStringLiteral("D"));
+        m.setCode(QStringLiteral("say \"so\"\\\nnow"), QStringLiteral("S"));
         const std::optional<Mapping> back = MappingFromText(m.toText(), Mapping());
         QVERIFY(back);
         QCOMPARE(back->toText(), m.toText());
+        QCOMPARE(back->codeFor(QStringLiteral("say \"so\"\\\nnow")), QStringLiteral("S"));
         QString why;
         QVERIFY(!MappingFromText(QStringLiteral("column 2: date\ncolumn 3: colour\n"), m, &why));
         QCOMPARE(why, QStringLiteral("line 2: no role \"colour\""));
