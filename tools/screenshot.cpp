@@ -17,14 +17,14 @@
 #include "gui/kit/numericbox.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
-#include "gui/calc/calcaptl.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/findcomp.h"
+#include "gui/calc/capitalform.h"
+#include "gui/calc/savingsform.h"
+#include "gui/calc/compoundform.h"
 #include "calc/savings.h"
-#include "gui/calc/calcyear.h"
-#include "gui/calc/plank.h"
-#include "gui/calc/cdnmort.h"
-#include "gui/calc/income.h"
+#include "gui/calc/yeardialog.h"
+#include "gui/calc/planner401kform.h"
+#include "gui/calc/mortgageform.h"
+#include "gui/calc/retirementform.h"
 #include "gui/kit/grid.h"
 #include "gui/portfolio/currvalue.h"
 #include "gui/portfolio/funchose.h"
@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
 
     for (const qint16 mode : {qint16(1), qint16(2)}) {
         state.AppMode = mode;
-        auto *form = new CalcInpt(shell.context());
+        auto *form = new SavingsForm(shell.context());
         const QString base = mode == 1 ? QStringLiteral("CalcInpt-calculations")
                                        : QStringLiteral("CalcInpt-comparisons");
         save(form, folder, base + QStringLiteral("-load"));
@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
     }
 
     {
-        auto *form = new FindComp(shell.context());
+        auto *form = new CompoundForm(shell.context());
         save(form, folder, QStringLiteral("FindComp-load"));
         struct Investment {
             const char *cost, *value, *term, *name;
@@ -202,8 +202,8 @@ int main(int argc, char *argv[])
 
     {
         state.AppMode = 1;
-        auto *savingsForm = new CalcInpt(shell.context());
-        Calcyear dialog(state, dialogs, {}, savingsForm);
+        auto *savingsForm = new SavingsForm(shell.context());
+        YearDialog dialog(state, dialogs, {}, savingsForm);
         save(&dialog, folder, QStringLiteral("Calcyear-load"));
         // 10 invested monthly at 12 %, as if typed into the two boxes.
         dialog.findChild<QLineEdit *>(QStringLiteral("inDeposit"))->setText(QStringLiteral("        10.00"));
@@ -218,7 +218,7 @@ int main(int argc, char *argv[])
 
     {
         state.AppMode = 0;
-        auto *form = new PlanK(shell.context());
+        auto *form = new Planner401kForm(shell.context());
         save(form, folder, QStringLiteral("PlanK-load"));
         click(form, "Calc");
         save(form, folder, QStringLiteral("PlanK"));
@@ -228,7 +228,7 @@ int main(int argc, char *argv[])
     }
     for (const qint16 mode : {qint16(1), qint16(2)}) {
         state.AppMode = mode;
-        auto *form = new CdnMort(shell.context());
+        auto *form = new MortgageForm(shell.context());
         const QString base = mode == 1 ? QStringLiteral("CdnMort-mortgage") : QStringLiteral("CdnMort-loan");
         save(form, folder, base + QStringLiteral("-load"));
         click(form, "Calc4");
@@ -238,7 +238,7 @@ int main(int argc, char *argv[])
         form->unload();
     }
     {
-        auto *form = new Income(shell.context());
+        auto *form = new RetirementForm(shell.context());
         save(form, folder, QStringLiteral("Income-percentage-load"));
         click(form, "Calc");
         save(form, folder, QStringLiteral("Income-percentage"));
@@ -256,7 +256,7 @@ int main(int argc, char *argv[])
     }
 
     {
-        auto *form = new CalCaptl(shell.context());
+        auto *form = new CapitalForm(shell.context());
         save(form, folder, QStringLiteral("CalCaptl-load"));
         click(form, "Calc");
         save(form, folder, QStringLiteral("CalCaptl"));
@@ -276,7 +276,7 @@ int main(int argc, char *argv[])
     // The chart of a 480-month loan, whose bars are each a pixel or two wide.
     {
         state.AppMode = 2;
-        auto *form = new CdnMort(shell.context());
+        auto *form = new MortgageForm(shell.context());
         form->show();
         NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
         term->edit()->setText(QStringLiteral("480"));
@@ -342,7 +342,7 @@ int main(int argc, char *argv[])
     // image a printout of it hands to the printer in either style.
     {
         state.AppMode = 1;
-        auto *form = new CalcInpt(shell.context());
+        auto *form = new SavingsForm(shell.context());
         form->show();
         click(form, "Calc");
         click(form, "Graphs");

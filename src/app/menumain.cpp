@@ -3,12 +3,12 @@
 #include "app/aboutdemo.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "gui/calc/calcaptl.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/findcomp.h"
-#include "gui/calc/plank.h"
-#include "gui/calc/cdnmort.h"
-#include "gui/calc/income.h"
+#include "gui/calc/capitalform.h"
+#include "gui/calc/savingsform.h"
+#include "gui/calc/compoundform.h"
+#include "gui/calc/planner401kform.h"
+#include "gui/calc/mortgageform.h"
+#include "gui/calc/retirementform.h"
 #include "gui/networth/dispnet.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
@@ -59,14 +59,14 @@ MenuMain::MenuMain(const FormContext &context)
             action();
         });
     };
-    enable("Savings", opener<CalcInpt>(this, m_context, appmode::SavingsCalculations));
-    enable("SavingComp", opener<CalcInpt>(this, m_context, appmode::SavingsComparisons));
-    enable("Compound", opener<FindComp>(this, m_context));
-    enable("Plan401K", opener<PlanK>(this, m_context));
-    enable("LoanPmt", opener<CdnMort>(this, m_context, appmode::Loan));
-    enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
-    enable("Retirement", opener<Income>(this, m_context));
-    enable("HowMuch", opener<CalCaptl>(this, m_context));
+    enable("Savings", opener<SavingsForm>(this, m_context, appmode::SavingsCalculations));
+    enable("SavingComp", opener<SavingsForm>(this, m_context, appmode::SavingsComparisons));
+    enable("Compound", opener<CompoundForm>(this, m_context));
+    enable("Plan401K", opener<Planner401kForm>(this, m_context));
+    enable("LoanPmt", opener<MortgageForm>(this, m_context, appmode::Loan));
+    enable("Canadian", opener<MortgageForm>(this, m_context, appmode::Mortgage));
+    enable("Retirement", opener<RetirementForm>(this, m_context));
+    enable("HowMuch", opener<CapitalForm>(this, m_context));
     enable("NetWorth", opener<DispNet>(this, m_context));
     enable("Manager", [this] {
         // The investment manager runs without the menu: it is unloaded, and

@@ -1,4 +1,4 @@
-#include "gui/calc/calcaptl.h"
+#include "gui/calc/capitalform.h"
 
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
@@ -26,7 +26,7 @@ const Place kPlaces[] = {
 
 } // namespace
 
-CalCaptl::CalCaptl(const FormContext &context) : CalculatorForm(context, QStringLiteral("CalCaptl"), 60, 345)
+CapitalForm::CapitalForm(const FormContext &context) : CalculatorForm(context, QStringLiteral("CalCaptl"), 60, 345)
 {
     AppState &s = state();
     capital::SizeTables(s);
@@ -68,12 +68,12 @@ CalCaptl::CalCaptl(const FormContext &context) : CalculatorForm(context, QString
     s.EntryChanged = 0;
 }
 
-QString CalCaptl::helpText() const
+QString CapitalForm::helpText() const
 {
     return capital::HelpText();
 }
 
-void CalCaptl::calculate()
+void CapitalForm::calculate()
 {
     runCalculate([this] { return capital::Calculate(state(), *m_grid); });
 }

@@ -1,4 +1,4 @@
-#include "gui/calc/income.h"
+#include "gui/calc/retirementform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -43,7 +43,7 @@ QRadioButton *addOption(QWidget *form, const QString &name, const QString &capti
 
 } // namespace
 
-Income::Income(const FormContext &context) : CalculatorForm(context, QStringLiteral("Income"), 60, 345)
+RetirementForm::RetirementForm(const FormContext &context) : CalculatorForm(context, QStringLiteral("Income"), 60, 345)
 {
     AppState &s = state();
     retirement::SizeTables(s);
@@ -111,12 +111,12 @@ Income::Income(const FormContext &context) : CalculatorForm(context, QStringLite
     }
 }
 
-QString Income::helpText() const
+QString RetirementForm::helpText() const
 {
     return retirement::HelpText(m_choice);
 }
 
-void Income::choose(int choice)
+void RetirementForm::choose(int choice)
 {
     AppState &s = state();
     m_choice = choice;
@@ -153,7 +153,7 @@ void Income::choose(int choice)
     s.EntryChanged = 0;
 }
 
-void Income::calculate()
+void RetirementForm::calculate()
 {
     runCalculate([this] { return retirement::Calculate(state(), *m_grid, m_choice); }, true,
                  [this](const std::optional<Message> &message) {
@@ -163,7 +163,7 @@ void Income::calculate()
                  });
 }
 
-void Income::print()
+void RetirementForm::print()
 {
     if (!ConfirmPrintout(dialogs(), this))
         return;
@@ -179,7 +179,7 @@ void Income::print()
     RunPrintout(*device, s, [&s](Printout &p) { retirement::IncomeReport(s, p); });
 }
 
-void Income::showGraph()
+void RetirementForm::showGraph()
 {
     openChart(retirement::ChartKind(m_choice));
 }

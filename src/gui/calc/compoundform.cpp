@@ -1,4 +1,4 @@
-#include "gui/calc/findcomp.h"
+#include "gui/calc/compoundform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -34,7 +34,7 @@ constexpr int kBoxOffset = 495;
 
 } // namespace
 
-FindComp::FindComp(const FormContext &context)
+CompoundForm::CompoundForm(const FormContext &context)
     : CalculatorForm(context, QStringLiteral("FindComp"), 60, 345)
 {
     AppState &s = state();
@@ -91,18 +91,18 @@ FindComp::FindComp(const FormContext &context)
     s.EntryChanged = 0;
 }
 
-QString FindComp::helpText() const
+QString CompoundForm::helpText() const
 {
     return compound::HelpText();
 }
 
-void FindComp::reduceSelection()
+void CompoundForm::reduceSelection()
 {
     m_grid->setCell(1, 0);
     m_grid->clearSelection();
 }
 
-void FindComp::closeHelpPanel()
+void CompoundForm::closeHelpPanel()
 {
     m_help->setText(kHelpCaption);
     m_print->setEnabled(true);
@@ -112,7 +112,7 @@ void FindComp::closeHelpPanel()
     state().EntryChanged = 0;
 }
 
-void FindComp::ResetResults()
+void CompoundForm::ResetResults()
 {
     AppState &s = state();
     s.EntryChanged = 1;
@@ -128,7 +128,7 @@ void FindComp::ResetResults()
     s.HelpOpen = 0;
 }
 
-void FindComp::calculate()
+void CompoundForm::calculate()
 {
     // The comparison rows stay, and so does the count of rows to chart.
     runCalculate([this] { return compound::Calculate(state(), *m_grid, m_name->text(), m_comparisonCount); },
@@ -138,7 +138,7 @@ void FindComp::calculate()
                  });
 }
 
-void FindComp::showGraph()
+void CompoundForm::showGraph()
 {
     AppState &s = state();
     if (s.ItemCount != 0)
@@ -146,13 +146,13 @@ void FindComp::showGraph()
     openChart(compound::ChartKind);
 }
 
-void FindComp::print()
+void CompoundForm::print()
 {
     printReport(QStringLiteral("Annual Compounding Comparisons"),
                 [this](Printout &p) { compound::FindCompReport(state(), p); });
 }
 
-bool FindComp::eventFilter(QObject *watched, QEvent *event)
+bool CompoundForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_name && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 class QComboBox;
 class QLabel;
@@ -11,10 +11,10 @@ struct ResultLabels;
 
 // The mortgage and loan tables, in the mortgage mode (a line per year) or the
 // loan mode (a line per month), as AppMode says.
-class CdnMort : public CalculatorForm {
+class MortgageForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit CdnMort(const FormContext &context);
+    explicit MortgageForm(const FormContext &context);
 
     int mode() const { return m_mode; }
     QString helpAnchor() const override;

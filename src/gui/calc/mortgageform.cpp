@@ -1,4 +1,4 @@
-#include "gui/calc/cdnmort.h"
+#include "gui/calc/mortgageform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -33,7 +33,7 @@ constexpr int kBoxHeight = 360;
 
 } // namespace
 
-CdnMort::CdnMort(const FormContext &context)
+MortgageForm::MortgageForm(const FormContext &context)
     : CalculatorForm(context, QStringLiteral("CdnMort"), 60, 345),
       m_mode(context.state.AppMode == mortgage::LoanMode ? mortgage::LoanMode : mortgage::MortgageMode)
 {
@@ -134,23 +134,23 @@ CdnMort::CdnMort(const FormContext &context)
     s.EntryChanged = 0;
 }
 
-QString CdnMort::helpAnchor() const
+QString MortgageForm::helpAnchor() const
 {
     return m_mode == mortgage::LoanMode ? QStringLiteral("CdnMort-loan") : objectName();
 }
 
-QString CdnMort::helpText() const
+QString MortgageForm::helpText() const
 {
     return mortgage::HelpText(m_mode);
 }
 
-void CdnMort::toFirstCell()
+void MortgageForm::toFirstCell()
 {
     m_grid->setCell(1, 0);
     m_grid->clearSelection();
 }
 
-void CdnMort::ResetResults()
+void MortgageForm::ResetResults()
 {
     m_monthPI->clear();
     m_totYear->clear();
@@ -161,7 +161,7 @@ void CdnMort::ResetResults()
         toFirstCell();
 }
 
-void CdnMort::showLabels(const mortgage::ResultLabels &labels)
+void MortgageForm::showLabels(const mortgage::ResultLabels &labels)
 {
     // A large principal gives figures wider than the labels: shown whole.
     look::showFigure(m_monthPI, labels.monthlyPayment, look::FormPoints);
@@ -169,7 +169,7 @@ void CdnMort::showLabels(const mortgage::ResultLabels &labels)
     look::showFigure(m_allPayments, labels.allPayments, look::FormPoints);
 }
 
-void CdnMort::calculate()
+void MortgageForm::calculate()
 {
     mortgage::ResultLabels labels;
     runCalculate(
@@ -186,7 +186,7 @@ void CdnMort::calculate()
         });
 }
 
-void CdnMort::printTables()
+void MortgageForm::printTables()
 {
     const mortgage::ReportInputs shown{
         m_mode,
@@ -196,7 +196,7 @@ void CdnMort::printTables()
     printResults(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
 }
 
-bool CdnMort::eventFilter(QObject *watched, QEvent *event)
+bool MortgageForm::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_comperiod || watched == m_comperiod->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

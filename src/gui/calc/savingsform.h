@@ -1,15 +1,15 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 #include "calc/savings.h"
 
 // The savings growth calculator, in calculations mode (one row per year) or
 // comparisons mode (one summary row per Calculate), as AppMode says.
-class CalcInpt : public CalculatorForm {
+class SavingsForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit CalcInpt(const FormContext &context);
+    explicit SavingsForm(const FormContext &context);
 
     int mode() const { return m_mode; }
     QString helpAnchor() const override;

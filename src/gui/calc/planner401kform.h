@@ -1,13 +1,13 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 // The 401(k) planner: eight input boxes, the yearly table of salary,
 // contributions, interest and value, its printout and its chart.
-class PlanK : public CalculatorForm {
+class Planner401kForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit PlanK(const FormContext &context);
+    explicit Planner401kForm(const FormContext &context);
 
 protected:
     QString helpText() const override;

@@ -1,4 +1,4 @@
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"

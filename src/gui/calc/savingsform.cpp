@@ -1,10 +1,10 @@
-#include "gui/calc/calcinpt.h"
+#include "gui/calc/savingsform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "gui/calc/calcyear.h"
+#include "gui/calc/yeardialog.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 
@@ -32,7 +32,7 @@ const Place kPlaces[] = {
 
 } // namespace
 
-CalcInpt::CalcInpt(const FormContext &context)
+SavingsForm::SavingsForm(const FormContext &context)
     : CalculatorForm(context, QStringLiteral("CalcInpt"), 45, 330),
       m_mode(context.state.AppMode == savings::ComparisonsMode ? savings::ComparisonsMode
                                                                 : savings::CalculationsMode)
@@ -83,22 +83,22 @@ CalcInpt::CalcInpt(const FormContext &context)
     s.EntryChanged = 0;
 }
 
-QString CalcInpt::helpAnchor() const
+QString SavingsForm::helpAnchor() const
 {
     return m_mode == savings::ComparisonsMode ? QStringLiteral("CalcInpt-comparisons") : objectName();
 }
 
-QString CalcInpt::helpText() const
+QString SavingsForm::helpText() const
 {
     return savings::HelpText(m_mode);
 }
 
-void CalcInpt::calculate()
+void SavingsForm::calculate()
 {
     runCalculate([this] { return savings::Calculate(state(), *m_grid, m_mode, m_comparisonCount); });
 }
 
-void CalcInpt::print()
+void SavingsForm::print()
 {
     const QString title = savings::ReportTitle(m_mode);
     const auto body = [this](Printout &p) { savings::PrintReport(state(), p); };
@@ -112,13 +112,13 @@ void CalcInpt::print()
         state().ReportText[1].clear();
 }
 
-void CalcInpt::investWithinYear()
+void SavingsForm::investWithinYear()
 {
     NumericBox *annual = nullptr;
     for (NumericBox *box : std::as_const(m_boxes))
         if (box->boxSpec().name == QLatin1String("InInvest"))
             annual = box;
-    Calcyear dialog(state(), dialogs(), [annual](Currency amount) {
+    YearDialog dialog(state(), dialogs(), [annual](Currency amount) {
         if (annual)
             annual->showValue(amount);
     }, this);
@@ -127,7 +127,7 @@ void CalcInpt::investWithinYear()
     state().EntryChanged = 0;
 }
 
-void CalcInpt::showGraph()
+void SavingsForm::showGraph()
 {
     openChart(chartkind::Savings);
 }

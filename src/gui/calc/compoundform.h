@@ -1,15 +1,15 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 class QLineEdit;
 
 // The compound growth finder: each Calculate adds the yearly compound rate of
 // one investment to a comparison table that lasts while the form is open.
-class FindComp : public CalculatorForm {
+class CompoundForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit FindComp(const FormContext &context);
+    explicit CompoundForm(const FormContext &context);
 
     int comparisonCount() const { return m_comparisonCount; }
 

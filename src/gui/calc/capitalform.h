@@ -1,13 +1,13 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 // The capital-required calculator: the level annual investment that builds a
 // capital sum over a number of years.
-class CalCaptl : public CalculatorForm {
+class CapitalForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit CalCaptl(const FormContext &context);
+    explicit CapitalForm(const FormContext &context);
 
 protected:
     QString helpText() const override;

@@ -1,4 +1,4 @@
-#include "gui/calc/plank.h"
+#include "gui/calc/planner401kform.h"
 
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
@@ -34,7 +34,7 @@ const Place kPlaces[] = {
 
 } // namespace
 
-PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLiteral("PlanK"), 45, 330)
+Planner401kForm::Planner401kForm(const FormContext &context) : CalculatorForm(context, QStringLiteral("PlanK"), 45, 330)
 {
     AppState &s = state();
     planner401k::SizeTables(s);
@@ -91,12 +91,12 @@ PlanK::PlanK(const FormContext &context) : CalculatorForm(context, QStringLitera
     s.EntryChanged = 0;
 }
 
-QString PlanK::helpText() const
+QString Planner401kForm::helpText() const
 {
     return planner401k::HelpText();
 }
 
-void PlanK::calculate()
+void Planner401kForm::calculate()
 {
     runCalculate([this] { return planner401k::Calculate(state(), *m_grid); });
 }
