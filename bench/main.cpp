@@ -27,6 +27,7 @@
 #include "gui/kit/datafolders.h"
 #include "portfolio/filing.h"
 #include "portfolio/importcsv.h"
+#include "portfolio/tables.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/sorting.h"
 #include "core/appstate.h"
