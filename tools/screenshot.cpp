@@ -17,12 +17,13 @@
 #include "gui/kit/numericbox.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
+#include "calc/calculator.h"
+#include "gui/calc/calculatorforms.h"
 #include "gui/calc/capitalform.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/compoundform.h"
 #include "calc/savings.h"
 #include "gui/calc/yeardialog.h"
-#include "gui/calc/planner401kform.h"
 #include "gui/calc/mortgageform.h"
 #include "gui/calc/retirementform.h"
 #include "gui/kit/grid.h"
@@ -91,6 +92,18 @@ void saveReport(AppState &state, const QString &folder, const QString &name,
         std::printf("%s\n", qPrintable(path));
 }
 
+// Clicks the button of a caption, whatever the form names it.
+void clickCaption(QWidget *form, const char *caption)
+{
+    const auto buttons = form->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        if (button->text() == QLatin1String(caption)) {
+            button->click();
+            QApplication::processEvents();
+            return;
+        }
+}
+
 void click(QWidget *form, const char *name)
 {
     form->findChild<QPushButton *>(QLatin1String(name))->click();
@@ -155,24 +168,38 @@ int main(int argc, char *argv[])
         state.AppMode = 0;
     }
 
-    for (const qint16 mode : {qint16(1), qint16(2)}) {
-        state.AppMode = mode;
-        auto *form = new SavingsForm(shell.context());
-        const QString base = mode == 1 ? QStringLiteral("CalcInpt-calculations")
-                                       : QStringLiteral("CalcInpt-comparisons");
+    // Every calculator of the list that the menu opens, as it opens, with
+    // the results of its preset figures and with its help shown; the
+    // comparisons show two rows. The compound growth finder, which needs
+    // typed investments, follows on its own. A form with two modes has a
+    // picture of each, under its historic name and the mode.
+    for (const calculator::Description &d : calculator::Calculators()) {
+        if (d.menuButton.isEmpty() || d.key == QLatin1String("compound"))
+            continue;
+        state.AppMode = 0;
+        CalculatorForm *form = LoadCalculatorForm(d, shell.context());
+        QString base = d.historicName;
+        if (d.historicName == QLatin1String("CalcInpt"))
+            base += d.mode == savings::ComparisonsMode ? QStringLiteral("-comparisons") : QStringLiteral("-calculations");
+        else if (d.historicName == QLatin1String("Income"))
+            base += QStringLiteral("-percentage");
+        else if (d.historicName == QLatin1String("CdnMort"))
+            base += QLatin1Char('-') + d.key;
         save(form, folder, base + QStringLiteral("-load"));
-        click(form, "Calc");
-        if (mode == 2)
-            click(form, "Calc");
+        clickCaption(form, "&Calculate");
+        if (d.key == QLatin1String("comparisons"))
+            clickCaption(form, "&Calculate");
         save(form, folder, base);
-        click(form, "Help1");
+        clickCaption(form, "&Help");
         save(form, folder, base + QStringLiteral("-help"));
         form->unload();
-        // The report as it leaves a computer without a printer, in both fonts.
+        // The savings reports as they leave a computer without a printer, in both fonts.
+        if (d.historicName != QLatin1String("CalcInpt"))
+            continue;
         for (const qint16 fontMode : {qint16(0), qint16(6)}) {
             state.PrinterFontMode = fontMode;
             saveReport(state, folder, base + (fontMode == 6 ? QStringLiteral("-report-courier") : QStringLiteral("-report")),
-                       [&state](Printout &p) { savings::PrintReport(state, p); });
+                       [&state, &d](Printout &p) { d.report(state, {}, p); });
         }
         state.PrinterFontMode = 0;
     }
@@ -217,33 +244,12 @@ int main(int argc, char *argv[])
     }
 
     {
-        state.AppMode = 0;
-        auto *form = new Planner401kForm(shell.context());
-        save(form, folder, QStringLiteral("PlanK-load"));
-        click(form, "Calc");
-        save(form, folder, QStringLiteral("PlanK"));
-        click(form, "Help1");
-        save(form, folder, QStringLiteral("PlanK-help"));
-        form->unload();
-    }
-    for (const qint16 mode : {qint16(1), qint16(2)}) {
-        state.AppMode = mode;
-        auto *form = new MortgageForm(shell.context());
-        const QString base = mode == 1 ? QStringLiteral("CdnMort-mortgage") : QStringLiteral("CdnMort-loan");
-        save(form, folder, base + QStringLiteral("-load"));
-        click(form, "Calc4");
-        save(form, folder, base);
-        click(form, "Help4");
-        save(form, folder, base + QStringLiteral("-help"));
-        form->unload();
-    }
-    {
+        // The Fixed Amount choice, made by its option button after the
+        // help was opened and closed.
         auto *form = new RetirementForm(shell.context());
-        save(form, folder, QStringLiteral("Income-percentage-load"));
+        form->show();
         click(form, "Calc");
-        save(form, folder, QStringLiteral("Income-percentage"));
         click(form, "Help2");
-        save(form, folder, QStringLiteral("Income-percentage-help"));
         click(form, "Help2");
         form->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
         QApplication::processEvents();
@@ -257,11 +263,9 @@ int main(int argc, char *argv[])
 
     {
         auto *form = new CapitalForm(shell.context());
-        save(form, folder, QStringLiteral("CalCaptl-load"));
+        form->show();
         click(form, "Calc");
-        save(form, folder, QStringLiteral("CalCaptl"));
         click(form, "Help1");
-        save(form, folder, QStringLiteral("CalCaptl-help"));
         click(form, "Help1");
         // Ten years, so that the Total line is in view.
         NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));

@@ -35,16 +35,13 @@ constexpr int kBoxOffset = 495;
 } // namespace
 
 CompoundForm::CompoundForm(const FormContext &context)
-    : CalculatorForm(context, QStringLiteral("FindComp"), 60, 345)
+    : CalculatorForm(context, calculator::Find(QStringLiteral("compound")), 60, 345)
 {
     AppState &s = state();
-    compound::SizeTables(s);
-    s.HelpOpen = 0;
     s.EntryChanged = 0;
-    setWindowTitle(compound::Caption());
     setFont(look::arial(look::FormPoints));
 
-    const QList<BoxSpec> boxSpecs = compound::Boxes();
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     for (int i = 0; i < 4; ++i) {
         const Place &place = kPlaces[i];
         addLabel(place.labelName, place.caption, 45, place.labelTop, 1905, 915, look::Cyan);
@@ -84,16 +81,11 @@ CompoundForm::CompoundForm(const FormContext &context)
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
-    m_grid->setUp(compound::GridSetup());
+    m_grid->setUp(description().grid);
     reduceSelection();
-    m_comparisonCount = 0;
+    m_session.comparisonCount = 0;
     wireSuccessors();
     s.EntryChanged = 0;
-}
-
-QString CompoundForm::helpText() const
-{
-    return compound::HelpText();
 }
 
 void CompoundForm::reduceSelection()
@@ -119,7 +111,7 @@ void CompoundForm::ResetResults()
     if (s.HelpOpen == 1)
         return;
     m_txtBox->clear();
-    if (m_comparisonCount == 0) {
+    if (m_session.comparisonCount == 0) {
         m_grid->clearBody();
         reduceSelection();
     }
@@ -131,11 +123,11 @@ void CompoundForm::ResetResults()
 void CompoundForm::calculate()
 {
     // The comparison rows stay, and so does the count of rows to chart.
-    runCalculate([this] { return compound::Calculate(state(), *m_grid, m_name->text(), m_comparisonCount); },
-                 false, [this](const std::optional<Message> &message) {
-                     if (!message)
-                         reduceSelection();
-                 });
+    m_session.text = m_name->text();
+    calculateResults(false, [this](const std::optional<Message> &message) {
+        if (!message)
+            reduceSelection();
+    });
 }
 
 void CompoundForm::showGraph()
@@ -143,13 +135,14 @@ void CompoundForm::showGraph()
     AppState &s = state();
     if (s.ItemCount != 0)
         s.PassText = compound::ChartTitle();
-    openChart(compound::ChartKind);
+    openChart();
 }
 
 void CompoundForm::print()
 {
-    printReport(QStringLiteral("Annual Compounding Comparisons"),
-                [this](Printout &p) { compound::FindCompReport(state(), p); });
+    // The comparison lines carry their own inputs, so they always print.
+    const calculator::Description &d = description();
+    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); });
 }
 
 bool CompoundForm::eventFilter(QObject *watched, QEvent *event)

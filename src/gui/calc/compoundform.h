@@ -11,15 +11,14 @@ class CompoundForm : public CalculatorForm {
 public:
     explicit CompoundForm(const FormContext &context);
 
-    int comparisonCount() const { return m_comparisonCount; }
+    int comparisonCount() const { return m_session.comparisonCount; }
 
     // Typing leaves the comparison lines, the report text and the chart data
     // alone; only an empty table is cleared with the help panel.
     void ResetResults() override;
 
 protected:
-    QString helpText() const override;
-    int rowToShow() const override { return m_comparisonCount; }
+    int rowToShow() const override { return m_session.comparisonCount; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -32,5 +31,4 @@ private:
 
     QLineEdit *m_name = nullptr;
     QPushButton *m_calc = nullptr;
-    int m_comparisonCount = 0;
 };

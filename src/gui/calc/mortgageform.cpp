@@ -31,19 +31,21 @@ constexpr int kBoxLeft = 180;
 constexpr int kBoxWidth = 2175;
 constexpr int kBoxHeight = 360;
 
+// The calculator of the mode AppMode hands over.
+const calculator::Description &calculatorOf(qint16 appMode)
+{
+    return calculator::Find(appMode == mortgage::LoanMode ? QStringLiteral("loan") : QStringLiteral("mortgage"));
+}
+
 } // namespace
 
 MortgageForm::MortgageForm(const FormContext &context)
-    : CalculatorForm(context, QStringLiteral("CdnMort"), 60, 345),
-      m_mode(context.state.AppMode == mortgage::LoanMode ? mortgage::LoanMode : mortgage::MortgageMode)
+    : CalculatorForm(context, calculatorOf(context.state.AppMode), 60, 345), m_mode(description().mode)
 {
     AppState &s = state();
     const mortgage::ModeTable &modeTable = mortgage::Mode(m_mode);
-    mortgage::SizeTables(s);
-    s.HelpOpen = 0;
-    setWindowTitle(modeTable.caption);
 
-    const QList<BoxSpec> boxSpecs = mortgage::Boxes(m_mode);
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     auto resetResults = [this] { ResetResults(); };
 
     addLabel(QStringLiteral("Label1"), modeTable.principalLabel, kLabelLeft, kPrincipalPlace.labelTop,
@@ -75,8 +77,8 @@ MortgageForm::MortgageForm(const FormContext &context)
     m_comperiod->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(m_comperiod, QPalette::Base, look::Yellow);
     look::setRoleColor(m_comperiod->lineEdit(), QPalette::Base, look::Yellow);
-    m_comperiod->addItems(mortgage::CompoundingList());
-    m_comperiod->setCurrentIndex(int(mortgage::CompoundingList().indexOf(mortgage::CompoundingAtOpen())));
+    m_comperiod->addItems(description().textChoices);
+    m_comperiod->setCurrentIndex(int(description().textChoices.indexOf(description().textAtOpen)));
     m_comperiod->lineEdit()->setCursorPosition(0);
     m_comperiod->installEventFilter(this);
     m_comperiod->lineEdit()->installEventFilter(this);
@@ -122,26 +124,16 @@ MortgageForm::MortgageForm(const FormContext &context)
         exitToMenu();
     });
     onClick(m_print, [this] { printTables(); });
-    onClick(m_graphs, [this] { openChart(chartkind::Mortgage); });
+    onClick(m_graphs, [this] { openChart(); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
-    m_grid->setUp(mortgage::GridSetup(m_mode));
+    m_grid->setUp(description().grid);
     toFirstCell();
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
     s.EntryChanged = 0;
-}
-
-QString MortgageForm::helpAnchor() const
-{
-    return m_mode == mortgage::LoanMode ? QStringLiteral("CdnMort-loan") : objectName();
-}
-
-QString MortgageForm::helpText() const
-{
-    return mortgage::HelpText(m_mode);
 }
 
 void MortgageForm::toFirstCell()
@@ -161,39 +153,33 @@ void MortgageForm::ResetResults()
         toFirstCell();
 }
 
-void MortgageForm::showLabels(const mortgage::ResultLabels &labels)
+void MortgageForm::showLabels()
 {
     // A large principal gives figures wider than the labels: shown whole.
-    look::showFigure(m_monthPI, labels.monthlyPayment, look::FormPoints);
-    look::showFigure(m_totYear, labels.yearPayments, look::FormPoints);
-    look::showFigure(m_allPayments, labels.allPayments, look::FormPoints);
+    const QStringList &results = m_session.results;
+    QLabel *const labels[] = {m_monthPI, m_totYear, m_allPayments};
+    for (int i = 0; i < 3; ++i)
+        look::showFigure(labels[i], i < results.size() ? results.at(i) : QString(), look::FormPoints);
 }
 
 void MortgageForm::calculate()
 {
-    mortgage::ResultLabels labels;
-    runCalculate(
-        [&] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const std::optional<Message> message =
-                mortgage::Calculate(state(), *m_grid, m_mode, m_comperiod->currentText(), labels);
-            QApplication::restoreOverrideCursor();
-            return message;
-        },
-        true, [&](const std::optional<Message> &) {
-            showLabels(labels);
-            toFirstCell();
-        });
+    m_session.text = m_comperiod->currentText();
+    m_session.results.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    calculateResults(true, [&](const std::optional<Message> &) {
+        QApplication::restoreOverrideCursor();
+        showLabels();
+        toFirstCell();
+    });
 }
 
 void MortgageForm::printTables()
 {
-    const mortgage::ReportInputs shown{
-        m_mode,
-        m_comperiod->currentText(),
-        {m_monthPI->text(), m_totYear->text(), m_allPayments->text()},
-    };
-    printResults(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
+    // The report shows the period chosen and the labels as they show now.
+    m_session.text = m_comperiod->currentText();
+    m_session.results = {m_monthPI->text(), m_totYear->text(), m_allPayments->text()};
+    printResults();
 }
 
 bool MortgageForm::eventFilter(QObject *watched, QEvent *event)

@@ -14,14 +14,10 @@ public:
 
     int choice() const { return m_choice; }
 
-protected:
-    QString helpText() const override;
-
 private:
     void choose(int choice);
     void calculate();
     void print();
-    void showGraph();
 
     int m_choice = 0;
     QLabel *m_drawnLabel = nullptr;

@@ -14,7 +14,7 @@
 
 YearDialog::YearDialog(AppState &state, Dialogs &dialogs, std::function<void(Currency)> showInserted,
                    QWidget *parent)
-    : FixedDialog(QStringLiteral("Calcyear"), 2805, 2730, 6270, 2025, look::Grey, parent),
+    : FixedDialog(QLatin1String(HistoricName), 2805, 2730, 6270, 2025, look::Grey, parent),
       m_state(state), m_dialogs(dialogs), m_showInserted(std::move(showInserted))
 {
     setWindowTitle(yearamount::Caption());

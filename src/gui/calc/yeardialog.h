@@ -21,6 +21,9 @@ struct AppState;
 class YearDialog : public FixedDialog {
     Q_OBJECT
 public:
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "Calcyear";
+
     // `showInserted` shows an inserted amount in the calculator's box.
     YearDialog(AppState &state, Dialogs &dialogs, std::function<void(Currency)> showInserted,
              QWidget *parent = nullptr);

@@ -465,7 +465,7 @@ void TestPrinting::columnsLineUpInTheStandardFont()
     QVERIFY(!savings::Calculate(state, grid, savings::CalculationsMode, comparisons));
     LineRecorder recorder;
     Printout printout(recorder, printerfont::Standard, state.LinesPerPage);
-    savings::PrintReport(state, printout);
+    savings::Report(state, printout);
 
     QImage image(1700, 2600, QImage::Format_RGB32);
     image.setDotsPerMeterX(5906);   // 150 dots per inch
