@@ -1,5 +1,6 @@
 #include "app/importcommand.h"
 
+#include "app/commandline.h"
 #include "core/appstate.h"
 #include "format/csvfile.h"
 #include "format/portfoliofile.h"
@@ -7,6 +8,8 @@
 #include "portfolio/importcsv.h"
 #include "portfolio/tables.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -20,31 +23,34 @@ QString ImportUsage()
 
 int RunImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    bool dryRun = false;
-    QString mappingPath;
-    QStringList files;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (a == QLatin1String("--dry-run")) {
-            dryRun = true;
-        } else if (a == QLatin1String("--mapping")) {
-            if (i + 1 >= arguments.size() || !mappingPath.isEmpty()) {
-                err << ImportUsage() << Qt::endl;
-                return 2;
-            }
-            mappingPath = arguments[++i];
-        } else if (a.startsWith(QLatin1String("--mapping="))) {
-            mappingPath = a.mid(10);
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            err << "Unknown option " << a << Qt::endl << ImportUsage() << Qt::endl;
-            return 2;
-        } else {
-            files << a;
-        }
-    }
-    if (files.size() != 2 || (arguments.contains(QStringLiteral("--mapping=")) && mappingPath.isEmpty())) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Imports a broker's CSV file of transactions into a portfolio file: prints what the import "
+                       "does, then adds the ready rows, sorts funds and records and saves the portfolio."));
+    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"),
+                                          QStringLiteral("Prints what the import would do and changes nothing."));
+    const QCommandLineOption mappingOption(
+        QStringLiteral("mapping"),
+        QStringLiteral("Reads the columns' roles, the type values' codes and how open columns are read from FILE."),
+        QStringLiteral("FILE"));
+    parser.addOption(dryRunOption);
+    parser.addOption(mappingOption);
+    parser.addPositionalArgument(QStringLiteral("PORTFOLIO.PQS"),
+                                 QStringLiteral("The portfolio file (started empty when there is none)."));
+    parser.addPositionalArgument(QStringLiteral("BROKER.csv"), QStringLiteral("The broker's CSV export."));
+    const int status = commandline::ParseSubcommandArguments(parser, QStringLiteral("import"), arguments, out, err);
+    if (status >= 0)
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) {
         err << ImportUsage() << Qt::endl;
-        return 2;
+        return commandline::BadArguments;
+    }
+    const bool dryRun = parser.isSet(dryRunOption);
+    const QString mappingPath = parser.value(mappingOption);
+    if (parser.isSet(mappingOption) && mappingPath.isEmpty()) {
+        err << ImportUsage() << Qt::endl;
+        return commandline::BadArguments;
     }
     const QString &portfolioPath = files[0];
     const QString &csvPath = files[1];

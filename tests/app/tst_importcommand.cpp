@@ -99,8 +99,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one file") << QStringList{"p.PQS"} << 2 << ImportUsage();
         QTest::newRow("three files") << QStringList{"p.PQS", "in.csv", "x"} << 2 << ImportUsage();
-        QTest::newRow("unknown option") << QStringList{"p.PQS", "in.csv", "--force"} << 2 << "Unknown option --force";
-        QTest::newRow("mapping without a file") << QStringList{"p.PQS", "in.csv", "--mapping"} << 2 << ImportUsage();
+        QTest::newRow("unknown option") << QStringList{"p.PQS", "in.csv", "--force"} << 2 << "Unknown option 'force'";
+        QTest::newRow("mapping without a file") << QStringList{"p.PQS", "in.csv", "--mapping"} << 2
+                                                << "Missing value after '--mapping'";
         QTest::newRow("bad mapping") << QStringList{"p.PQS", "in.csv", "--mapping", "bad.map"} << 2
                                      << "cannot be read: line 1: not a setting: colour: blue";
         QTest::newRow("no such CSV") << QStringList{"p.PQS", "none.csv"} << 1 << "The file cannot be opened.";
@@ -123,6 +124,14 @@ private slots:
         QCOMPARE(run(full), status);
         QVERIFY2(m_err.contains(message), qPrintable(m_err));
         QCOMPARE(read("p.PQS"), QByteArray(fixture::boughtAndSoldFile()));
+    }
+
+    void helpNamesTheOptions()
+    {
+        QCOMPARE(run({QStringLiteral("--help")}), 0);
+        QVERIFY2(m_out.startsWith(QStringLiteral("Usage: ledgerwick import [options] PORTFOLIO.PQS BROKER.csv")),
+                 qPrintable(m_out));
+        QVERIFY(m_out.contains(QStringLiteral("--dry-run")) && m_out.contains(QStringLiteral("--mapping <FILE>")));
     }
 };
 
