@@ -754,19 +754,63 @@ struct Candidate {
 
 } // namespace
 
-Currency SharesHeldOn(const AppState &state, int fund, const QDate &date)
-{
-    Currency held;
-    const Currency number = Currency::fromInt(fund);
-    for (int i = 1; i <= state.RecCount; ++i) {
-        if (state.NumTable(field::Fund, i) != number)
-            continue;
-        const std::optional<QDate> d = dates::CellDate(state.RecVars(recvar::Date, i));
-        if (d && *d <= date)
-            held += state.NumTable(field::Shares, i);
+namespace {
+
+// A fund's holdings by the portfolio's records at the end of each date that
+// has records, for the sale rule of the record entry form (SharesHeld and
+// SharesFreeToSell in portfolio/figures.h), worked out once per fund: a
+// record whose date cannot be read counts on every date.
+struct Holdings {
+    std::vector<QDate> dates;
+    std::vector<Currency> held;        // at the end of dates[i]
+    std::vector<Currency> leastFrom;   // the least of held[i..]
+    Currency undated;
+
+    Holdings(const AppState &state, int fund)
+    {
+        std::vector<std::pair<QDate, Currency>> records;
+        const Currency number = Currency::fromInt(fund);
+        for (int i = 1; i <= state.RecCount; ++i) {
+            if (state.NumTable(field::Fund, i) != number)
+                continue;
+            const std::optional<QDate> d = dates::CellDate(state.RecVars(recvar::Date, i));
+            if (d)
+                records.emplace_back(*d, state.NumTable(field::Shares, i));
+            else
+                undated += state.NumTable(field::Shares, i);
+        }
+        std::sort(records.begin(), records.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        Currency sum = undated;
+        for (const auto &[date, shares] : records) {
+            sum += shares;
+            if (!dates.empty() && dates.back() == date) {
+                held.back() = sum;
+            } else {
+                dates.push_back(date);
+                held.push_back(sum);
+            }
+        }
+        leastFrom = held;
+        for (std::size_t i = leastFrom.size(); i-- > 1;)
+            leastFrom[i - 1] = std::min(leastFrom[i - 1], leastFrom[i]);
     }
-    return held;
-}
+
+    Currency heldOn(const QDate &date) const
+    {
+        const std::size_t k = std::size_t(std::upper_bound(dates.begin(), dates.end(), date) - dates.begin());
+        return k == 0 ? undated : held[k - 1];
+    }
+    // What a sale on the date can take without the holding falling below 0
+    // on that date or a later one.
+    Currency freeToSell(const QDate &date) const
+    {
+        const std::size_t k = std::size_t(std::upper_bound(dates.begin(), dates.end(), date) - dates.begin());
+        const Currency now = k == 0 ? undated : held[k - 1];
+        return k < leastFrom.size() ? std::min(now, leastFrom[k]) : now;
+    }
+};
+
+} // namespace
 
 Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping &mapping)
 {
@@ -964,15 +1008,27 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
     });
     std::map<QString, int> newFundNumbers;
     std::map<QString, Currency> fromFile;   // shares the ready rows add, by fund name
+    std::map<int, Holdings> holdings;       // the portfolio's, by fund number
     for (Candidate &c : candidates) {
         PlannedRecord &rec = c.record;
         const QString key = c.newFund.isEmpty() ? QString::number(rec.fund) : QStringLiteral("new:") + c.newFund;
         try {
             if (GivesUpShares(rec.code)) {
-                const Currency held = (rec.fund > 0 ? SharesHeldOn(state, rec.fund, rec.date) : Currency()) + fromFile[key];
-                if (rec.shares > held) {
+                // The file's ready rows so far are all dated on or before
+                // this one, so they count on every later date too.
+                Currency held = fromFile[key], free = held;
+                if (rec.fund > 0) {
+                    auto it = holdings.find(rec.fund);
+                    if (it == holdings.end())
+                        it = holdings.emplace(rec.fund, Holdings(state, rec.fund)).first;
+                    held += it->second.heldOn(rec.date);
+                    free += it->second.freeToSell(rec.date);
+                }
+                if (rec.shares > free) {
                     skip(rec.line, Reason::SaleExceedsHolding,
-                         QStringLiteral("%1 held, %2 given up").arg(Plain(held), Plain(rec.shares)));
+                         free == held ? QStringLiteral("%1 held, %2 given up").arg(Plain(held), Plain(rec.shares))
+                                      : QStringLiteral("%1 held, %2 of them not sold later, %3 given up")
+                                            .arg(Plain(held), Plain(free), Plain(rec.shares)));
                     continue;
                 }
             }

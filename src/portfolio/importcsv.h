@@ -176,8 +176,4 @@ QString RefusalText(csvfile::Refusal refusal);
 // read (the records are added all the same, as far in order as the sort got).
 bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMessage = nullptr);
 
-// Shares that the fund holds at the end of the date by the portfolio's
-// records (the records whose date cannot be read are not counted).
-Currency SharesHeldOn(const AppState &state, int fund, const QDate &date);
-
 } // namespace portfolio::importcsv
