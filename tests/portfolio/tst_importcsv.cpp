@@ -300,14 +300,13 @@ private slots:
     void saleLeavesEnoughForLaterSales()
     {
         AppState state = base();
-        fixture::addRecord(state, fixture::sold(1, QDate(1996, 6, 3)));   // 100 sold again in June
-        fixture::addRecord(state, fixture::bought(1, QDate(1996, 5, 1)));  // after 100 more in May
+        fixture::addRecord(state, fixture::sold(1, QDate(1996, 6, 3)));   // all 100 sold in June
         const csvfile::Table t = tableOf("Date,Type,Name,Shares,Price\n"
                                          "1996-01-20,Sell,Acme Fund,60,10\n"
                                          "1996-05-02,Buy,Acme Fund,10,10\n"
-                                         "1996-05-03,Sell,Acme Fund,20,10\n");
+                                         "1996-05-03,Sell,Acme Fund,10,10\n");
         const Plan p = MakePlan(state, t, GuessMapping(t).mapping);
-        QCOMPARE(recordsOf(p), QStringLiteral("3 1 B 1996-05-02 10 10 0 0\n4 1 S 1996-05-03 10 20 0 0"));
+        QCOMPARE(recordsOf(p), QStringLiteral("3 1 B 1996-05-02 10 10 0 0\n4 1 S 1996-05-03 10 10 0 0"));
         QCOMPARE(SkippedLines(p), QStringList{"Line 2: a sale of more shares than held on that date (100 held, 0 "
                                               "of them not sold later, 60 given up)"});
     }
