@@ -18,7 +18,8 @@ class Dialogs;
 
 // What every calculator form shares: yellow input boxes on the left, a result
 // grid with a help panel over it, and the bar of buttons (Exit, To Printer,
-// Show Graph, Help, Calculate). The form's own Part fills in the rest.
+// Show Graph, Help, Calculate). Each calculator form adds its own boxes,
+// labels and handlers.
 class CalculatorForm : public FormBase {
     Q_OBJECT
 public:
