@@ -35,9 +35,23 @@ struct Calculator {
     std::function<std::optional<Message>(AppState &, TextGrid &, QStringList &shown)> calculate;
     std::function<void(const AppState &, Printout &)> report;
     qint16 chartKind = 0;
+    // What Calculate chose beyond the inputs (the mortgage's compounding),
+    // for the failure message; empty for the others.
+    std::function<QString()> choices = [] { return QString(); };
 };
 
-QList<Calculator> calculators()
+// The fixed seed of every random pick; LEDGERWICK_TEST_SEED picks another,
+// to replay or widen a run. Failures name the seed and the case.
+quint32 testSeed()
+{
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("LEDGERWICK_TEST_SEED").toUInt(&ok);
+    return ok ? seed : 20261220u;
+}
+
+// Every calculator; `random` picks the mortgage form's compounding for each
+// Calculate, as a user might choose any of the list.
+QList<Calculator> calculators(QRandomGenerator &random)
 {
     QList<Calculator> all;
     for (const int mode : {savings::CalculationsMode, savings::ComparisonsMode}) {
@@ -81,9 +95,9 @@ QList<Calculator> calculators()
         auto compounding = std::make_shared<QString>(mortgage::CompoundingAtOpen());
         all << Calculator{QStringLiteral("mortgage %1").arg(mode), mortgage::SizeTables, mortgage::Boxes(mode),
                           mortgage::GridSetup(mode),
-                          [mode, labels, compounding](AppState &s, TextGrid &g, QStringList &shown) {
+                          [mode, labels, compounding, &random](AppState &s, TextGrid &g, QStringList &shown) {
                               const QStringList list = mortgage::CompoundingList();
-                              *compounding = list.at(QRandomGenerator::global()->bounded(int(list.size())));
+                              *compounding = list.at(random.bounded(int(list.size())));
                               auto m = mortgage::Calculate(s, g, mode, *compounding, *labels);
                               shown << labels->monthlyPayment << labels->yearPayments << labels->allPayments;
                               return m;
@@ -91,7 +105,8 @@ QList<Calculator> calculators()
                           [mode, labels, compounding](const AppState &s, Printout &p) {
                               mortgage::MortgageReport(s, mortgage::ReportInputs{mode, *compounding, *labels}, p);
                           },
-                          chartkind::Mortgage};
+                          chartkind::Mortgage,
+                          [compounding] { return QStringLiteral(" compounding=") + *compounding; }};
     }
     return all;
 }
@@ -154,7 +169,8 @@ void TestCalcInputs::inputsNoBoxLetsThrough_data()
     QTest::addColumn<int>("calculator");
     QTest::addColumn<int>("field");
     QTest::addColumn<double>("value");
-    const QList<Calculator> all = calculators();
+    QRandomGenerator random(testSeed());
+    const QList<Calculator> all = calculators(random);
     auto index = [&](const QString &name) {
         for (int i = 0; i < all.size(); ++i)
             if (all.at(i).name == name)
@@ -181,7 +197,8 @@ void TestCalcInputs::inputsNoBoxLetsThrough()
     QFETCH(int, field);
     QFETCH(double, value);
     QVERIFY(calculator >= 0);
-    const Calculator c = calculators().at(calculator);
+    QRandomGenerator random(testSeed());
+    const Calculator c = calculators(random).at(calculator);
     bool fieldIsABox = false;
     for (const BoxSpec &b : c.boxes)
         fieldIsABox = fieldIsABox || b.field == field;
@@ -195,7 +212,7 @@ void TestCalcInputs::inputsNoBoxLetsThrough()
     grid.applyTexts(c.grid);
     QStringList shown;
     const std::optional<Message> m = c.calculate(state, grid, shown);
-    QVERIFY(m);
+    QVERIFY2(m, qPrintable(QStringLiteral("seed=%1").arg(testSeed()) + c.choices()));
     QCOMPARE(m->text, QStringLiteral("Wrong entry, try again"));
     QCOMPARE(state.ItemCount, qint16(0));
 }
@@ -221,7 +238,8 @@ void TestCalcInputs::figuresAreNeverCut()
 
     // The worked cases: a principal of 9,999,999,999 in the mortgage form,
     // and a year before a full-width amount in the savings comparisons.
-    for (const Calculator &c : calculators()) {
+    QRandomGenerator random(testSeed());
+    for (const Calculator &c : calculators(random)) {
         if (!c.name.startsWith(QLatin1String("mortgage")) && c.name != QLatin1String("savings 2"))
             continue;
         AppState state;
@@ -236,14 +254,15 @@ void TestCalcInputs::figuresAreNeverCut()
         TextPrintDevice device;
         RunPrintout(device, state, [&](Printout &p) { c.report(state, p); });
         const QString bad = badFigure(shown + gridTexts(grid) + device.lines());
-        QVERIFY2(bad.isEmpty(), qPrintable(c.name + QStringLiteral(": ") + bad));
+        QVERIFY2(bad.isEmpty(), qPrintable(c.name + c.choices() + QStringLiteral(" seed=%1: ").arg(testSeed()) + bad));
     }
 }
 
 void TestCalcInputs::randomInputs()
 {
-    QRandomGenerator random(20261220);
-    const QList<Calculator> all = calculators();
+    const quint32 seed = testSeed();
+    QRandomGenerator random(seed);
+    const QList<Calculator> all = calculators(random);
     const qint64 maxRaw = std::numeric_limits<qint64>::max();
     const QList<Currency> extremes = {
         Currency(), fromRaw(-10000), fromRaw(10000), Currency::fromInt(5), Currency::fromInt(50),
@@ -269,7 +288,11 @@ void TestCalcInputs::randomInputs()
         QString inputs;
         for (const BoxSpec &b : c.boxes)
             inputs += QStringLiteral(" %1=%2").arg(b.name).arg(state.InputVals[b.field].toDouble(), 0, 'g', 17);
-        const QString where = c.name + inputs + QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
+        inputs += QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
+        // Calculate's own choices are known only once it ran.
+        const auto where = [&] {
+            return QStringLiteral("seed=%1 case=%2 ").arg(seed).arg(n) + c.name + c.choices() + inputs;
+        };
 
         MemoryGrid grid;
         grid.applyTexts(c.grid);
@@ -278,22 +301,22 @@ void TestCalcInputs::randomInputs()
         chart::Settings settings;
         try {
             (void)c.calculate(state, grid, shown);
-            QVERIFY2(state.ItemCount >= 0, qPrintable(where));
+            QVERIFY2(state.ItemCount >= 0, qPrintable(where()));
             RunPrintout(device, state, [&](Printout &p) { c.report(state, p); });
             if (state.ItemCount > 0) {
                 state.ChartKind = c.chartKind;
                 chart::PrepareChart(state);
                 chart::LoadResults2D(state, settings, chart::Colour);
                 for (const double v : settings.values)
-                    QVERIFY2(std::isfinite(v), qPrintable(where));
+                    QVERIFY2(std::isfinite(v), qPrintable(where()));
                 chart::LoadResults3D(settings, chart::Monochrome);
             }
         } catch (const std::exception &e) {
-            QFAIL(qPrintable(where + QStringLiteral(": ") + QString::fromLocal8Bit(e.what())));
+            QFAIL(qPrintable(where() + QStringLiteral(": ") + QString::fromLocal8Bit(e.what())));
         }
         const QString bad = badFigure(shown + gridTexts(grid) + device.lines() + settings.axisLabels
                                       + settings.legendTexts);
-        QVERIFY2(bad.isEmpty(), qPrintable(where + QStringLiteral(": ") + bad));
+        QVERIFY2(bad.isEmpty(), qPrintable(where() + QStringLiteral(": ") + bad));
     }
 }
 
