@@ -95,10 +95,10 @@ private slots:
         // total keeps its own column.
         const NetSheet sheet = calculated({{"House", 122345683.89}}, {{"Mortgage", 10000000}});
         const QStringList lines = printed(sheet, QString());
-        QCOMPARE(lines.mid(lines.size() - 3),
+        QCOMPARE(lines.mid(lines.size() - 4),
                  (QStringList{line({{2, "Total Assets"}, {27, " 122,345,683.89"}, {43, "Total Liabilities"},
                                     {67, "10,000,000.00"}}),
-                              "", line({{30, "Net Worth = 112,345,683.89"}})}));
+                              "", "", line({{30, "Net Worth = 112,345,683.89"}})}));
     }
 
     void anEmptyHeaderAndNoLines()
