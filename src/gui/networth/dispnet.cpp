@@ -297,23 +297,30 @@ void DispNet::load()
     state.FileDlgTitle = QStringLiteral("Load File");
     RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this);
     bool loaded = false;
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        std::optional<Message> failure;
-        {
-            WaitCursor wait;
-            failure = networth::LoadSheet(sheet(), state.ChosenDir, state.PassText);
-        }
-        if (failure)
-            m_context.dialogs.message(this, *failure);
-        loaded = !failure;
-    }
+    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty())
+        loaded = loadNamed(state.ChosenDir, state.PassText);
     state.AppMode = 0;
-    // A loaded sheet is recalculated already; otherwise the one in memory is.
-    if (loaded)
-        ShowSheet();
-    else
+    // A loaded sheet is shown already; otherwise the one in memory is
+    // recalculated.
+    if (!loaded)
         recalc();
     backToFront();
+}
+
+bool DispNet::loadNamed(const QString &chosenDir, const QString &passText)
+{
+    std::optional<Message> failure;
+    {
+        WaitCursor wait;
+        failure = networth::LoadSheet(sheet(), chosenDir, passText);
+    }
+    if (failure) {
+        m_context.dialogs.message(this, *failure);
+        return false;
+    }
+    // A loaded sheet is recalculated already.
+    ShowSheet();
+    return true;
 }
 
 void DispNet::print()

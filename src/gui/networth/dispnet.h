@@ -23,6 +23,11 @@ public:
 
     Grid *grid(networth::Side side) const { return side == networth::Side::Assets ? m_assets : m_liabilities; }
 
+    // Loads the net worth file named as the file dialog hands it back (its
+    // folder ending in "/" and its name) and shows it; on failure the
+    // message over the form and the sheet as it was. True when it loaded.
+    bool loadNamed(const QString &chosenDir, const QString &passText);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

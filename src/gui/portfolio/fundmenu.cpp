@@ -93,19 +93,26 @@ void FundMenu::loadFile()
     state.AppMode = filechoice::PortfolioKind;
     RunFileDialog(m_context.dialogs, state, state.CurFileName, this);
     if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        portfolio::LoadResult result;
-        {
-            WaitCursor wait;
-            result = portfolio::LoadPortfolio(state, state.ChosenDir, state.PassText);
-        }
-        if (result.message)
-            m_context.dialogs.message(this, *result.message);
+        loadNamed(state.ChosenDir, state.PassText);
     } else {
         portfolio::ClearFundTotals(state);
+        UpdateInfoBox();
     }
-    UpdateInfoBox();
     state.AppMode = 0;
     show();
+}
+
+bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
+{
+    portfolio::LoadResult result;
+    {
+        WaitCursor wait;
+        result = portfolio::LoadPortfolio(m_context.state, chosenDir, passText);
+    }
+    UpdateInfoBox();
+    if (result.message)
+        m_context.dialogs.message(this, *result.message);
+    return result.loaded;
 }
 
 void FundMenu::saveFile()

@@ -15,6 +15,10 @@ public:
 
     // Shows the counts and the file name in the information label.
     void UpdateInfoBox();
+    // Loads the portfolio file named as the file dialog hands it back (its
+    // folder ending in "/" and its name), shows the counts and any message
+    // of the load over the form; true when it loaded.
+    bool loadNamed(const QString &chosenDir, const QString &passText);
 
 private:
     void loadFile();
