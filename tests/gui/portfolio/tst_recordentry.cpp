@@ -462,9 +462,10 @@ private slots:
         QVERIFY(menu->isVisible());
         QCOMPARE(state->FileChanged, 1);
 
-        dialogs->answers.append(Dialogs::Answer::Yes);
+        dialogs->answers.append(Dialogs::Answer::Cancel);
         menu->findChild<QPushButton *>(QStringLiteral("Exitbutton"))->click();
         flushDeletes();
+        QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
         QVERIFY(menu && menu->isVisible());
         QCOMPARE(state->RecCount, qint16(correction ? 2 : 3));
