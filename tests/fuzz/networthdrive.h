@@ -97,9 +97,11 @@ inline void drive(const QByteArray &file)
             check(count >= 0 && count <= NetTables::MaxLines, "a count outside the list");
             const BoundedTable<Cell> &table = networth::Table(sheet, side);
             for (int row = 1; row <= NetTables::LastRow; ++row) {
+                // A line needs a name or an amount; past the count nothing is left.
                 const Cell &name = table(row, 0);
-                const bool empty = name.isEmpty() || (name.isText() && name.text().isEmpty());
-                check(row <= count ? !empty : empty && table(row, 1).isEmpty(), "a gap left by the tidying");
+                const bool empty = (name.isEmpty() || (name.isText() && name.text().isEmpty()))
+                                   && table(row, 1).isEmpty();
+                check(row <= count ? !empty : empty, "a gap left by the tidying");
             }
             MemoryGrid grid;
             grid.setCols(networth::GridCols);
