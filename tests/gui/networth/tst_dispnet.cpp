@@ -475,7 +475,7 @@ private slots:
 
         // Over the file in memory a save asks nothing; over another file
         // that exists it asks, and No keeps that file.
-        chooseFile(QStringLiteral("HOME.PQW"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("HOME.PQW"));
         click("SaveNet");
         QCOMPARE(dialogs->shown.size(), 0);
         {
@@ -484,7 +484,7 @@ private slots:
             other.write("keep me");
         }
         dialogs->answers = {Dialogs::Answer::No};
-        chooseFile(QStringLiteral("OTHER.PQW"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("OTHER.PQW"));
         click("SaveNet");
         QCOMPARE(dialogs->last().text, QStringLiteral("OTHER.PQW already exists. Do you want to replace it?"));
         QCOMPARE(sheet().NetFileName, QStringLiteral("HOME.PQW"));
