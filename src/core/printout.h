@@ -82,7 +82,9 @@ struct Tab {
 // The line model of every report. A print statement prints its items one
 // after the other and ends the line unless it is continued; Tab(c) moves to
 // column c, onto the next line when the line is already past it; a line
-// break inside a text starts a new line at column 1.
+// break inside a text starts a new line at column 1. A text that would
+// start right where a figure ends goes one column further, so that a
+// figure never runs into what follows it (FiguresWouldTouch).
 //
 // The lines are laid out on pages when the job ends. A report that fits on
 // one page of LinesPerPage lines prints as it stands. A longer one is filled
