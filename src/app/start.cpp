@@ -106,11 +106,11 @@ int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &st
     QApplication app(argc, argv);
     SetUpApplication(app);
 
-    // The sample portfolio waits in the user's documents folder, where the
-    // file dialog finds it; a file the user already has there is kept. The
-    // install's check leaves the user's folders alone.
+    // The samples wait in the user's documents folder, where the file
+    // dialog first looks, from the first start on; a file the user already
+    // has there is kept. The install's check leaves the user's folders alone.
     if (!request.checkInstall)
-        Shell::copySamplesTo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        Shell::giveSamplesOnce(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     AppState state;
     DesktopDialogs dialogs;
