@@ -8,6 +8,7 @@
 #include "core/appstate.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -61,9 +62,23 @@ int RunSubcommand(int argc, char *argv[], const commandline::Subcommand &subcomm
 
 } // namespace
 
+QIcon ProgramIcon()
+{
+    // A static library's resources are registered by hand.
+    Q_INIT_RESOURCE(icons);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void SetUpApplication(QApplication &app)
 {
     SetNames();
+    // Window managers and Wayland compositors match the windows to the
+    // desktop entry, and show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ledgerwick.Ledgerwick"));
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setStyle(look::createStyle());
     QApplication::setFont(look::sansSerif(look::LabelPoints));
     // The forms are hidden and shown as the user moves between them; only

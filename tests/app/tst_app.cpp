@@ -5,6 +5,7 @@
 #include "gui/kit/grid.h"
 #include "app/menumain.h"
 #include "app/shell.h"
+#include "app/start.h"
 #include "gui/calc/savingsform.h"
 #include "gui/networth/dispnet.h"
 #include "gui/portfolio/fundmenu.h"
@@ -610,6 +611,19 @@ private slots:
         QCOMPARE(Qt::Alignment(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // The windows carry the program's icon, and name its desktop entry so
+    // that the window manager shows that icon (last: it sets the look too).
+    void windowIconAndDesktopEntry()
+    {
+        QList<QSize> sizes = ProgramIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        SetUpApplication(*qApp);
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.ledgerwick.Ledgerwick"));
+        shell->start();
+        QCOMPARE(shell->menu()->windowIcon().availableSizes().size(), 6);
     }
 };
 
