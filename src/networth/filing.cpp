@@ -27,24 +27,27 @@ std::optional<Message> LoadQuestion(const NetSheet &sheet)
 {
     if (Leaving(sheet) != LeaveStep::Ask)
         return std::nullopt;
-    return Message{sheet.NetFileName
-                       + QStringLiteral(" file in memory will be erased. Do you want to load a file from Disk?."),
+    return Message{InMemorySubject(sheet)
+                       + QStringLiteral(" in memory will be erased. Do you want to save it to Disk first?"),
                    QStringLiteral("Changed File in Memory")};
 }
 
 std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText,
                                  const networthfile::DeviceWrap &wrap)
 {
-    if (!networthfile::Save(filechoice::ResolvePath(chosenDir, passText), sheet, wrap))
+    const QString path = filechoice::ResolvePath(chosenDir, passText);
+    if (!networthfile::Save(path, sheet, wrap))
         return SavingError(passText);
     sheet.NetFileName = passText;
+    sheet.NetFilePath = path;
     sheet.NetChanged = 0;
     return std::nullopt;
 }
 
 std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText)
 {
-    std::optional<NetTables> tables = networthfile::ReadFile(filechoice::ResolvePath(chosenDir, passText));
+    const QString path = filechoice::ResolvePath(chosenDir, passText);
+    std::optional<NetTables> tables = networthfile::ReadFile(path);
     if (!tables)
         return LoadingError();
     NetSheet loaded = sheet;
@@ -53,6 +56,9 @@ std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, cons
     if (RecalcSheet(loaded))
         return LoadingError();
     loaded.NetFileName = passText;
+    loaded.NetFilePath = path;
+    // The lists are now what the file holds: nothing is unsaved.
+    loaded.NetChanged = 0;
     sheet = std::move(loaded);
     return std::nullopt;
 }

@@ -51,7 +51,9 @@ Tidied tidy(const BoundedTable<Cell> &old)
     double runningSum = 0;
     for (int i = kFirst; i <= kMaxLines; ++i) {
         const Cell &name = old(i, kName);
-        if (isEmptyName(name))
+        // Only a line with neither a name nor an amount goes: an amount
+        // typed without a name keeps its line and counts.
+        if (isEmptyName(name) && old(i, kAmount).isEmpty())
             continue;
         ++t.count;
         const bool subTotal = IsSubTotal(name);
@@ -284,7 +286,9 @@ std::optional<Cell> amountOf(const QString &buffer)
 
 } // namespace
 
-KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
+namespace {
+
+KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
 {
     KeyOutcome out;
     NetEdit &edit = Edit(sheet, side);
@@ -301,7 +305,10 @@ KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
     out.toEditCell = true;
     if (key == QLatin1Char('\b')) {
         if (edit.EditCol == kName) {
-            edit.EditBuffer = grid.text(edit.EditRow, kName);
+            // The line's own name: on the row where the total stands the
+            // grid shows the total's.
+            const Cell &name = Table(sheet, side)(edit.EditRow, kName);
+            edit.EditBuffer = name.isEmpty() ? QString() : name.text();
             edit.EditBuffer.chop(1);
         } else {
             edit.EditBuffer.clear();
@@ -321,12 +328,15 @@ KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
         out.changed = true;
         return out;
     }
-    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-    if (!digit && key != QLatin1Char('.')) {
+    // The shared filter: digits and the locale's decimal separator, which
+    // goes into the buffer as the period.
+    const int filtered = FilterDecimalKey(key.unicode());
+    if (filtered == 0 || filtered == 8 || filtered == 127) {
         out.toEditCell = false;
         out.beep = true;
         return out;
     }
+    key = QChar(filtered);
     // At most two characters after the first period.
     const qsizetype period = edit.EditBuffer.indexOf(QLatin1Char('.'));
     if (period >= 0 && edit.EditBuffer.size() - period - 1 >= 2) {
@@ -345,19 +355,81 @@ KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
     return out;
 }
 
+} // namespace
+
+namespace {
+
+// The total line moves from row `from` to row `to`: the row it leaves shows
+// its own line again (or nothing), the row it reaches the total.
+void moveTotal(const NetSheet &sheet, Side side, TextGrid &grid, int from, int to)
+{
+    const BoundedTable<Cell> &table = Table(sheet, side);
+    QString name;
+    QString amount;
+    if (from <= kMaxLines) {
+        const Cell &n = table(from, kName);
+        const Cell &a = table(from, kAmount);
+        name = n.isEmpty() ? QString() : n.text();
+        amount = a.isEmpty() ? QString() : FormatPicture(a.number(), kCellPattern);
+    }
+    grid.setText(from, kName, name);
+    grid.setText(from, kAmount, amount);
+    grid.setText(to, kName, TotalName(side));
+    grid.setText(to, kAmount, FormatPicture(Total(sheet, side), kTotalPattern));
+}
+
+} // namespace
+
+int TotalRow(const NetSheet &sheet, Side side)
+{
+    int last = Count(sheet, side);
+    const BoundedTable<Cell> &table = Table(sheet, side);
+    for (int i = kMaxLines; i > last; --i) {
+        if (isUsed(table, i)) {
+            last = i;
+            break;
+        }
+    }
+    return last + 3;
+}
+
+KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
+{
+    const int totalBefore = TotalRow(sheet, side);
+    KeyOutcome out = typeKey(sheet, side, key, grid);
+    // Whatever was typed is work that leaving must not lose unasked.
+    if (out.changed) {
+        sheet.NetChanged = 1;
+        // The total stays two rows below the last line typed, so typing
+        // never writes over it.
+        if (const int totalAfter = TotalRow(sheet, side); totalAfter != totalBefore)
+            moveTotal(sheet, side, grid, totalBefore, totalAfter);
+    }
+    return out;
+}
+
 KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid)
 {
     KeyOutcome out;
     NetEdit &edit = Edit(sheet, side);
     if (edit.EditRow < kFirst || edit.EditRow >= grid.rows())
         return out;
+    // The total line takes no typing.
+    const int totalBefore = TotalRow(sheet, side);
+    if (edit.EditRow == totalBefore) {
+        out.beep = true;
+        return out;
+    }
     out.toEditCell = true;
     out.changed = true;
+    sheet.NetChanged = 1;
     grid.setText(edit.EditRow, edit.EditCol, QString());
     // Rows past the table's last one are only the grid's.
     if (edit.EditRow <= NetTables::LastRow)
         Table(sheet, side)(edit.EditRow, edit.EditCol) = Cell();
     edit.EditBuffer.clear();
+    if (const int totalAfter = TotalRow(sheet, side); totalAfter != totalBefore)
+        moveTotal(sheet, side, grid, totalBefore, totalAfter);
     return out;
 }
 
@@ -398,13 +470,20 @@ bool InsertBlankLine(NetSheet &sheet, Side side, int n)
         table(n, kAmount) = Cell();
     else
         table(n, kAmount) = Cell(0.0);
+    sheet.NetChanged = 1;
     return true;
 }
 
 namespace {
-bool hasUnsavedLines(const NetSheet &sheet)
+// Anything in the lists, counted by a recalculation or only typed.
+bool holdsLines(const NetSheet &sheet)
 {
-    return sheet.NetChanged == 1 && (sheet.AssetCount != 0 || sheet.LiabilityCount != 0);
+    if (sheet.AssetCount != 0 || sheet.LiabilityCount != 0)
+        return true;
+    for (int i = kFirst; i <= NetTables::LastRow; ++i)
+        if (isUsed(sheet.NetAssets, i) || isUsed(sheet.NetLiabilities, i))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -412,20 +491,26 @@ LeaveStep Leaving(const NetSheet &sheet)
 {
     if (sheet.NetChanged != 1)
         return LeaveStep::ClearAndClose;
-    return hasUnsavedLines(sheet) ? LeaveStep::Ask : LeaveStep::CloseAsIs;
+    return holdsLines(sheet) ? LeaveStep::Ask : LeaveStep::CloseAsIs;
 }
 
 Message LeaveQuestion(const NetSheet &sheet)
 {
-    return {sheet.NetFileName
-                + QStringLiteral(" file in memory will be erased. Do you want to go back and save it to Disk?."),
+    return {InMemorySubject(sheet)
+                + QStringLiteral(" in memory will be erased. Do you want to go back and save it to Disk?."),
             QStringLiteral("Changed File in Memory")};
+}
+
+QString InMemorySubject(const NetSheet &sheet)
+{
+    return sheet.NetFileName.isEmpty() ? QStringLiteral("The statement") : sheet.NetFileName + QStringLiteral(" file");
 }
 
 void ClearOnLeaving(NetSheet &sheet)
 {
     sheet.NetChanged = 0;
     sheet.NetFileName.clear();
+    sheet.NetFilePath.clear();
     sheet.NetTables::clear();
 }
 

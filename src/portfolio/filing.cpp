@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "format/filechoice.h"
 #include "format/portfoliofile.h"
+#include "portfolio/menutexts.h"
 #include "portfolio/tables.h"
 
 #include <algorithm>
@@ -31,8 +32,8 @@ std::optional<Message> LoadOverChangesQuestion(const AppState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;
-    return Message{state.CurFileName
-                       + QStringLiteral(" file in memory will be erased. Do you want to Load a File from Disk anyway?"),
+    return Message{InMemorySubject(state.CurFileName, QStringLiteral("The portfolio"))
+                       + QStringLiteral(" in memory will be erased. Do you want to Save Current File to Disk first?"),
                    QStringLiteral("Changed File in Memory")};
 }
 
@@ -52,8 +53,9 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
 {
     LoadResult result;
     std::optional<portfoliofile::Tables> t;
+    const QString path = filechoice::ResolvePath(chosenDir, passText);
     if (!passText.isEmpty())
-        t = portfoliofile::ReadFile(filechoice::ResolvePath(chosenDir, passText));
+        t = portfoliofile::ReadFile(path);
     if (!t) {
         result.message = LoadFailedMessage();
         return result;
@@ -65,6 +67,9 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
     state.FundNames = std::move(t->FundNames);
     ClearFundTotals(state);
     state.CurFileName = passText;
+    state.CurFilePath = path;
+    // What is in memory now is what the file holds: nothing is unsaved.
+    state.FileChanged = 0;
     result.loaded = true;
     result.message = CheckLoadedDates(state);
     return result;
@@ -72,10 +77,11 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
 
 std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, const QString &passText)
 {
-    if (passText.isEmpty()
-        || !portfoliofile::Save(filechoice::ResolvePath(chosenDir, passText), state))
+    const QString path = filechoice::ResolvePath(chosenDir, passText);
+    if (passText.isEmpty() || !portfoliofile::Save(path, state))
         return SaveFailedMessage(passText);
     state.CurFileName = passText;
+    state.CurFilePath = path;
     state.FileChanged = 0;
     return std::nullopt;
 }

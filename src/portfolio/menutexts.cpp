@@ -7,8 +7,10 @@ namespace portfolio {
 
 QString InfoBoxText(const AppState &state)
 {
+    // " (changed)" while there are changes not yet saved.
     const QString counts = QStringLiteral(" Funds =") + NumberText(state.ItemCount)
-                           + QStringLiteral("    Records =") + NumberText(state.RecCount) + QLatin1Char(' ');
+                           + QStringLiteral("    Records =") + NumberText(state.RecCount)
+                           + (state.FileChanged == 1 ? QStringLiteral(" (changed) ") : QStringLiteral(" "));
     if (state.CurFileName.isEmpty())
         return counts;
     return QLatin1Char(' ') + state.CurFileName + QStringLiteral("   ") + counts;
@@ -35,12 +37,17 @@ std::optional<Message> NoRecordsInMemory(const AppState &state)
     return Message{QStringLiteral("No Records in Memory"), QStringLiteral("Help")};
 }
 
+QString InMemorySubject(const QString &fileName, const QString &without)
+{
+    return fileName.isEmpty() ? without : fileName + QStringLiteral(" file");
+}
+
 std::optional<Message> LeavingQuestion(const AppState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;
-    return Message{state.CurFileName
-                       + QStringLiteral(" file in memory will be erased. Do you want to go back and Save Current File to Disk?."),
+    return Message{InMemorySubject(state.CurFileName, QStringLiteral("The portfolio"))
+                       + QStringLiteral(" in memory will be erased. Do you want to go back and Save Current File to Disk?."),
                    QStringLiteral("Changed File in Memory")};
 }
 

@@ -66,8 +66,9 @@ private slots:
         QCOMPARE(loaded.AssetTotal, sheet.AssetTotal);
         QCOMPARE(loaded.NetWorth, sheet.NetWorth);
         QCOMPARE(loaded.NetFileName, QStringLiteral("HOME.PQW"));
-        // Loading leaves the changed flag alone.
-        QCOMPARE(loaded.NetChanged, 1);
+        // What was loaded is unsaved nowhere.
+        QCOMPARE(loaded.NetChanged, 0);
+        QCOMPARE(loaded.NetFilePath, folder() + QStringLiteral("HOME.PQW"));
     }
 
     void aSheetSavedAsTypedLoadsTidied()
@@ -76,6 +77,7 @@ private slots:
         sheet.NetAssets(7, 0) = Cell(QStringLiteral("Boat"));
         sheet.NetAssets(7, 1) = Cell(40.0);
         sheet.NetAssets(2, 0) = Cell(QString());
+        sheet.NetAssets(2, 1) = Cell();
         QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("TYPED.PQW")), std::nullopt);
         QVERIFY(fileBytes(dir.filePath(QStringLiteral("TYPED.PQW"))).startsWith("4,2\r\n\"House\",250000,"));
         NetSheet loaded;
@@ -142,8 +144,11 @@ private slots:
         const std::optional<Message> question = networth::LoadQuestion(sheet);
         QVERIFY(question);
         QCOMPARE(question->text,
-                 QStringLiteral("HOME.PQW file in memory will be erased. Do you want to load a file from Disk?."));
+                 QStringLiteral("HOME.PQW file in memory will be erased. Do you want to save it to Disk first?"));
         QCOMPARE(question->title, QStringLiteral("Changed File in Memory"));
+        sheet.NetFileName.clear();
+        QCOMPARE(networth::LoadQuestion(sheet)->text,
+                 QStringLiteral("The statement in memory will be erased. Do you want to save it to Disk first?"));
         sheet.NetChanged = 0;
         QCOMPARE(networth::LoadQuestion(sheet), std::nullopt);
     }

@@ -271,7 +271,7 @@ void DispNet::save()
     } else {
         state.AppMode = filechoice::NetWorthKind;
         state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this);
+        RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
         if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
             std::optional<Message> failure;
             {
@@ -289,13 +289,11 @@ void DispNet::save()
 void DispNet::load()
 {
     AppState &state = m_context.state;
-    if (const std::optional<Message> question = networth::LoadQuestion(sheet())) {
-        if (m_context.dialogs.askYesNo(this, question->text, question->title) != Dialogs::Answer::Yes)
-            return;
-    }
+    if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
+        return;
     state.AppMode = filechoice::NetWorthKind;
     state.FileDlgTitle = QStringLiteral("Load File");
-    RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this);
+    RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
     bool loaded = false;
     if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty())
         loaded = loadNamed(state.ChosenDir, state.PassText);
@@ -333,13 +331,11 @@ void DispNet::print()
 void DispNet::leave()
 {
     switch (networth::Leaving(sheet())) {
-    case networth::LeaveStep::Ask: {
-        const Message question = networth::LeaveQuestion(sheet());
-        if (m_context.dialogs.askYesNo(this, question.text, question.title) == Dialogs::Answer::Yes)
+    case networth::LeaveStep::Ask:
+        if (!keepOrSaveChanges(networth::LeaveQuestion(sheet())))
             return;
         networth::ClearOnLeaving(sheet());
         break;
-    }
     case networth::LeaveStep::ClearAndClose:
         networth::ClearOnLeaving(sheet());
         break;
@@ -349,6 +345,26 @@ void DispNet::leave()
     m_context.state.AppMode = 0;
     unload();
     m_context.navigator.showMenu();
+}
+
+bool DispNet::keepOrSaveChanges(const std::optional<Message> &question)
+{
+    if (!question)
+        return true;
+    switch (m_context.dialogs.askSaveDiscardCancel(this, question->text, question->title)) {
+    case Dialogs::Answer::Discard:
+        return true;
+    case Dialogs::Answer::Save:
+        // Lines typed but never calculated are counted first, so that the
+        // save has them to write.
+        if (networth::NothingToSave(sheet()) && !recalc())
+            return false;
+        save();
+        // Only a save that went through lets the work go.
+        return sheet().NetChanged == 0;
+    default:
+        return false;
+    }
 }
 
 void DispNet::backToFront()

@@ -4,6 +4,8 @@
 #include "gui/kit/navigator.h"
 #include "networth/worksheet.h"
 
+#include <optional>
+
 class Grid;
 class QKeyEvent;
 class QLabel;
@@ -55,6 +57,10 @@ private:
     void load();
     void print();
     void leave();
+    // Asks the unsaved-changes question, if there is one: true when the
+    // work may go (Discard, or Save and the save went through), false to
+    // keep it (Cancel, Escape, or a save that did not happen).
+    bool keepOrSaveChanges(const std::optional<Message> &question);
     void backToFront();
 
     FormContext m_context;
