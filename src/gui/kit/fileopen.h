@@ -35,6 +35,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape cancels the dialog, as Cancel does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillDirectories();
