@@ -24,6 +24,7 @@ const QString kCloseHelpCaption = QStringLiteral("Close &Help");
 CalculatorForm::CalculatorForm(const FormContext &context, const QString &name, int leftTwips, int topTwips)
     : FormBase(name, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context)
 {
+    setDialogs(&m_context.dialogs);
 }
 
 
