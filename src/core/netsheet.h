@@ -3,6 +3,7 @@
 #include "core/bounded.h"
 #include "core/cell.h"
 #include "core/currency.h"
+#include "core/savewhole.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -52,6 +53,7 @@ struct NetSheet : NetTables {
     Currency NetWorth;
     int NetChanged = 0;      // 1 once Calculate was pressed, until a save or a cleared exit
     QString NetFileName;     // the file last saved or loaded, without its directory
+    FileOnDisk NetFileOnDisk; // that file on disk, as last loaded or saved
     NetEdit AssetEdit;
     NetEdit LiabilityEdit;
 };

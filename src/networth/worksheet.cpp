@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/numread.h"
+#include "format/networthfile.h"
 
 #include <cmath>
 #include <limits>
@@ -311,7 +312,9 @@ KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
         return out;
     }
     if (edit.EditCol == kName) {
-        if (key == QLatin1Char('"')) {
+        // A name the file cannot hold: a quotation mark, or a name longer
+        // than the file takes.
+        if (key == QLatin1Char('"') || edit.EditBuffer.size() >= networthfile::MaxNameLength) {
             out.toEditCell = false;
             out.beep = true;
             return out;
@@ -426,6 +429,7 @@ void ClearOnLeaving(NetSheet &sheet)
 {
     sheet.NetChanged = 0;
     sheet.NetFileName.clear();
+    sheet.NetFileOnDisk = {};
     sheet.NetTables::clear();
 }
 

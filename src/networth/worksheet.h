@@ -80,7 +80,8 @@ struct KeyOutcome {
 void MoveEditCell(NetSheet &sheet, Side side, int row, int col);
 // A character typed into a grid ("\r" for Enter, "\b" for Backspace): the
 // worksheet's own typing, which writes the edit cell of the grid and of the
-// table. A name takes every character but the double quotation mark, which
+// table. A name takes every character, up to the file's longest name
+// (networthfile::MaxNameLength), but the double quotation mark, which
 // a file cannot hold; an amount takes digits and one period with at most
 // two characters after it, and no figure beyond the Currency range.
 KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid);

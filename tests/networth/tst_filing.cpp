@@ -97,13 +97,16 @@ private slots:
         sheet.NetFileName = QStringLiteral("BEFORE.PQW");
         const auto failing = [](QIODevice &file) { return std::make_unique<FailDevice>(file, 100); };
         QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("KEEP.PQW"), failing),
-                 std::optional<Message>(Message{"KEEP.PQW Bad Filename. Must be in the form MYFILE.PQW", "Saving Error"}));
+                 std::optional<Message>(Message{"KEEP.PQW Bad Filename. Must be in the form MYFILE.PQW\n"
+                                                "the file was not written in full",
+                                                "Saving Error"}));
         QCOMPARE(fileBytes(path), old);
         QCOMPARE(sheet.NetFileName, QStringLiteral("BEFORE.PQW"));
         QCOMPARE(sheet.NetChanged, 1);
 
         QCOMPARE(networth::SaveSheet(sheet, folder() + QStringLiteral("missing/"), QStringLiteral("X.PQW")),
-                 std::optional<Message>(networth::SavingError(QStringLiteral("X.PQW"))));
+                 std::optional<Message>(networth::SavingError(QStringLiteral("X.PQW"),
+                                                              QStringLiteral("No such file or directory"))));
         QCOMPARE(sheet.NetFileName, QStringLiteral("BEFORE.PQW"));
     }
 
