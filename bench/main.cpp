@@ -16,9 +16,9 @@
 #include "gui/kit/form1.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/qtprintdevice.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/cdnmort.h"
-#include "gui/calc/plank.h"
+#include "gui/calc/savingsform.h"
+#include "gui/calc/mortgageform.h"
+#include "gui/calc/planner401kform.h"
 #include "gui/networth/dispnet.h"
 #include "networth/filing.h"
 #include "networth/worksheet.h"
@@ -321,7 +321,7 @@ struct LoanDomain : Case {
 // fills it, painted. The form is opened anew before every timed Calculate.
 struct Comparisons : Case {
     Program program;
-    CalcInpt *form = nullptr;
+    SavingsForm *form = nullptr;
     std::unique_ptr<PlainTable> plain;
 
     Comparisons()
@@ -337,7 +337,7 @@ struct Comparisons : Case {
             buttonOf(form, "ExitButton")->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        form = program.open<CalcInpt>("SavingComp");
+        form = program.open<SavingsForm>("SavingComp");
         for (int i = 0; i < 22; ++i)
             buttonOf(form, "Calc")->click();
         paintPending();
@@ -351,9 +351,9 @@ struct Comparisons : Case {
 };
 
 // The loan form calculated for 480 months.
-CdnMort *openLoan480(Program &program)
+MortgageForm *openLoan480(Program &program)
 {
-    auto *form = program.open<CdnMort>("LoanPmt");
+    auto *form = program.open<MortgageForm>("LoanPmt");
     enter(form, "InTerm", QStringLiteral("480"), "Calc4");
     buttonOf(form, "Calc4")->click();
     require(program.state.ItemCount == 480, "loan schedule");
@@ -363,7 +363,7 @@ CdnMort *openLoan480(Program &program)
 // The cases that start from the loan form calculated for 480 months.
 struct LoanCase : Case {
     Program program;
-    CdnMort *form = openLoan480(program);
+    MortgageForm *form = openLoan480(program);
 };
 
 // A plain widget that draws 480 bars and the labels of two axes with
@@ -682,13 +682,13 @@ const std::vector<Target> &targets()
          [] { return std::make_unique<StartUp>(); }},
         {"loan480_calculate_repaint", "loan 480 Calculate + repaint", 1.2, 5, 0, 4,
          [] {
-             return std::make_unique<GridCalculate<CdnMort>>("LoanPmt", "InTerm", QStringLiteral("480"), "Calc4", 480);
+             return std::make_unique<GridCalculate<MortgageForm>>("LoanPmt", "InTerm", QStringLiteral("480"), "Calc4", 480);
          }},
         {"loan480_domain", "loan 480 domain (calculate and format)", 10, 0, 0, 8,
          [] { return std::make_unique<LoanDomain>(); }},
         {"plan401k_50_repaint", "401(k) 50 years + repaint", 0, 4, 0, 4,
          [] {
-             return std::make_unique<GridCalculate<PlanK>>("Plan401K", "InNumYears", QStringLiteral("50"), "Calc", 50);
+             return std::make_unique<GridCalculate<Planner401kForm>>("Plan401K", "InNumYears", QStringLiteral("50"), "Calc", 50);
          }},
         {"comparisons23_repaint", "23 savings comparisons + repaint", 0, 4, 0, 2,
          [] { return std::make_unique<Comparisons>(); }},

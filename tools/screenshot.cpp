@@ -17,14 +17,15 @@
 #include "gui/kit/numericbox.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
-#include "gui/calc/calcaptl.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/findcomp.h"
+#include "calc/calculator.h"
+#include "gui/calc/calculatorforms.h"
+#include "gui/calc/capitalform.h"
+#include "gui/calc/savingsform.h"
+#include "gui/calc/compoundform.h"
 #include "calc/savings.h"
-#include "gui/calc/calcyear.h"
-#include "gui/calc/plank.h"
-#include "gui/calc/cdnmort.h"
-#include "gui/calc/income.h"
+#include "gui/calc/yeardialog.h"
+#include "gui/calc/mortgageform.h"
+#include "gui/calc/retirementform.h"
 #include "gui/kit/grid.h"
 #include "gui/portfolio/currvalue.h"
 #include "gui/portfolio/funchose.h"
@@ -91,6 +92,18 @@ void saveReport(AppState &state, const QString &folder, const QString &name,
         std::printf("%s\n", qPrintable(path));
 }
 
+// Clicks the button of a caption, whatever the form names it.
+void clickCaption(QWidget *form, const char *caption)
+{
+    const auto buttons = form->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        if (button->text() == QLatin1String(caption)) {
+            button->click();
+            QApplication::processEvents();
+            return;
+        }
+}
+
 void click(QWidget *form, const char *name)
 {
     form->findChild<QPushButton *>(QLatin1String(name))->click();
@@ -155,30 +168,44 @@ int main(int argc, char *argv[])
         state.AppMode = 0;
     }
 
-    for (const qint16 mode : {qint16(1), qint16(2)}) {
-        state.AppMode = mode;
-        auto *form = new CalcInpt(shell.context());
-        const QString base = mode == 1 ? QStringLiteral("CalcInpt-calculations")
-                                       : QStringLiteral("CalcInpt-comparisons");
+    // Every calculator of the list that the menu opens, as it opens, with
+    // the results of its preset figures and with its help shown; the
+    // comparisons show two rows. The compound growth finder, which needs
+    // typed investments, follows on its own. A form with two modes has a
+    // picture of each, under its historic name and the mode.
+    for (const calculator::Description &d : calculator::Calculators()) {
+        if (d.menuButton.isEmpty() || d.key == QLatin1String("compound"))
+            continue;
+        state.AppMode = 0;
+        CalculatorForm *form = LoadCalculatorForm(d, shell.context());
+        QString base = d.historicName;
+        if (d.historicName == QLatin1String("CalcInpt"))
+            base += d.mode == savings::ComparisonsMode ? QStringLiteral("-comparisons") : QStringLiteral("-calculations");
+        else if (d.historicName == QLatin1String("Income"))
+            base += QStringLiteral("-percentage");
+        else if (d.historicName == QLatin1String("CdnMort"))
+            base += QLatin1Char('-') + d.key;
         save(form, folder, base + QStringLiteral("-load"));
-        click(form, "Calc");
-        if (mode == 2)
-            click(form, "Calc");
+        clickCaption(form, "&Calculate");
+        if (d.key == QLatin1String("comparisons"))
+            clickCaption(form, "&Calculate");
         save(form, folder, base);
-        click(form, "Help1");
+        clickCaption(form, "&Help");
         save(form, folder, base + QStringLiteral("-help"));
         form->unload();
-        // The report as it leaves a computer without a printer, in both fonts.
+        // The savings reports as they leave a computer without a printer, in both fonts.
+        if (d.historicName != QLatin1String("CalcInpt"))
+            continue;
         for (const qint16 fontMode : {qint16(0), qint16(6)}) {
             state.PrinterFontMode = fontMode;
             saveReport(state, folder, base + (fontMode == 6 ? QStringLiteral("-report-courier") : QStringLiteral("-report")),
-                       [&state](Printout &p) { savings::PrintReport(state, p); });
+                       [&state, &d](Printout &p) { d.report(state, {}, p); });
         }
         state.PrinterFontMode = 0;
     }
 
     {
-        auto *form = new FindComp(shell.context());
+        auto *form = new CompoundForm(shell.context());
         save(form, folder, QStringLiteral("FindComp-load"));
         struct Investment {
             const char *cost, *value, *term, *name;
@@ -202,8 +229,8 @@ int main(int argc, char *argv[])
 
     {
         state.AppMode = 1;
-        auto *savingsForm = new CalcInpt(shell.context());
-        Calcyear dialog(state, dialogs, {}, savingsForm);
+        auto *savingsForm = new SavingsForm(shell.context());
+        YearDialog dialog(state, dialogs, {}, savingsForm);
         save(&dialog, folder, QStringLiteral("Calcyear-load"));
         // 10 invested monthly at 12 %, as if typed into the two boxes.
         dialog.findChild<QLineEdit *>(QStringLiteral("inDeposit"))->setText(QStringLiteral("        10.00"));
@@ -217,33 +244,12 @@ int main(int argc, char *argv[])
     }
 
     {
-        state.AppMode = 0;
-        auto *form = new PlanK(shell.context());
-        save(form, folder, QStringLiteral("PlanK-load"));
+        // The Fixed Amount choice, made by its option button after the
+        // help was opened and closed.
+        auto *form = new RetirementForm(shell.context());
+        form->show();
         click(form, "Calc");
-        save(form, folder, QStringLiteral("PlanK"));
-        click(form, "Help1");
-        save(form, folder, QStringLiteral("PlanK-help"));
-        form->unload();
-    }
-    for (const qint16 mode : {qint16(1), qint16(2)}) {
-        state.AppMode = mode;
-        auto *form = new CdnMort(shell.context());
-        const QString base = mode == 1 ? QStringLiteral("CdnMort-mortgage") : QStringLiteral("CdnMort-loan");
-        save(form, folder, base + QStringLiteral("-load"));
-        click(form, "Calc4");
-        save(form, folder, base);
-        click(form, "Help4");
-        save(form, folder, base + QStringLiteral("-help"));
-        form->unload();
-    }
-    {
-        auto *form = new Income(shell.context());
-        save(form, folder, QStringLiteral("Income-percentage-load"));
-        click(form, "Calc");
-        save(form, folder, QStringLiteral("Income-percentage"));
         click(form, "Help2");
-        save(form, folder, QStringLiteral("Income-percentage-help"));
         click(form, "Help2");
         form->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
         QApplication::processEvents();
@@ -256,12 +262,10 @@ int main(int argc, char *argv[])
     }
 
     {
-        auto *form = new CalCaptl(shell.context());
-        save(form, folder, QStringLiteral("CalCaptl-load"));
+        auto *form = new CapitalForm(shell.context());
+        form->show();
         click(form, "Calc");
-        save(form, folder, QStringLiteral("CalCaptl"));
         click(form, "Help1");
-        save(form, folder, QStringLiteral("CalCaptl-help"));
         click(form, "Help1");
         // Ten years, so that the Total line is in view.
         NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
@@ -276,7 +280,7 @@ int main(int argc, char *argv[])
     // The chart of a 480-month loan, whose bars are each a pixel or two wide.
     {
         state.AppMode = 2;
-        auto *form = new CdnMort(shell.context());
+        auto *form = new MortgageForm(shell.context());
         form->show();
         NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
         term->edit()->setText(QStringLiteral("480"));
@@ -342,7 +346,7 @@ int main(int argc, char *argv[])
     // image a printout of it hands to the printer in either style.
     {
         state.AppMode = 1;
-        auto *form = new CalcInpt(shell.context());
+        auto *form = new SavingsForm(shell.context());
         form->show();
         click(form, "Calc");
         click(form, "Graphs");

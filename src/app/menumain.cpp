@@ -3,12 +3,8 @@
 #include "app/aboutdemo.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "gui/calc/calcaptl.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/findcomp.h"
-#include "gui/calc/plank.h"
-#include "gui/calc/cdnmort.h"
-#include "gui/calc/income.h"
+#include "gui/calc/calculatorform.h"
+#include "gui/calc/calculatorforms.h"
 #include "gui/networth/dispnet.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
@@ -50,37 +46,41 @@ MenuMain::MenuMain(const FormContext &context)
         // Forms that have not been built yet keep their buttons disabled.
         b->setEnabled(false);
     }
-    auto enable = [this](const char *name, std::function<void()> action) {
-        Button *b = button(QLatin1String(name));
+    auto enable = [this](const QString &name, std::function<void()> action) {
+        Button *b = button(name);
         b->setEnabled(true);
         // Whatever a button leads to sees the printer's LinesPerPage.
         onClick(b, [this, name, action = std::move(action)] {
             settleLinesPerPage();
-            m_lastOpener = QLatin1String(name);
+            m_lastOpener = name;
             action();
         });
     };
-    enable("Savings", opener<CalcInpt>(this, m_context, appmode::SavingsCalculations));
-    enable("SavingComp", opener<CalcInpt>(this, m_context, appmode::SavingsComparisons));
-    enable("Compound", opener<FindComp>(this, m_context));
-    enable("Plan401K", opener<PlanK>(this, m_context));
-    enable("LoanPmt", opener<CdnMort>(this, m_context, appmode::Loan));
-    enable("Canadian", opener<CdnMort>(this, m_context, appmode::Mortgage));
-    enable("Retirement", opener<Income>(this, m_context));
-    enable("HowMuch", opener<CalCaptl>(this, m_context));
-    enable("NetWorth", opener<DispNet>(this, m_context));
-    enable("Manager", [this] {
+    // Each calculator opens from its button, in its mode.
+    for (const calculator::Description &d : calculator::Calculators()) {
+        if (d.menuButton.isEmpty())
+            continue;
+        enable(d.menuButton, [this, &d] {
+            hide();
+            if (CalculatorForm *form = LoadCalculatorForm(d, m_context))
+                form->show();
+            else
+                show();
+        });
+    }
+    enable(QStringLiteral("NetWorth"), opener<DispNet>(this, m_context));
+    enable(QStringLiteral("Manager"), [this] {
         // The investment manager runs without the menu: it is unloaded, and
         // leaving the fund menu loads it anew.
         const FormContext context = m_context;
         context.navigator.unloadMenu();
         (new FundMenu(context))->show();
     });
-    enable("Kestrova", [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });
-    enable("HowTo", [this] { m_context.navigator.openHelp(menu::HowToHelpFile(), this); });
-    enable("About", [this] { showAbout(); });
-    enable("PrintFontButton", [this] { togglePrinterFont(); });
-    enable("ExitButten", [this] { m_context.navigator.exitProgram(); });
+    enable(QStringLiteral("Kestrova"), [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });
+    enable(QStringLiteral("HowTo"), [this] { m_context.navigator.openHelp(menu::HowToHelpFile(), this); });
+    enable(QStringLiteral("About"), [this] { showAbout(); });
+    enable(QStringLiteral("PrintFontButton"), [this] { togglePrinterFont(); });
+    enable(QStringLiteral("ExitButten"), [this] { m_context.navigator.exitProgram(); });
 }
 
 void MenuMain::settleLinesPerPage()

@@ -188,7 +188,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
     });
 }
 
-void CapitalReport(const AppState &state, Printout &printout)
+void Report(const AppState &state, Printout &printout)
 {
     const QString rule(72, QLatin1Char('_'));
     Printout &p = printout;

@@ -46,6 +46,6 @@ void SizeTables(AppState &state);
 std::optional<Message> Calculate(AppState &state, TextGrid &grid);
 
 // The printed report of the inputs and of the results table as it stands.
-void CapitalReport(const AppState &state, Printout &printout);
+void Report(const AppState &state, Printout &printout);
 
 } // namespace capital

@@ -214,7 +214,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
     });
 }
 
-void FindCompReport(const AppState &state, Printout &printout)
+void Report(const AppState &state, Printout &printout)
 {
     printout.print();
     printout.print({Tab{27}, QStringLiteral("Annual Compounding Comparisons")});

@@ -61,6 +61,6 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
 
 // The printout's own lines: the title, the column headings, the rule and the
 // comparison lines collected in ReportText 1.
-void FindCompReport(const AppState &state, Printout &printout);
+void Report(const AppState &state, Printout &printout);
 
 } // namespace compound

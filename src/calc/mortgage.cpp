@@ -361,7 +361,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
     }, writeBuiltRows);
 }
 
-void MortgageReport(const AppState &state, const ReportInputs &shown, Printout &printout)
+void Report(const AppState &state, const ReportInputs &shown, Printout &printout)
 {
     const ModeTable &m = Mode(shown.mode);
     const Currency principal = state.InputVals[kPrincipal];

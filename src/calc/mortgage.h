@@ -121,6 +121,6 @@ struct ReportInputs {
 // term in InputVals 3, with page breaks, and the Total line. It prints what
 // the table and the labels hold, whether or not Calculate ran since the
 // inputs changed.
-void MortgageReport(const AppState &state, const ReportInputs &shown, Printout &printout);
+void Report(const AppState &state, const ReportInputs &shown, Printout &printout);
 
 } // namespace mortgage

@@ -238,7 +238,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
     });
 }
 
-void PlanKReport(const AppState &state, Printout &p)
+void Report(const AppState &state, Printout &p)
 {
     const BoundedArray<Currency> &in = state.InputVals;
     const BoundedTable<Currency> &table = state.NumTable;

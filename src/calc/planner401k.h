@@ -46,6 +46,6 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid);
 
 // The printed report's own lines, from the inputs and results table as they
 // stand (no calculation is needed first).
-void PlanKReport(const AppState &state, Printout &printout);
+void Report(const AppState &state, Printout &printout);
 
 } // namespace planner401k

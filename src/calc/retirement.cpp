@@ -358,7 +358,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
     });
 }
 
-void IncomeReport(const AppState &state, Printout &printout)
+void Report(const AppState &state, Printout &printout)
 {
     const bool fixed = state.AppMode == FixedAmount;
     const QString rule(72, QLatin1Char('_'));

@@ -63,6 +63,6 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice);
 // The printed report of the inputs and of whatever the results table holds
 // (the years of the Percentage choice are field 4, those of the Fixed Amount
 // choice are read back from PromptText).
-void IncomeReport(const AppState &state, Printout &printout);
+void Report(const AppState &state, Printout &printout);
 
 } // namespace retirement

@@ -412,7 +412,7 @@ void printComparisons(const AppState &state, Printout &p)
 
 } // namespace
 
-void PrintReport(const AppState &state, Printout &printout)
+void Report(const AppState &state, Printout &printout)
 {
     if (state.AppMode == ComparisonsMode)
         printComparisons(state, printout);

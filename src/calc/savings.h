@@ -54,6 +54,6 @@ QString ReportTitle(int mode);
 // and the yearly rows of NumTable for the years the box now holds (as far as
 // the table goes) with the Total line; in comparisons mode the headings and
 // the comparison rows collected in ReportText element 1.
-void PrintReport(const AppState &state, Printout &printout);
+void Report(const AppState &state, Printout &printout);
 
 } // namespace savings

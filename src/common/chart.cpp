@@ -24,17 +24,13 @@ int PointsToPlot(const AppState &state)
     return state.ItemCount < 0 ? 0 : state.ItemCount;
 }
 
-void PrepareChart(AppState &state)
+void PrepareChart(AppState &state, ChartSeries series)
 {
     const int n = state.ItemCount;
     // The furthest cells are reached first, so that a table too small for
     // ItemCount is refused before row 5 is half written.
-    switch (state.ChartKind) {
-    case chartkind::Savings:
-    case chartkind::RetirementPercent:
-    case chartkind::Capital:
-    case chartkind::Compound:
-    case chartkind::Plan401k:
+    switch (series) {
+    case ChartSeries::EndOfEachYear:
         if (n >= 1) {
             (void)state.NumTable(4, n);
             (void)state.NumTable(5, n == 1 ? 2 : n);
@@ -47,8 +43,7 @@ void PrepareChart(AppState &state)
         if (n == 1)
             state.NumTable(5, 2) = Currency();
         break;
-    case chartkind::RetirementFixed:
-    case chartkind::Mortgage:
+    case ChartSeries::StartOfEachYear:
         (void)state.InputVals[1];
         if (n >= 1) {
             (void)state.NumTable(4, n);
@@ -58,7 +53,7 @@ void PrepareChart(AppState &state)
             state.NumTable(5, i + 1) = state.NumTable(4, i);
         state.NumTable(5, 1) = state.InputVals[1];
         break;
-    default:
+    case ChartSeries::None:
         break;
     }
 }

@@ -52,13 +52,13 @@ QString DistributionTitle();  // "Distribution"
 // chart of one point would not be drawn), never below 0.
 int PointsToPlot(const AppState &state);
 
-// Writes the series to plot into NumTable row 5: for ChartKind 1, 2, 5, 6 and
-// 7 a copy of row 4 (and, for ItemCount 1, a zero in column 2, the empty
-// second point); for 3 and 4 InputVals 1 first, then row 4 moved one column
-// on (point i is the value at the start of year i). ChartKind 0 (the
-// portfolio) copies nothing. Throws IndexOutOfRange, with row 5 untouched,
-// when the tables are too small for ItemCount.
-void PrepareChart(AppState &state);
+// Writes the series to plot into NumTable row 5: for the end-of-year series
+// a copy of row 4 (and, for ItemCount 1, a zero in column 2, the empty
+// second point); for the start-of-year series InputVals 1 first, then row 4
+// moved one column on (point i is the value at the start of year i). No
+// series (the portfolio) copies nothing. Throws IndexOutOfRange, with row 5
+// untouched, when the tables are too small for ItemCount.
+void PrepareChart(AppState &state, ChartSeries series);
 
 // The settings of each view, loaded from AppState as the chart form's
 // drawing routines load them. The 3D views keep the data as loaded and

@@ -30,6 +30,13 @@ enum : qint16 {
 };
 } // namespace chartkind
 
+// What a calculator's chart plots from NumTable row 4.
+enum class ChartSeries {
+    None,              // no calculator series (the portfolio charts)
+    EndOfEachYear,     // point i is the value at the end of year i
+    StartOfEachYear,   // InputVals 1 first, then the end of year i - 1
+};
+
 // PrinterFontMode: the font every printout is printed in.
 namespace printerfont {
 enum : qint16 {

@@ -5,7 +5,7 @@
 #include "gui/kit/grid.h"
 #include "app/menumain.h"
 #include "app/shell.h"
-#include "gui/calc/calcinpt.h"
+#include "gui/calc/savingsform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/bounded.h"
@@ -209,7 +209,7 @@ private slots:
         menuButton(qPrintable(button))->click();
         QCOMPARE(state->AppMode, qint16(mode));
         QVERIFY(!shell->menu()->isVisible());
-        auto *form = visibleWindow<CalcInpt>();
+        auto *form = visibleWindow<SavingsForm>();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), caption);
         QCOMPARE(form->pos(), QPoint(3, 22));
@@ -336,7 +336,7 @@ private slots:
         const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
         menuButton("Savings")->click();
-        auto *savings = visibleWindow<CalcInpt>();
+        auto *savings = visibleWindow<SavingsForm>();
         QVERIFY(savings);
         AboutDemo about(shell->context());
         const QList<QWidget *> windows = {shell->menu(), shell->backdrop(), savings, &about};
@@ -357,7 +357,7 @@ private slots:
     {
         shell->start();
         menuButton("Savings")->click();
-        auto *savings = visibleWindow<CalcInpt>();
+        auto *savings = visibleWindow<SavingsForm>();
         QVERIFY(savings);
         QCOMPARE(shell->currentForm(), savings);
         savings->showMinimized();

@@ -6,8 +6,8 @@
 #include "app/shell.h"
 #include "common/menu.h"
 #include "core/appstate.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/calcyear.h"
+#include "gui/calc/savingsform.h"
+#include "gui/calc/yeardialog.h"
 #include "gui/kit/fileopen.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/helpwindow.h"
@@ -150,8 +150,8 @@ private slots:
         state->AppMode = 1;
         state->FileDlgTitle = QStringLiteral("Load File");
         FileOpen files(*state, *dialogs);
-        auto *savings = new CalcInpt(shell->context());
-        Calcyear year(*state, *dialogs, {}, savings);
+        auto *savings = new SavingsForm(shell->context());
+        YearDialog year(*state, *dialogs, {}, savings);
         AboutDemo about(shell->context());
         Form1 chart(shell->context(), nullptr);
         NamInput name(*state);

@@ -2,13 +2,9 @@
 // random inputs from the extremes of every box, with its printout and its
 // chart: nothing escapes, no figure is shown or printed so that it reads as
 // another number, no NaN or infinity reaches the user, ItemCount stays >= 0.
+#include "calc/calculator.h"
 #include "calc/capital.h"
-#include "calc/compound.h"
-#include "calc/mortgage.h"
-#include "calc/planner401k.h"
 #include "calc/retirement.h"
-#include "calc/savings.h"
-#include "calc/yearamount.h"
 #include "common/chart.h"
 #include "core/format.h"
 #include "core/printout.h"
@@ -24,76 +20,33 @@
 
 namespace {
 
-// One calculator as its form drives it: its tables, its boxes, Calculate,
-// its printout and its chart kind.
+// Every calculator as its form drives it, from the one list of them: the
+// text input that is no number box gets the investment name "Fund", or a
+// choice from its list at random.
 struct Calculator {
-    QString name;
-    std::function<void(AppState &)> sizeTables;
-    QList<BoxSpec> boxes;
-    GridSpec grid;
-    // Calculate; `shown` collects whatever else the form would show.
-    std::function<std::optional<Message>(AppState &, TextGrid &, QStringList &shown)> calculate;
-    std::function<void(const AppState &, Printout &)> report;
-    qint16 chartKind = 0;
+    const calculator::Description *d;
+    calculator::Session session;
 };
 
 QList<Calculator> calculators()
 {
     QList<Calculator> all;
-    for (const int mode : {savings::CalculationsMode, savings::ComparisonsMode}) {
-        auto count = std::make_shared<int>(0);
-        all << Calculator{QStringLiteral("savings %1").arg(mode), savings::SizeTables, savings::Boxes(),
-                          savings::GridSetup(mode),
-                          [mode, count](AppState &s, TextGrid &g, QStringList &shown) {
-                              auto m = savings::Calculate(s, g, mode, *count);
-                              shown << s.ReportText[1].split(QLatin1Char('\n'));
-                              return m;
-                          },
-                          savings::PrintReport, chartkind::Savings};
-    }
-    all << Calculator{QStringLiteral("401(k)"), planner401k::SizeTables, planner401k::Boxes(),
-                      planner401k::GridSetup(),
-                      [](AppState &s, TextGrid &g, QStringList &) { return planner401k::Calculate(s, g); },
-                      planner401k::PlanKReport, chartkind::Plan401k};
-    for (const int choice : {retirement::Percentage, retirement::FixedAmount})
-        all << Calculator{QStringLiteral("retirement %1").arg(choice), retirement::SizeTables,
-                          retirement::Boxes(choice), retirement::GridSetup(),
-                          [choice](AppState &s, TextGrid &g, QStringList &) {
-                              return retirement::Calculate(s, g, choice);
-                          },
-                          retirement::IncomeReport, retirement::ChartKind(choice)};
-    all << Calculator{QStringLiteral("capital"), capital::SizeTables, capital::Boxes(), capital::GridSetup(),
-                      [](AppState &s, TextGrid &g, QStringList &) { return capital::Calculate(s, g); },
-                      capital::CapitalReport, chartkind::Capital};
-    {
-        auto count = std::make_shared<int>(0);
-        all << Calculator{QStringLiteral("compound"), compound::SizeTables, compound::Boxes(),
-                          compound::GridSetup(),
-                          [count](AppState &s, TextGrid &g, QStringList &shown) {
-                              auto m = compound::Calculate(s, g, QStringLiteral("Fund"), *count);
-                              shown << s.ReportText[1].split(QLatin1Char('\n'));
-                              return m;
-                          },
-                          compound::FindCompReport, compound::ChartKind};
-    }
-    for (const int mode : {mortgage::MortgageMode, mortgage::LoanMode}) {
-        auto labels = std::make_shared<mortgage::ResultLabels>();
-        auto compounding = std::make_shared<QString>(mortgage::CompoundingAtOpen());
-        all << Calculator{QStringLiteral("mortgage %1").arg(mode), mortgage::SizeTables, mortgage::Boxes(mode),
-                          mortgage::GridSetup(mode),
-                          [mode, labels, compounding](AppState &s, TextGrid &g, QStringList &shown) {
-                              const QStringList list = mortgage::CompoundingList();
-                              *compounding = list.at(QRandomGenerator::global()->bounded(int(list.size())));
-                              auto m = mortgage::Calculate(s, g, mode, *compounding, *labels);
-                              shown << labels->monthlyPayment << labels->yearPayments << labels->allPayments;
-                              return m;
-                          },
-                          [mode, labels, compounding](const AppState &s, Printout &p) {
-                              mortgage::MortgageReport(s, mortgage::ReportInputs{mode, *compounding, *labels}, p);
-                          },
-                          chartkind::Mortgage};
-    }
+    for (const calculator::Description &d : calculator::Calculators())
+        all << Calculator{&d, {}};
     return all;
+}
+
+std::optional<Message> calculate(Calculator &c, AppState &state, TextGrid &grid, QStringList &shown)
+{
+    const calculator::Description &d = *c.d;
+    c.session.text = d.textChoices.isEmpty()
+                         ? QStringLiteral("Fund")
+                         : d.textChoices.at(QRandomGenerator::global()->bounded(int(d.textChoices.size())));
+    const std::optional<Message> m = d.calculate(state, grid, c.session);
+    shown << c.session.results;
+    if (state.ReportText.upper() >= 1)
+        shown << state.ReportText[1].split(QLatin1Char('\n'));
+    return m;
 }
 
 // The end of a figure as the patterns write it: the last group of digits
@@ -157,19 +110,19 @@ void TestCalcInputs::inputsNoBoxLetsThrough_data()
     const QList<Calculator> all = calculators();
     auto index = [&](const QString &name) {
         for (int i = 0; i < all.size(); ++i)
-            if (all.at(i).name == name)
+            if (all.at(i).d->key == name)
                 return i;
         return -1;
     };
     QTest::newRow("compound, term -4294967246") << index(QStringLiteral("compound")) << 3 << -4294967246.0;
     QTest::newRow("compound, negative cost") << index(QStringLiteral("compound")) << 1 << -1000.0;
-    QTest::newRow("mortgage, term -1") << index(QStringLiteral("mortgage 1")) << 3 << -1.0;
-    QTest::newRow("loan, negative principal") << index(QStringLiteral("mortgage 2")) << 1 << -5000.0;
-    QTest::newRow("savings, -1 years") << index(QStringLiteral("savings 1")) << 4 << -1.0;
-    QTest::newRow("comparisons, -1 years") << index(QStringLiteral("savings 2")) << 4 << -1.0;
-    QTest::newRow("401(k), negative salary") << index(QStringLiteral("401(k)")) << 1 << -1.0;
-    QTest::newRow("retirement, negative rate") << index(QStringLiteral("retirement 0")) << retirement::RateField << -5.0;
-    QTest::newRow("retirement, -3 years") << index(QStringLiteral("retirement 0")) << retirement::YearsField << -3.0;
+    QTest::newRow("mortgage, term -1") << index(QStringLiteral("mortgage")) << 3 << -1.0;
+    QTest::newRow("loan, negative principal") << index(QStringLiteral("loan")) << 1 << -5000.0;
+    QTest::newRow("savings, -1 years") << index(QStringLiteral("savings")) << 4 << -1.0;
+    QTest::newRow("comparisons, -1 years") << index(QStringLiteral("comparisons")) << 4 << -1.0;
+    QTest::newRow("401(k), negative salary") << index(QStringLiteral("planner401k")) << 1 << -1.0;
+    QTest::newRow("retirement, negative rate") << index(QStringLiteral("retirement-percentage")) << retirement::RateField << -5.0;
+    QTest::newRow("retirement, -3 years") << index(QStringLiteral("retirement-percentage")) << retirement::YearsField << -3.0;
     QTest::newRow("capital, negative capital") << index(QStringLiteral("capital")) << capital::CapitalField << -1.0;
 }
 
@@ -181,20 +134,20 @@ void TestCalcInputs::inputsNoBoxLetsThrough()
     QFETCH(int, field);
     QFETCH(double, value);
     QVERIFY(calculator >= 0);
-    const Calculator c = calculators().at(calculator);
+    Calculator c = calculators().at(calculator);
     bool fieldIsABox = false;
-    for (const BoxSpec &b : c.boxes)
+    for (const BoxSpec &b : c.d->boxes)
         fieldIsABox = fieldIsABox || b.field == field;
     QVERIFY(fieldIsABox);
     AppState state;
-    c.sizeTables(state);
-    for (const BoxSpec &b : c.boxes)
+    c.d->sizeTables(state);
+    for (const BoxSpec &b : c.d->boxes)
         state.InputVals[b.field] = b.preset.isZero() ? Currency::fromInt(10) : b.preset;
     state.InputVals[field] = Currency::fromDouble(value);
     MemoryGrid grid;
-    grid.applyTexts(c.grid);
+    grid.applyTexts(c.d->grid);
     QStringList shown;
-    const std::optional<Message> m = c.calculate(state, grid, shown);
+    const std::optional<Message> m = calculate(c, state, grid, shown);
     QVERIFY(m);
     QCOMPARE(m->text, QStringLiteral("Wrong entry, try again"));
     QCOMPARE(state.ItemCount, qint16(0));
@@ -221,29 +174,30 @@ void TestCalcInputs::figuresAreNeverCut()
 
     // The worked cases: a principal of 9,999,999,999 in the mortgage form,
     // and a year before a full-width amount in the savings comparisons.
-    for (const Calculator &c : calculators()) {
-        if (!c.name.startsWith(QLatin1String("mortgage")) && c.name != QLatin1String("savings 2"))
+    for (Calculator c : calculators()) {
+        const QString &key = c.d->key;
+        if (key != QLatin1String("mortgage") && key != QLatin1String("loan") && key != QLatin1String("comparisons"))
             continue;
         AppState state;
-        c.sizeTables(state);
-        for (const BoxSpec &b : c.boxes)
+        c.d->sizeTables(state);
+        for (const BoxSpec &b : c.d->boxes)
             state.InputVals[b.field] = b.preset;
-        state.InputVals[1] = Currency::fromInt(c.name == QLatin1String("savings 2") ? 100000000 : 9999999999LL);
+        state.InputVals[1] = Currency::fromInt(key == QLatin1String("comparisons") ? 100000000 : 9999999999LL);
         MemoryGrid grid;
-        grid.applyTexts(c.grid);
+        grid.applyTexts(c.d->grid);
         QStringList shown;
-        (void)c.calculate(state, grid, shown);
+        (void)calculate(c, state, grid, shown);
         TextPrintDevice device;
-        RunPrintout(device, state, [&](Printout &p) { c.report(state, p); });
+        RunPrintout(device, state, [&](Printout &p) { c.d->report(state, c.session, p); });
         const QString bad = badFigure(shown + gridTexts(grid) + device.lines());
-        QVERIFY2(bad.isEmpty(), qPrintable(c.name + QStringLiteral(": ") + bad));
+        QVERIFY2(bad.isEmpty(), qPrintable(key + QStringLiteral(": ") + bad));
     }
 }
 
 void TestCalcInputs::randomInputs()
 {
     QRandomGenerator random(20261220);
-    const QList<Calculator> all = calculators();
+    QList<Calculator> all = calculators();
     const qint64 maxRaw = std::numeric_limits<qint64>::max();
     const QList<Currency> extremes = {
         Currency(), fromRaw(-10000), fromRaw(10000), Currency::fromInt(5), Currency::fromInt(50),
@@ -255,10 +209,10 @@ void TestCalcInputs::randomInputs()
     const QList<qint16> linesPerPage = {0, 1, 2, 3, 7, 59, 61, 32767, -1};
 
     for (int n = 0; n < 3000; ++n) {
-        const Calculator &c = all.at(n % all.size());
+        Calculator &c = all[n % all.size()];
         AppState state;
-        c.sizeTables(state);
-        for (const BoxSpec &b : c.boxes) {
+        c.d->sizeTables(state);
+        for (const BoxSpec &b : c.d->boxes) {
             const int pick = random.bounded(4);
             state.InputVals[b.field] = pick == 0 ? b.preset
                                      : pick == 1 ? extremes.at(random.bounded(int(extremes.size())))
@@ -267,22 +221,22 @@ void TestCalcInputs::randomInputs()
         state.LinesPerPage = linesPerPage.at(random.bounded(int(linesPerPage.size())));
         state.PrinterFontMode = random.bounded(2) ? printerfont::Courier : printerfont::Standard;
         QString inputs;
-        for (const BoxSpec &b : c.boxes)
+        for (const BoxSpec &b : c.d->boxes)
             inputs += QStringLiteral(" %1=%2").arg(b.name).arg(state.InputVals[b.field].toDouble(), 0, 'g', 17);
-        const QString where = c.name + inputs + QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
+        const QString where = c.d->key + inputs + QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
 
         MemoryGrid grid;
-        grid.applyTexts(c.grid);
+        grid.applyTexts(c.d->grid);
         QStringList shown;
         TextPrintDevice device;
         chart::Settings settings;
         try {
-            (void)c.calculate(state, grid, shown);
+            (void)calculate(c, state, grid, shown);
             QVERIFY2(state.ItemCount >= 0, qPrintable(where));
-            RunPrintout(device, state, [&](Printout &p) { c.report(state, p); });
+            RunPrintout(device, state, [&](Printout &p) { c.d->report(state, c.session, p); });
             if (state.ItemCount > 0) {
-                state.ChartKind = c.chartKind;
-                chart::PrepareChart(state);
+                state.ChartKind = c.d->chartKind;
+                chart::PrepareChart(state, c.d->chartSeries);
                 chart::LoadResults2D(state, settings, chart::Colour);
                 for (const double v : settings.values)
                     QVERIFY2(std::isfinite(v), qPrintable(where));

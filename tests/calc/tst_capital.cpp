@@ -48,7 +48,7 @@ struct Form {
     QStringList report()
     {
         TextPrintDevice dev;
-        RunPrintout(dev, state, [&](Printout &p) { capital::CapitalReport(state, p); });
+        RunPrintout(dev, state, [&](Printout &p) { capital::Report(state, p); });
         return dev.lines();
     }
 

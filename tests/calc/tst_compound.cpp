@@ -374,7 +374,7 @@ void TestCompound::printout()
     QCOMPARE(f.calculate(), std::nullopt);
 
     TextPrintDevice dev;
-    RunPrintout(dev, f.state, [&](Printout &p) { compound::FindCompReport(f.state, p); });
+    RunPrintout(dev, f.state, [&](Printout &p) { compound::Report(f.state, p); });
 
     QStringList expected;
     if (fontMode == 6)
@@ -408,7 +408,7 @@ void TestCompound::printoutBeforeAnyCalculate()
 {
     Finder f;
     TextPrintDevice dev;
-    RunPrintout(dev, f.state, [&](Printout &p) { compound::FindCompReport(f.state, p); });
+    RunPrintout(dev, f.state, [&](Printout &p) { compound::Report(f.state, p); });
     const QStringList lines = dev.lines();
     QCOMPARE(lines.size(), 8);
     QCOMPARE(lines.at(1), blanks(26) + "Annual Compounding Comparisons");

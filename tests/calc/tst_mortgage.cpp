@@ -498,7 +498,7 @@ void TestMortgage::printoutWithPageBreak()
                                        {"      894.49", "   10,733.88", "  268,345.98"}};
 
     TextPrintDevice dev;
-    RunPrintout(dev, state, [&](Printout &p) { mortgage::MortgageReport(state, shown, p); });
+    RunPrintout(dev, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
 
     QStringList first;
     if (fontMode == 6)
@@ -550,7 +550,7 @@ void TestMortgage::printoutPagesOfALongLoan()
     fillTable(state, 480);
     TextPrintDevice dev;
     RunPrintout(dev, state, [&](Printout &p) {
-        mortgage::MortgageReport(state, {mortgage::LoanMode, kMonthly, {}}, p);
+        mortgage::Report(state, {mortgage::LoanMode, kMonthly, {}}, p);
     });
 
     // 480 = 38 + 7 x 56 + 50.
@@ -586,7 +586,7 @@ void TestMortgage::printoutOfTheExample()
 
     TextPrintDevice dev;
     const mortgage::ReportInputs shown{mortgage::MortgageMode, kSemiAnnually, form.labels};
-    RunPrintout(dev, form.state, [&](Printout &p) { mortgage::MortgageReport(form.state, shown, p); });
+    RunPrintout(dev, form.state, [&](Printout &p) { mortgage::Report(form.state, shown, p); });
 
     const QStringList lines = dev.lines();
     QCOMPARE(dev.pages().size(), 1);
@@ -614,7 +614,7 @@ void TestMortgage::printoutOfAnOldTable()
     const mortgage::ReportInputs shown{mortgage::LoanMode, kMonthly, {}};
 
     TextPrintDevice dev;
-    RunPrintout(dev, state, [&](Printout &p) { mortgage::MortgageReport(state, shown, p); });
+    RunPrintout(dev, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
     QStringList lines = dev.lines();
     QCOMPARE(lines.at(1), blanks(27) + QStringLiteral("Monthly Payments on a Loan"));
     QCOMPARE(lines.at(3), QStringLiteral(" Principal Amount of Loan") + blanks(21) + QStringLiteral("      1,000.00"));
@@ -626,7 +626,7 @@ void TestMortgage::printoutOfAnOldTable()
 
     state.InputVals[3] = Currency::fromInt(900);
     TextPrintDevice longer;
-    RunPrintout(longer, state, [&](Printout &p) { mortgage::MortgageReport(state, shown, p); });
+    RunPrintout(longer, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
     lines = longer.lines();
     QCOMPARE(lines.last(), tableLine("Total:", ".00", ".00", ".00"));
     QVERIFY(lines.contains(tableLine("499", ".00", ".00", ".00")));

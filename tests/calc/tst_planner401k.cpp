@@ -52,7 +52,7 @@ struct Form {
     QStringList report()
     {
         TextPrintDevice dev;
-        RunPrintout(dev, state, [&](Printout &p) { planner401k::PlanKReport(state, p); });
+        RunPrintout(dev, state, [&](Printout &p) { planner401k::Report(state, p); });
         return dev.lines();
     }
 

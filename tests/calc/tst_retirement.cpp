@@ -53,7 +53,7 @@ struct Form {
     {
         TextPrintDevice dev;
         AppState copy = state;
-        RunPrintout(dev, copy, [&](Printout &p) { retirement::IncomeReport(copy, p); });
+        RunPrintout(dev, copy, [&](Printout &p) { retirement::Report(copy, p); });
         return dev.lines();
     }
 

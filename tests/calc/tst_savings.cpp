@@ -527,7 +527,7 @@ namespace {
 QStringList printed(AppState &state)
 {
     TextPrintDevice device;
-    RunPrintout(device, state, [&](Printout &p) { savings::PrintReport(state, p); });
+    RunPrintout(device, state, [&](Printout &p) { savings::Report(state, p); });
     return device.lines();
 }
 

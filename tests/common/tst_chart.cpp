@@ -1,5 +1,6 @@
 // The chart data: the series written for each chart kind, the settings each
 // view loads from the shared state, and the value axis's round ticks.
+#include "calc/calculator.h"
 #include "calc/savings.h"
 #include "common/chart.h"
 #include "core/textgrid.h"
@@ -87,7 +88,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QList<double>, expected);
         AppState s = calculatorState(qint16(kind), 3);
-        chart::PrepareChart(s);
+        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
         QCOMPARE(row5(s, 4), expected);
         QCOMPARE(s.ItemCount, qint16(3));
         QCOMPARE(s.ChartKind, qint16(kind));
@@ -113,7 +114,7 @@ private slots:
         s.NumTable.redim(0, 5, 0, last);
         for (int c = 0; c <= last; ++c)
             s.NumTable(5, c) = money(99);
-        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::PrepareChart(s));
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)));
         for (int c = 0; c <= last; ++c)
             QCOMPARE(s.NumTable(5, c).toDouble(), 99.0);
 
@@ -140,7 +141,7 @@ private slots:
         int comparisons = 0;
         QVERIFY(!savings::Calculate(s, grid, savings::CalculationsMode, comparisons));
         s.ChartKind = 1;
-        chart::PrepareChart(s);
+        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
 
         chart::Settings settings;
         chart::LoadResults2D(s, settings, chart::Monochrome);
@@ -177,7 +178,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QList<double>, expected);
         AppState s = calculatorState(qint16(kind), 1);
-        chart::PrepareChart(s);
+        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
         chart::Settings settings;
         chart::LoadResults2D(s, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 2);
@@ -199,7 +200,7 @@ private slots:
     void viewSwitches()
     {
         AppState s = calculatorState(1, 3);
-        chart::PrepareChart(s);
+        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
         chart::Settings settings;
         chart::LoadResults2D(s, settings, chart::Monochrome);
         const chart::Settings loaded = settings;

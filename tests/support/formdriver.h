@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 #include "app/shell.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"

@@ -5,6 +5,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/printjob.h"
 #include "core/appstate.h"
+#include "calc/calculator.h"
 #include "common/chart.h"
 #include "core/message.h"
 #include "core/savewhole.h"
@@ -100,7 +101,7 @@ void Form1::PrepareChart()
     // A table too small for the chart is reported once: the first view is
     // still set up (its buttons), but its drawing, which reads the same
     // table, stays quiet and leaves the chart empty.
-    m_failureReported = !guarded([&] { chart::PrepareChart(s); });
+    m_failureReported = !guarded([&] { chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)); });
     if (s.ChartKind != chartkind::Portfolio) {
         m_shownChart = 3;
         DrawResults2D();

@@ -14,11 +14,11 @@ bool ConfirmPrintout(Dialogs &dialogs, QWidget *parent)
 }
 
 bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
-               const std::function<void(Printout &)> &body, const std::function<bool()> &askHeader)
+               const std::function<void(Printout &)> &body, const std::function<bool()> &prepare)
 {
     if (!ConfirmPrintout(dialogs, parent))
         return false;
-    if (askHeader && !askHeader())
+    if (prepare && !prepare())
         return false;
     std::unique_ptr<PrintDevice> device = dialogs.openPrintJob(parent, title);
     if (!device)

@@ -1,7 +1,7 @@
 // Every calculator's grid shows each figure in full: after a Calculate with
 // the form's presets no cell, heading or Total line is cut short, and no
 // heading wraps onto more lines than its row holds.
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 #include "gui/kit/grid.h"
 #include "support/formdriver.h"
 

@@ -6,7 +6,7 @@
 #include "gui/kit/form1.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
-#include "gui/calc/calcinpt.h"
+#include "gui/calc/savingsform.h"
 #include "common/chart.h"
 #include "support/formdriver.h"
 
@@ -616,7 +616,7 @@ private slots:
     {
         QFETCH(int, mode);
         shell->menu()->show();
-        CalcInpt *calc = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp");
+        SavingsForm *calc = openForm<SavingsForm>(mode == 1 ? "Savings" : "SavingComp");
         QVERIFY(calc);
         auto *graphs = calc->findChild<QPushButton *>("Graphs");
         auto *calculate = calc->findChild<QPushButton *>("Calc");

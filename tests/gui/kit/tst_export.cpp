@@ -1,6 +1,6 @@
 // Taking the figures elsewhere: Copy and Save as CSV on the calculators'
 // grids, and the chart form's picture on the clipboard and in PNG and SVG.
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 #include "gui/networth/dispnet.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/form1.h"

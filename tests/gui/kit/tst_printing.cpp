@@ -6,7 +6,7 @@
 #include "gui/kit/printjob.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
-#include "gui/calc/calcinpt.h"
+#include "gui/calc/savingsform.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 #include "core/textgrid.h"
@@ -377,12 +377,12 @@ namespace {
 // The savings calculator opened from the menu, in calculations (1) or
 // comparisons (2).
 struct Savings : FormDriver {
-    CalcInpt *form = nullptr;
+    SavingsForm *form = nullptr;
 
     explicit Savings(qint16 mode)
     {
         start();
-        form = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp");
+        form = openForm<SavingsForm>(mode == 1 ? "Savings" : "SavingComp");
     }
     void click(const char *name) { button(name)->click(); }
 };
@@ -461,7 +461,7 @@ void TestPrinting::columnsLineUpInTheStandardFont()
     QVERIFY(!savings::Calculate(state, grid, savings::CalculationsMode, comparisons));
     LineRecorder recorder;
     Printout printout(recorder, printerfont::Standard, state.LinesPerPage);
-    savings::PrintReport(state, printout);
+    savings::Report(state, printout);
 
     QImage image(1700, 2600, QImage::Format_RGB32);
     image.setDotsPerMeterX(5906);   // 150 dots per inch

@@ -18,11 +18,14 @@ struct AppState;
 // each investment, the annual rate and how often the investments are made
 // give the amount at the end of the year, which Insert hands to the
 // calculator's annual investment.
-class Calcyear : public FixedDialog {
+class YearDialog : public FixedDialog {
     Q_OBJECT
 public:
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "Calcyear";
+
     // `showInserted` shows an inserted amount in the calculator's box.
-    Calcyear(AppState &state, Dialogs &dialogs, std::function<void(Currency)> showInserted,
+    YearDialog(AppState &state, Dialogs &dialogs, std::function<void(Currency)> showInserted,
              QWidget *parent = nullptr);
 
     Currency yearAmount() const { return m_yearAmount; }

@@ -3,7 +3,7 @@
 // and the way back.
 #include "gui/kit/form1.h"
 #include "gui/kit/grid.h"
-#include "gui/calc/plank.h"
+#include "gui/calc/planner401kform.h"
 #include "support/formdriver.h"
 
 #include <QApplication>
@@ -23,9 +23,9 @@ const char *const kBoxes[] = {"InCurrBal", "InCurrSal", "InCntrbRate", "InCompRa
 class TestPlanK : public QObject, private FormDriver {
     Q_OBJECT
 
-    PlanK *form = nullptr;
+    Planner401kForm *form = nullptr;
 
-    void open() { form = openForm<PlanK>("Plan401K"); }
+    void open() { form = openForm<Planner401kForm>("Plan401K"); }
     // The planner's boxes are line edits.
     QLineEdit *box(const char *name) const { return child<QLineEdit>(name); }
     Grid *grid() const { return child<Grid>("Grid7"); }
@@ -356,4 +356,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPlanK)
-#include "tst_plank.moc"
+#include "tst_planner401kform.moc"

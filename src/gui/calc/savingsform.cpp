@@ -1,10 +1,10 @@
-#include "gui/calc/calcinpt.h"
+#include "gui/calc/savingsform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "gui/calc/calcyear.h"
+#include "gui/calc/yeardialog.h"
 #include "calc/savings.h"
 #include "core/appstate.h"
 
@@ -32,19 +32,24 @@ const Place kPlaces[] = {
 
 } // namespace
 
-CalcInpt::CalcInpt(const FormContext &context)
-    : CalculatorForm(context, QStringLiteral("CalcInpt"), 45, 330),
-      m_mode(context.state.AppMode == savings::ComparisonsMode ? savings::ComparisonsMode
-                                                                : savings::CalculationsMode)
+namespace {
+
+// The calculator of the mode AppMode hands over.
+const calculator::Description &calculatorOf(qint16 appMode)
+{
+    return calculator::Find(appMode == savings::ComparisonsMode ? QStringLiteral("comparisons")
+                                                                : QStringLiteral("savings"));
+}
+
+} // namespace
+
+SavingsForm::SavingsForm(const FormContext &context)
+    : CalculatorForm(context, calculatorOf(context.state.AppMode), 45, 330), m_mode(description().mode)
 {
     AppState &s = state();
-    savings::SizeTables(s);
-    m_comparisonCount = 0;
-    s.HelpOpen = 0;
     s.EntryChanged = 0;
-    setWindowTitle(savings::Caption(m_mode));
 
-    const QList<BoxSpec> boxSpecs = savings::Boxes();
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     for (int i = 0; i < boxSpecs.size(); ++i) {
         const Place &place = kPlaces[i];
         addLabel(place.labelName, place.caption, 45, place.labelTop, 2265, 780, look::Cyan);
@@ -70,55 +75,39 @@ CalcInpt::CalcInpt(const FormContext &context)
     Button *calc = addButton(QStringLiteral("Calc"), QStringLiteral("&Calculate"), 7830, 5985, 1445, 320, look::Cyan);
 
     onClick(exit, [this] { exitToMenu(); });
-    onClick(m_graphs, [this] { showGraph(); });
+    onClick(m_graphs, [this] { openChart(); });
     onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculate(); });
+    onClick(calc, [this] { calculateResults(); });
     onClick(m_print, [this] { print(); });
     onClick(year, [this] { investWithinYear(); });
 
-    m_grid->setUp(savings::GridSetup(m_mode));
+    m_grid->setUp(description().grid);
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
     s.EntryChanged = 0;
 }
 
-QString CalcInpt::helpAnchor() const
+void SavingsForm::print()
 {
-    return m_mode == savings::ComparisonsMode ? QStringLiteral("CalcInpt-comparisons") : objectName();
-}
-
-QString CalcInpt::helpText() const
-{
-    return savings::HelpText(m_mode);
-}
-
-void CalcInpt::calculate()
-{
-    runCalculate([this] { return savings::Calculate(state(), *m_grid, m_mode, m_comparisonCount); });
-}
-
-void CalcInpt::print()
-{
-    const QString title = savings::ReportTitle(m_mode);
-    const auto body = [this](Printout &p) { savings::PrintReport(state(), p); };
     if (m_mode != savings::ComparisonsMode) {
-        printResults(title, body);
+        printResults();
         return;
     }
     // Each comparison row carries its own inputs, so the rows always print;
     // they go out once, and the grid keeps them.
-    if (printReport(title, body))
+    const calculator::Description &d = description();
+    if (printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); }))
         state().ReportText[1].clear();
 }
 
-void CalcInpt::investWithinYear()
+void SavingsForm::investWithinYear()
 {
     NumericBox *annual = nullptr;
     for (NumericBox *box : std::as_const(m_boxes))
         if (box->boxSpec().name == QLatin1String("InInvest"))
             annual = box;
-    Calcyear dialog(state(), dialogs(), [annual](Currency amount) {
+    YearDialog dialog(state(), dialogs(), [annual](Currency amount) {
         if (annual)
             annual->showValue(amount);
     }, this);
@@ -127,7 +116,3 @@ void CalcInpt::investWithinYear()
     state().EntryChanged = 0;
 }
 
-void CalcInpt::showGraph()
-{
-    openChart(chartkind::Savings);
-}

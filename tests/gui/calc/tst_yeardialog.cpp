@@ -2,8 +2,8 @@
 // Year button: typed figures, the options, Insert into the annual
 // investment, Exit, and the calculator's reset once the dialog has closed.
 #include "gui/kit/grid.h"
-#include "gui/calc/calcinpt.h"
-#include "gui/calc/calcyear.h"
+#include "gui/calc/savingsform.h"
+#include "gui/calc/yeardialog.h"
 #include "support/formdriver.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@
 class TestCalcyear : public QObject, private FormDriver {
     Q_OBJECT
 
-    CalcInpt *form = nullptr;
+    SavingsForm *form = nullptr;
     QDialog *dialog = nullptr;
 
     // Clicks Year and runs the steps while the dialog is open, as its user.
@@ -65,7 +65,7 @@ private slots:
     void init()
     {
         start();
-        form = openForm<CalcInpt>("Savings");
+        form = openForm<SavingsForm>("Savings");
     }
 
     void cleanup()
@@ -222,4 +222,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCalcyear)
-#include "tst_calcyear.moc"
+#include "tst_yeardialog.moc"

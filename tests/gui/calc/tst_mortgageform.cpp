@@ -5,7 +5,7 @@
 #include "gui/kit/form1.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
-#include "gui/calc/cdnmort.h"
+#include "gui/calc/mortgageform.h"
 #include "calc/mortgage.h"
 #include "core/format.h"
 #include "support/formdriver.h"
@@ -22,9 +22,9 @@
 class TestCdnMort : public QObject, private FormDriver {
     Q_OBJECT
 
-    CdnMort *form = nullptr;
+    MortgageForm *form = nullptr;
 
-    void open(const char *menuButton) { form = openForm<CdnMort>(menuButton); }
+    void open(const char *menuButton) { form = openForm<MortgageForm>(menuButton); }
     void reopen(const char *menuButton)
     {
         button("ExitButt")->click();
@@ -423,4 +423,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCdnMort)
-#include "tst_cdnmort.moc"
+#include "tst_mortgageform.moc"

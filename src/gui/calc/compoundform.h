@@ -1,25 +1,24 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 class QLineEdit;
 
 // The compound growth finder: each Calculate adds the yearly compound rate of
 // one investment to a comparison table that lasts while the form is open.
-class FindComp : public CalculatorForm {
+class CompoundForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit FindComp(const FormContext &context);
+    explicit CompoundForm(const FormContext &context);
 
-    int comparisonCount() const { return m_comparisonCount; }
+    int comparisonCount() const { return m_session.comparisonCount; }
 
     // Typing leaves the comparison lines, the report text and the chart data
     // alone; only an empty table is cleared with the help panel.
     void ResetResults() override;
 
 protected:
-    QString helpText() const override;
-    int rowToShow() const override { return m_comparisonCount; }
+    int rowToShow() const override { return m_session.comparisonCount; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -32,5 +31,4 @@ private:
 
     QLineEdit *m_name = nullptr;
     QPushButton *m_calc = nullptr;
-    int m_comparisonCount = 0;
 };

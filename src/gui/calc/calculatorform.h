@@ -2,6 +2,7 @@
 
 #include "gui/kit/formbase.h"
 
+#include "calc/calculator.h"
 #include "core/boxspec.h"
 #include "gui/kit/navigator.h"
 
@@ -18,11 +19,18 @@ class Dialogs;
 
 // What every calculator form shares: yellow input boxes on the left, a result
 // grid with a help panel over it, and the bar of buttons (Exit, To Printer,
-// Show Graph, Help, Calculate). The form's own Part fills in the rest.
+// Show Graph, Help, Calculate). The calculator's description gives the
+// form its name, caption, tables, help, Calculate, report and chart; the
+// form itself places its controls.
 class CalculatorForm : public FormBase {
     Q_OBJECT
 public:
-    CalculatorForm(const FormContext &context, const QString &name, int leftTwips, int topTwips);
+    // A calculator whose form holds only the shared controls, built whole
+    // from its description's layout.
+    CalculatorForm(const FormContext &context, const calculator::Description &description);
+
+    const calculator::Description &description() const { return *m_description; }
+    QString helpAnchor() const override { return m_description->helpAnchor; }
 
     AppState &state() const { return m_context.state; }
     Dialogs &dialogs() const { return m_context.dialogs; }
@@ -36,6 +44,11 @@ public:
     virtual void ResetResults();
 
 protected:
+    // Names the form by its historic name, sizes the calculator's tables and
+    // takes its caption; the form places its controls itself.
+    CalculatorForm(const FormContext &context, const calculator::Description &description, int leftTwips,
+                   int topTwips);
+
     // A combo box input at its place; its successor is wired by name later.
     NumericBox *addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height);
     // Connects every box to the control its layout names as successor.
@@ -50,7 +63,15 @@ protected:
     // below the last one the page before showed.
     void turnHelpPage(int direction);
     // The help text for the current mode.
-    virtual QString helpText() const = 0;
+    virtual QString helpText() const { return m_description->helpText; }
+    // Another mode of the same form (the retirement form's choices).
+    void setDescription(const calculator::Description &description) { m_description = &description; }
+    // Show Graph with the description's chart kind.
+    void openChart() { openChart(m_description->chartKind); }
+    // To Printer with the description's report of the last calculation.
+    bool printResults();
+    // Calculate with the description's routine; see runCalculate.
+    void calculateResults(bool resetItemCount = true, const std::function<void(const std::optional<struct Message> &)> &shown = {});
     // True while the grid must survive ResetResults (comparison rows).
     virtual bool keepsGridOnReset() const { return false; }
     // The grid row that Calculate brings into view: the first row, or the
@@ -63,7 +84,10 @@ protected:
     void openChart(qint16 chartKind);
     // To Printer: the report's confirmation, job and end around its lines;
     // true when it was printed.
-    bool printReport(const QString &title, const std::function<void(class Printout &)> &body);
+    // `prepare` runs after the confirmation and before the job opens; false
+    // ends the printout there.
+    bool printReport(const QString &title, const std::function<void(class Printout &)> &body,
+                     const std::function<bool()> &prepare = {});
     // To Printer for a report of the last calculation's table: it prints
     // only while the grid holds the results of the figures in the boxes.
     // After a failed Calculate, or once an input has changed, the table left
@@ -92,6 +116,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     FormContext m_context;
+    const calculator::Description *m_description;
+    // What the calculator keeps between Calculates besides AppState.
+    calculator::Session m_session;
     Grid *m_grid = nullptr;
     QPlainTextEdit *m_txtBox = nullptr;
     Button *m_help = nullptr;

@@ -4,7 +4,7 @@
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/grid.h"
-#include "gui/calc/findcomp.h"
+#include "gui/calc/compoundform.h"
 #include "support/formdriver.h"
 
 #include <QApplication>
@@ -29,9 +29,9 @@ const QStringList kFirstLine = {"Mutual Fund", "5", "1,000.00", "2,000.00", "14.
 class TestFindComp : public QObject, private FormDriver {
     Q_OBJECT
 
-    FindComp *form = nullptr;
+    CompoundForm *form = nullptr;
 
-    void open() { form = openForm<FindComp>("Compound"); }
+    void open() { form = openForm<CompoundForm>("Compound"); }
     // The finder's boxes are line edits.
     QLineEdit *box(const char *name) const { return child<QLineEdit>(name); }
     // Types each figure into its box; an empty name leaves the name box alone.
@@ -435,4 +435,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFindComp)
-#include "tst_findcomp.moc"
+#include "tst_compoundform.moc"

@@ -3,7 +3,7 @@
 // calculates first), the chart's data and the way back to the menu.
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
-#include "gui/calc/income.h"
+#include "gui/calc/retirementform.h"
 #include "support/formdriver.h"
 
 #include <QApplication>
@@ -27,11 +27,11 @@ const QString kFixedLabel = QStringLiteral(" Monthly Amount of Cash     Withdraw
 class TestIncome : public QObject, private FormDriver {
     Q_OBJECT
 
-    Income *form = nullptr;
+    RetirementForm *form = nullptr;
 
     void open()
     {
-        form = openForm<Income>("Retirement");
+        form = openForm<RetirementForm>("Retirement");
         QVERIFY(!shell->menu()->isVisible());
     }
     QRadioButton *option(const char *name) const { return child<QRadioButton>(name); }
@@ -354,4 +354,4 @@ private slots:
 };
 
 QTEST_MAIN(TestIncome)
-#include "tst_income.moc"
+#include "tst_retirementform.moc"

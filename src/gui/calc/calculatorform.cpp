@@ -1,4 +1,4 @@
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -21,10 +22,85 @@ const QString kHelpCaption = QStringLiteral("&Help");
 const QString kCloseHelpCaption = QStringLiteral("Close &Help");
 } // namespace
 
-CalculatorForm::CalculatorForm(const FormContext &context, const QString &name, int leftTwips, int topTwips)
-    : FormBase(name, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context)
+CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Description &description,
+                               int leftTwips, int topTwips)
+    : FormBase(description.historicName, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context),
+      m_description(&description)
 {
     setDialogs(&m_context.dialogs);
+    AppState &s = state();
+    description.sizeTables(s);
+    s.HelpOpen = 0;
+    m_session.text = description.textAtOpen;
+    setWindowTitle(description.caption);
+}
+
+CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Description &description)
+    : CalculatorForm(context, description, description.layout.left, description.layout.top)
+{
+    const calculator::FormLayout &l = description.layout;
+    AppState &s = state();
+    s.EntryChanged = 0;
+    if (l.labelFont)
+        setFont(look::sansSerif(look::LabelPoints));
+
+    for (int i = 0; i < description.boxes.size() && i < l.inputs.size(); ++i) {
+        const calculator::InputPlace &input = l.inputs.at(i);
+        addLabel(input.labelName, input.caption, input.label.left, input.label.top, input.label.width,
+                 input.label.height, look::Cyan);
+        NumericBox *box = nullptr;
+        if (l.textBoxes) {
+            auto *edit = new QLineEdit(this);
+            edit->setGeometry(look::twipsRect(input.box.left, input.box.top, input.box.width, input.box.height));
+            box = new NumericBox(edit, description.boxes.at(i), s, dialogs(), [this] { ResetResults(); });
+            m_boxes.append(box);
+        } else {
+            box = addComboBox(description.boxes.at(i), input.box.left, input.box.top, input.box.width,
+                              input.box.height);
+        }
+        if (l.largeBoxFont)
+            box->control()->setFont(look::sansSerif(look::FormPoints));
+        // Delete empties the whole box, not one character.
+        if (l.emptyOnDelete)
+            box->setEmptyOnDelete(true);
+    }
+
+    addGridAndHelp(l.grid.left, l.grid.top, l.grid.width, l.grid.height, l.help.left, l.help.top, l.help.width,
+                   l.help.height);
+    m_grid->setObjectName(l.gridName);
+
+    addLabel(l.barName, QString(), l.bar.left, l.bar.top, l.bar.width, l.bar.height, look::Grey);
+    // The bar's buttons are cyan, or keep the system's window colour.
+    std::optional<quint32> buttonColor = look::Cyan;
+    if (l.systemButtons) {
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        buttonColor = quint32(window.blue()) << 16 | quint32(window.green()) << 8 | quint32(window.red());
+    }
+    auto barButton = [&](const calculator::ButtonPlace &b) {
+        Button *button = addButton(b.name, b.caption, b.place.left, b.place.top, b.place.width, b.place.height,
+                                   buttonColor);
+        if (l.systemButtons)
+            button->setFont(look::sansSerif(look::FormPoints));
+        return button;
+    };
+    Button *exit = barButton(l.exit);
+    m_print = barButton(l.print);
+    m_graphs = barButton(l.graphs);
+    m_help = barButton(l.helpButton);
+    Button *calc = barButton(l.calc);
+
+    onClick(exit, [this] { exitToMenu(); });
+    onClick(m_print, [this] { printResults(); });
+    onClick(m_graphs, [this] { openChart(); });
+    onClick(m_help, [this] { toggleHelp(); });
+    onClick(calc, [this] { calculateResults(); });
+
+    m_grid->setUp(description.grid);
+    m_grid->clearSelection();
+    for (NumericBox *box : std::as_const(m_boxes))
+        box->loadPreset();
+    wireSuccessors();
+    s.EntryChanged = 0;
 }
 
 
@@ -200,9 +276,21 @@ void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetIte
     report(message);
 }
 
-bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body)
+bool CalculatorForm::printReport(const QString &title, const std::function<void(Printout &)> &body,
+                                 const std::function<bool()> &prepare)
 {
-    return RunReport(dialogs(), this, state(), title, body);
+    return RunReport(dialogs(), this, state(), title, body, prepare);
+}
+
+bool CalculatorForm::printResults()
+{
+    return printResults(m_description->reportTitle,
+                        [this](Printout &p) { m_description->report(state(), m_session, p); });
+}
+
+void CalculatorForm::calculateResults(bool resetItemCount, const ShownStep &shown)
+{
+    runCalculate([this] { return m_description->calculate(state(), *m_grid, m_session); }, resetItemCount, shown);
 }
 
 bool CalculatorForm::printResults(const QString &title, const std::function<void(Printout &)> &body)

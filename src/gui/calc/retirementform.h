@@ -1,27 +1,23 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 class QLabel;
 class QRadioButton;
 
 // The retirement income calculator, in the Percentage or the Fixed Amount
 // withdrawal choice, which the option buttons switch and AppMode holds.
-class Income : public CalculatorForm {
+class RetirementForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit Income(const FormContext &context);
+    explicit RetirementForm(const FormContext &context);
 
     int choice() const { return m_choice; }
-
-protected:
-    QString helpText() const override;
 
 private:
     void choose(int choice);
     void calculate();
     void print();
-    void showGraph();
 
     int m_choice = 0;
     QLabel *m_drawnLabel = nullptr;

@@ -2,7 +2,7 @@
 // panel, access keys, Calculate into the grid and the way back to the menu.
 #include "gui/kit/grid.h"
 #include "gui/kit/numericbox.h"
-#include "gui/calc/calcinpt.h"
+#include "gui/calc/savingsform.h"
 #include "core/format.h"
 #include "support/formdriver.h"
 
@@ -19,9 +19,9 @@
 class TestCalcInpt : public QObject, private FormDriver {
     Q_OBJECT
 
-    CalcInpt *form = nullptr;
+    SavingsForm *form = nullptr;
 
-    void open(qint16 mode) { form = openForm<CalcInpt>(mode == 1 ? "Savings" : "SavingComp"); }
+    void open(qint16 mode) { form = openForm<SavingsForm>(mode == 1 ? "Savings" : "SavingComp"); }
     // Moves the focus on to another box, which reads the one being left.
     void leaveTo(const char *name) { focus(name); }
 
@@ -416,4 +416,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCalcInpt)
-#include "tst_calcinpt.moc"
+#include "tst_savingsform.moc"

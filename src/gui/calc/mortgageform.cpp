@@ -1,4 +1,4 @@
-#include "gui/calc/cdnmort.h"
+#include "gui/calc/mortgageform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -31,19 +31,21 @@ constexpr int kBoxLeft = 180;
 constexpr int kBoxWidth = 2175;
 constexpr int kBoxHeight = 360;
 
+// The calculator of the mode AppMode hands over.
+const calculator::Description &calculatorOf(qint16 appMode)
+{
+    return calculator::Find(appMode == mortgage::LoanMode ? QStringLiteral("loan") : QStringLiteral("mortgage"));
+}
+
 } // namespace
 
-CdnMort::CdnMort(const FormContext &context)
-    : CalculatorForm(context, QStringLiteral("CdnMort"), 60, 345),
-      m_mode(context.state.AppMode == mortgage::LoanMode ? mortgage::LoanMode : mortgage::MortgageMode)
+MortgageForm::MortgageForm(const FormContext &context)
+    : CalculatorForm(context, calculatorOf(context.state.AppMode), 60, 345), m_mode(description().mode)
 {
     AppState &s = state();
     const mortgage::ModeTable &modeTable = mortgage::Mode(m_mode);
-    mortgage::SizeTables(s);
-    s.HelpOpen = 0;
-    setWindowTitle(modeTable.caption);
 
-    const QList<BoxSpec> boxSpecs = mortgage::Boxes(m_mode);
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     auto resetResults = [this] { ResetResults(); };
 
     addLabel(QStringLiteral("Label1"), modeTable.principalLabel, kLabelLeft, kPrincipalPlace.labelTop,
@@ -75,8 +77,8 @@ CdnMort::CdnMort(const FormContext &context)
     m_comperiod->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(m_comperiod, QPalette::Base, look::Yellow);
     look::setRoleColor(m_comperiod->lineEdit(), QPalette::Base, look::Yellow);
-    m_comperiod->addItems(mortgage::CompoundingList());
-    m_comperiod->setCurrentIndex(int(mortgage::CompoundingList().indexOf(mortgage::CompoundingAtOpen())));
+    m_comperiod->addItems(description().textChoices);
+    m_comperiod->setCurrentIndex(int(description().textChoices.indexOf(description().textAtOpen)));
     m_comperiod->lineEdit()->setCursorPosition(0);
     m_comperiod->installEventFilter(this);
     m_comperiod->lineEdit()->installEventFilter(this);
@@ -122,11 +124,11 @@ CdnMort::CdnMort(const FormContext &context)
         exitToMenu();
     });
     onClick(m_print, [this] { printTables(); });
-    onClick(m_graphs, [this] { openChart(chartkind::Mortgage); });
+    onClick(m_graphs, [this] { openChart(); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
-    m_grid->setUp(mortgage::GridSetup(m_mode));
+    m_grid->setUp(description().grid);
     toFirstCell();
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
@@ -134,23 +136,13 @@ CdnMort::CdnMort(const FormContext &context)
     s.EntryChanged = 0;
 }
 
-QString CdnMort::helpAnchor() const
-{
-    return m_mode == mortgage::LoanMode ? QStringLiteral("CdnMort-loan") : objectName();
-}
-
-QString CdnMort::helpText() const
-{
-    return mortgage::HelpText(m_mode);
-}
-
-void CdnMort::toFirstCell()
+void MortgageForm::toFirstCell()
 {
     m_grid->setCell(1, 0);
     m_grid->clearSelection();
 }
 
-void CdnMort::ResetResults()
+void MortgageForm::ResetResults()
 {
     m_monthPI->clear();
     m_totYear->clear();
@@ -161,42 +153,36 @@ void CdnMort::ResetResults()
         toFirstCell();
 }
 
-void CdnMort::showLabels(const mortgage::ResultLabels &labels)
+void MortgageForm::showLabels()
 {
     // A large principal gives figures wider than the labels: shown whole.
-    look::showFigure(m_monthPI, labels.monthlyPayment, look::FormPoints);
-    look::showFigure(m_totYear, labels.yearPayments, look::FormPoints);
-    look::showFigure(m_allPayments, labels.allPayments, look::FormPoints);
+    const QStringList &results = m_session.results;
+    QLabel *const labels[] = {m_monthPI, m_totYear, m_allPayments};
+    for (int i = 0; i < 3; ++i)
+        look::showFigure(labels[i], i < results.size() ? results.at(i) : QString(), look::FormPoints);
 }
 
-void CdnMort::calculate()
+void MortgageForm::calculate()
 {
-    mortgage::ResultLabels labels;
-    runCalculate(
-        [&] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const std::optional<Message> message =
-                mortgage::Calculate(state(), *m_grid, m_mode, m_comperiod->currentText(), labels);
-            QApplication::restoreOverrideCursor();
-            return message;
-        },
-        true, [&](const std::optional<Message> &) {
-            showLabels(labels);
-            toFirstCell();
-        });
+    m_session.text = m_comperiod->currentText();
+    m_session.results.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    calculateResults(true, [&](const std::optional<Message> &) {
+        QApplication::restoreOverrideCursor();
+        showLabels();
+        toFirstCell();
+    });
 }
 
-void CdnMort::printTables()
+void MortgageForm::printTables()
 {
-    const mortgage::ReportInputs shown{
-        m_mode,
-        m_comperiod->currentText(),
-        {m_monthPI->text(), m_totYear->text(), m_allPayments->text()},
-    };
-    printResults(windowTitle(), [this, &shown](Printout &p) { mortgage::MortgageReport(state(), shown, p); });
+    // The report shows the period chosen and the labels as they show now.
+    m_session.text = m_comperiod->currentText();
+    m_session.results = {m_monthPI->text(), m_totYear->text(), m_allPayments->text()};
+    printResults();
 }
 
-bool CdnMort::eventFilter(QObject *watched, QEvent *event)
+bool MortgageForm::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_comperiod || watched == m_comperiod->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -1,36 +1,31 @@
 #pragma once
 
-#include "gui/kit/calculatorform.h"
+#include "gui/calc/calculatorform.h"
 
 class QComboBox;
 class QLabel;
 
-namespace mortgage {
-struct ResultLabels;
-}
-
 // The mortgage and loan tables, in the mortgage mode (a line per year) or the
 // loan mode (a line per month), as AppMode says.
-class CdnMort : public CalculatorForm {
+class MortgageForm : public CalculatorForm {
     Q_OBJECT
 public:
-    explicit CdnMort(const FormContext &context);
+    explicit MortgageForm(const FormContext &context);
 
     int mode() const { return m_mode; }
-    QString helpAnchor() const override;
 
     // Also empties the three green labels and puts the current cell back at
     // the top of the schedule.
     void ResetResults() override;
 
 protected:
-    QString helpText() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void calculate();
     void printTables();
-    void showLabels(const mortgage::ResultLabels &labels);
+    // The green labels show the results the last Calculate left.
+    void showLabels();
     void toFirstCell();
 
     int m_mode;

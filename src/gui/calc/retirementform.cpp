@@ -1,13 +1,11 @@
-#include "gui/calc/income.h"
+#include "gui/calc/retirementform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "gui/kit/printjob.h"
 #include "calc/retirement.h"
 #include "core/appstate.h"
-#include "core/printout.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,14 +39,19 @@ QRadioButton *addOption(QWidget *form, const QString &name, const QString &capti
     return option;
 }
 
+// The calculator of a withdrawal choice.
+const calculator::Description &calculatorOf(int choice)
+{
+    return calculator::Find(choice == retirement::FixedAmount ? QStringLiteral("retirement-fixed")
+                                                              : QStringLiteral("retirement-percentage"));
+}
+
 } // namespace
 
-Income::Income(const FormContext &context) : CalculatorForm(context, QStringLiteral("Income"), 60, 345)
+RetirementForm::RetirementForm(const FormContext &context)
+    : CalculatorForm(context, calculatorOf(retirement::Percentage), 60, 345)
 {
     AppState &s = state();
-    retirement::SizeTables(s);
-    s.HelpOpen = 0;
-    setWindowTitle(retirement::Caption());
 
     const QString captions[] = {
         QStringLiteral(" Current Value of your         Investment on Retirement"),
@@ -56,7 +59,7 @@ Income::Income(const FormContext &context) : CalculatorForm(context, QStringLite
         retirement::DrawnLabel(retirement::Percentage),
         QStringLiteral(" Time in Years."),
     };
-    const QList<BoxSpec> boxSpecs = retirement::Boxes(retirement::Percentage);
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     QLabel *labels[4] = {};
     for (int i = 0; i < 4; ++i) {
         const Place &place = kPlaces[i];
@@ -87,11 +90,11 @@ Income::Income(const FormContext &context) : CalculatorForm(context, QStringLite
 
     onClick(exit, [this] { exitToMenu(); });
     onClick(m_print, [this] { print(); });
-    onClick(m_graphs, [this] { showGraph(); });
+    onClick(m_graphs, [this] { openChart(); });
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
-    m_grid->setUp(retirement::GridSetup());
+    m_grid->setUp(description().grid);
     m_grid->clearSelection();
     m_boxes.at(kInvest)->loadPreset();
     m_boxes.at(1)->loadPreset();
@@ -111,22 +114,18 @@ Income::Income(const FormContext &context) : CalculatorForm(context, QStringLite
     }
 }
 
-QString Income::helpText() const
-{
-    return retirement::HelpText(m_choice);
-}
-
-void Income::choose(int choice)
+void RetirementForm::choose(int choice)
 {
     AppState &s = state();
     m_choice = choice;
+    setDescription(calculatorOf(choice));
     // An open help panel stays open and shows the new choice's text.
     if (m_help->text() == QStringLiteral("Close &Help"))
         m_txtBox->setPlainText(helpText());
     ResetResults();
     s.AppMode = 0;
 
-    const QList<BoxSpec> boxSpecs = retirement::Boxes(choice);
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     NumericBox *drawn = m_boxes.at(kDrawn);
     NumericBox *term = m_boxes.at(kTerm);
     drawn->setBoxSpec(boxSpecs.at(kDrawn));
@@ -153,33 +152,24 @@ void Income::choose(int choice)
     s.EntryChanged = 0;
 }
 
-void Income::calculate()
+void RetirementForm::calculate()
 {
-    runCalculate([this] { return retirement::Calculate(state(), *m_grid, m_choice); }, true,
-                 [this](const std::optional<Message> &message) {
-                     if (message)
-                         m_txtBox->clear();
-                     m_grid->clearSelection();
-                 });
+    calculateResults(true, [this](const std::optional<Message> &message) {
+        if (message)
+            m_txtBox->clear();
+        m_grid->clearSelection();
+    });
 }
 
-void Income::print()
+void RetirementForm::print()
 {
-    if (!ConfirmPrintout(dialogs(), this))
-        return;
-    // The report shows the figures the boxes hold now. A calculation that
-    // ends in a message has said why; its table is not printed.
-    calculate();
-    if (!resultsCurrent())
-        return;
-    const std::unique_ptr<PrintDevice> device = dialogs().openPrintJob(this, retirement::Caption());
-    if (!device)
-        return;
-    AppState &s = state();
-    RunPrintout(*device, s, [&s](Printout &p) { retirement::IncomeReport(s, p); });
-}
-
-void Income::showGraph()
-{
-    openChart(retirement::ChartKind(m_choice));
+    // The report shows the figures the boxes hold now: after the
+    // confirmation it calculates afresh. A calculation that ends in a
+    // message has said why; its table is not printed.
+    const calculator::Description &d = description();
+    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); },
+                [this] {
+                    calculate();
+                    return resultsCurrent();
+                });
 }

@@ -3,7 +3,7 @@
 // and the way back to the menu.
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
-#include "gui/calc/calcaptl.h"
+#include "gui/calc/capitalform.h"
 #include "support/formdriver.h"
 
 #include <QApplication>
@@ -22,11 +22,11 @@ const QString kCaption = QStringLiteral("Amount of Annual Investment Required");
 class TestCalCaptl : public QObject, private FormDriver {
     Q_OBJECT
 
-    CalCaptl *form = nullptr;
+    CapitalForm *form = nullptr;
 
     void open()
     {
-        form = openForm<CalCaptl>("HowMuch");
+        form = openForm<CapitalForm>("HowMuch");
         QVERIFY(!shell->menu()->isVisible());
     }
     Grid *grid() const { return child<Grid>("Grid1"); }
@@ -215,4 +215,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCalCaptl)
-#include "tst_calcaptl.moc"
+#include "tst_capitalform.moc"

@@ -1,4 +1,4 @@
-#include "gui/calc/findcomp.h"
+#include "gui/calc/compoundform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
@@ -34,17 +34,14 @@ constexpr int kBoxOffset = 495;
 
 } // namespace
 
-FindComp::FindComp(const FormContext &context)
-    : CalculatorForm(context, QStringLiteral("FindComp"), 60, 345)
+CompoundForm::CompoundForm(const FormContext &context)
+    : CalculatorForm(context, calculator::Find(QStringLiteral("compound")), 60, 345)
 {
     AppState &s = state();
-    compound::SizeTables(s);
-    s.HelpOpen = 0;
     s.EntryChanged = 0;
-    setWindowTitle(compound::Caption());
     setFont(look::arial(look::FormPoints));
 
-    const QList<BoxSpec> boxSpecs = compound::Boxes();
+    const QList<BoxSpec> &boxSpecs = description().boxes;
     for (int i = 0; i < 4; ++i) {
         const Place &place = kPlaces[i];
         addLabel(place.labelName, place.caption, 45, place.labelTop, 1905, 915, look::Cyan);
@@ -84,25 +81,20 @@ FindComp::FindComp(const FormContext &context)
     onClick(m_help, [this] { toggleHelp(); });
     onClick(calc, [this] { calculate(); });
 
-    m_grid->setUp(compound::GridSetup());
+    m_grid->setUp(description().grid);
     reduceSelection();
-    m_comparisonCount = 0;
+    m_session.comparisonCount = 0;
     wireSuccessors();
     s.EntryChanged = 0;
 }
 
-QString FindComp::helpText() const
-{
-    return compound::HelpText();
-}
-
-void FindComp::reduceSelection()
+void CompoundForm::reduceSelection()
 {
     m_grid->setCell(1, 0);
     m_grid->clearSelection();
 }
 
-void FindComp::closeHelpPanel()
+void CompoundForm::closeHelpPanel()
 {
     m_help->setText(kHelpCaption);
     m_print->setEnabled(true);
@@ -112,14 +104,14 @@ void FindComp::closeHelpPanel()
     state().EntryChanged = 0;
 }
 
-void FindComp::ResetResults()
+void CompoundForm::ResetResults()
 {
     AppState &s = state();
     s.EntryChanged = 1;
     if (s.HelpOpen == 1)
         return;
     m_txtBox->clear();
-    if (m_comparisonCount == 0) {
+    if (m_session.comparisonCount == 0) {
         m_grid->clearBody();
         reduceSelection();
     }
@@ -128,31 +120,32 @@ void FindComp::ResetResults()
     s.HelpOpen = 0;
 }
 
-void FindComp::calculate()
+void CompoundForm::calculate()
 {
     // The comparison rows stay, and so does the count of rows to chart.
-    runCalculate([this] { return compound::Calculate(state(), *m_grid, m_name->text(), m_comparisonCount); },
-                 false, [this](const std::optional<Message> &message) {
-                     if (!message)
-                         reduceSelection();
-                 });
+    m_session.text = m_name->text();
+    calculateResults(false, [this](const std::optional<Message> &message) {
+        if (!message)
+            reduceSelection();
+    });
 }
 
-void FindComp::showGraph()
+void CompoundForm::showGraph()
 {
     AppState &s = state();
     if (s.ItemCount != 0)
         s.PassText = compound::ChartTitle();
-    openChart(compound::ChartKind);
+    openChart();
 }
 
-void FindComp::print()
+void CompoundForm::print()
 {
-    printReport(QStringLiteral("Annual Compounding Comparisons"),
-                [this](Printout &p) { compound::FindCompReport(state(), p); });
+    // The comparison lines carry their own inputs, so they always print.
+    const calculator::Description &d = description();
+    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); });
 }
 
-bool FindComp::eventFilter(QObject *watched, QEvent *event)
+bool CompoundForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_name && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

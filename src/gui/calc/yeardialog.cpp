@@ -1,4 +1,4 @@
-#include "gui/calc/calcyear.h"
+#include "gui/calc/yeardialog.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -12,9 +12,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-Calcyear::Calcyear(AppState &state, Dialogs &dialogs, std::function<void(Currency)> showInserted,
+YearDialog::YearDialog(AppState &state, Dialogs &dialogs, std::function<void(Currency)> showInserted,
                    QWidget *parent)
-    : FixedDialog(QStringLiteral("Calcyear"), 2805, 2730, 6270, 2025, look::Grey, parent),
+    : FixedDialog(QLatin1String(HistoricName), 2805, 2730, 6270, 2025, look::Grey, parent),
       m_state(state), m_dialogs(dialogs), m_showInserted(std::move(showInserted))
 {
     setWindowTitle(yearamount::Caption());
@@ -85,7 +85,7 @@ Calcyear::Calcyear(AppState &state, Dialogs &dialogs, std::function<void(Currenc
     m_boxes.first()->control()->setFocus(Qt::OtherFocusReason);
 }
 
-int Calcyear::chosenOption() const
+int YearDialog::chosenOption() const
 {
     for (int i = 0; i < m_options.size(); ++i)
         if (m_options.at(i)->isChecked())
@@ -93,7 +93,7 @@ int Calcyear::chosenOption() const
     return 0;
 }
 
-void Calcyear::calcYearAmount()
+void YearDialog::calcYearAmount()
 {
     m_yearAmount = Currency();
     // An amount beyond the currency range, or inputs no box lets through,
@@ -116,33 +116,33 @@ void Calcyear::calcYearAmount()
     }
 }
 
-void Calcyear::insert()
+void YearDialog::insert()
 {
     yearamount::Insert(m_state, m_yearAmount);
     if (m_showInserted)
         m_showInserted(m_yearAmount);
 }
 
-void Calcyear::exitDialog()
+void YearDialog::exitDialog()
 {
     yearamount::Exit(m_state);
     done(QDialog::Accepted);
 }
 
-void Calcyear::reject()
+void YearDialog::reject()
 {
     commitPendingEntry();
     exitDialog();
 }
 
-void Calcyear::commitPendingEntry()
+void YearDialog::commitPendingEntry()
 {
     if (NumericBox *box = NumericBox::owning(QApplication::focusWidget()))
         if (box->control()->window() == this)
             box->leave();
 }
 
-void Calcyear::onClick(QAbstractButton *button, std::function<void()> action)
+void YearDialog::onClick(QAbstractButton *button, std::function<void()> action)
 {
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
         commitPendingEntry();
