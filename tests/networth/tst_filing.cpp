@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -118,6 +120,11 @@ private slots:
         QTest::newRow("figures beyond the range")
             << QByteArray("2,0\r\n\"A\",900000000000000,,\r\n\"B\",900000000000000,,\r\n") + QByteArray(",,,\r\n").repeated(29);
         QTest::newRow("no such file") << QByteArray();
+        QTest::newRow("a name longer than 255 characters")
+            << QByteArray("1,0\r\n\"") + QByteArray(256, 'N') + "\",1,,\r\n" + QByteArray(",,,\r\n").repeated(30);
+        QTest::newRow("UTF-8 with a stray byte")
+            << QByteArray("1,0\r\n\"Soci\xc3\xa9t\xc3\xa9\",1,\"\xff\",2\r\n") + QByteArray(",,,\r\n").repeated(30);
+        QTest::newRow("a pipe") << QByteArray("pipe");
     }
 
     void aFailedLoadKeepsTheSheet()
@@ -125,7 +132,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString name = QStringLiteral("BAD.PQW");
         QFile::remove(dir.filePath(name));
-        if (!bytes.isEmpty())
+        if (bytes == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+        else if (!bytes.isEmpty())
             writeFile(dir.filePath(name), bytes);
         NetSheet sheet = calculated();
         sheet.NetFileName = QStringLiteral("MINE.PQW");
@@ -136,6 +145,40 @@ private slots:
         QVERIFY(networthdrive::sameTables(sheet, before));
         QCOMPARE(sheet.AssetTotal, before.AssetTotal);
         QCOMPARE(sheet.NetFileName, QStringLiteral("MINE.PQW"));
+    }
+
+    // A statement saved over by another program since it was loaded: the
+    // next save over it asks first; once saved, it does not.
+    void aFileChangedOnDiskIsNotReplacedUnasked()
+    {
+        NetSheet sheet = calculated();
+        QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+        QCOMPARE(networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+        writeFile(dir.filePath(QStringLiteral("SHARED.PQW")), "changed elsewhere");
+        const std::optional<Message> question =
+            networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("SHARED.PQW"));
+        QVERIFY(question);
+        QCOMPARE(question->title, QStringLiteral("Save File"));
+        QVERIFY(question->text.startsWith(QStringLiteral("SHARED.PQW has been changed on disk")));
+        QCOMPARE(networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("OTHER.PQW")), std::nullopt);
+        QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+        QCOMPARE(networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+    }
+
+    // Typing stops at the longest name the file takes, so that what is typed
+    // can be saved and loaded.
+    void namesStopAtTheFilesLongest()
+    {
+        NetSheet sheet;
+        networth::OpenSheet(sheet);
+        MemoryGrid grid;
+        grid.setCols(networth::GridCols);
+        networth::ShowSide(sheet, networth::Side::Assets, grid);
+        networth::MoveEditCell(sheet, networth::Side::Assets, 1, 0);
+        for (int i = 0; i < networthfile::MaxNameLength; ++i)
+            QVERIFY(!networth::TypeKey(sheet, networth::Side::Assets, QLatin1Char('N'), grid).beep);
+        QVERIFY(networth::TypeKey(sheet, networth::Side::Assets, QLatin1Char('N'), grid).beep);
+        QCOMPARE(sheet.NetAssets(1, 0).text().size(), networthfile::MaxNameLength);
     }
 
     void loadQuestion()

@@ -287,6 +287,38 @@ private slots:
         QCOMPARE(text("InNumber"), QStringLiteral("40.0000"));
     }
 
+    // A correction that leaves the date alone keeps it, in any century; the
+    // date shows with its four-digit year.
+    void correctingKeepsTheDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2031") << QDate(2031, 3, 15) << "3/15/2031";
+        QTest::newRow("1925") << QDate(1925, 6, 1) << "6/1/1925";
+    }
+
+    void correctingKeepsTheDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        struct LocaleKept {
+            QLocale before;
+            ~LocaleKept() { QLocale::setDefault(before); }
+        } kept;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        fixture::makeTables(*state);
+        fixture::addFund(*state, QStringLiteral("Acme Fund"));
+        fixture::addRecord(*state, fixture::sold(1, date));
+        openForm();
+        chooseFund(QStringLiteral("Acme Fund"));
+        QCOMPARE(text("InDate"), shown);
+        click("Correctrec");
+        type("InNumber", QStringLiteral("40"));
+        click("AddaRec");
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        QCOMPARE(state->RecVars(recvar::Date, 1), Cell(date));
+    }
+
     void fundNames()
     {
         openForm();
