@@ -16,24 +16,6 @@
 
 #include <optional>
 
-namespace {
-
-// A button's action that hides the menu and shows a working form, loaded
-// anew, in the mode given (for the forms that have two).
-template <class Form>
-std::function<void()> opener(MenuMain *menu, const FormContext &context,
-                             std::optional<qint16> mode = std::nullopt)
-{
-    return [menu, context, mode] {
-        if (mode)
-            context.state.AppMode = *mode;
-        menu->hide();
-        (new Form(context))->show();
-    };
-}
-
-} // namespace
-
 MenuMain::MenuMain(const FormContext &context)
     : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
@@ -68,14 +50,8 @@ MenuMain::MenuMain(const FormContext &context)
                 show();
         });
     }
-    enable(QStringLiteral("NetWorth"), opener<DispNet>(this, m_context));
-    enable(QStringLiteral("Manager"), [this] {
-        // The investment manager runs without the menu: it is unloaded, and
-        // leaving the fund menu loads it anew.
-        const FormContext context = m_context;
-        context.navigator.unloadMenu();
-        (new FundMenu(context))->show();
-    });
+    enable(QStringLiteral("NetWorth"), [this] { openNetWorth(); });
+    enable(QStringLiteral("Manager"), [this] { openInvestmentManager(); });
     enable(QStringLiteral("Kestrova"), [this] { m_context.navigator.openHelp(menu::GuideHelpFile(), this); });
     enable(QStringLiteral("HowTo"), [this] { m_context.navigator.openHelp(menu::HowToHelpFile(), this); });
     enable(QStringLiteral("About"), [this] { showAbout(); });
@@ -90,6 +66,29 @@ void MenuMain::settleLinesPerPage()
         return;
     m_linesPerPagePending = false;
     m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
+}
+
+FundMenu *MenuMain::openInvestmentManager()
+{
+    // The investment manager runs without the menu: it is unloaded, and
+    // leaving the fund menu loads it anew.
+    settleLinesPerPage();
+    m_lastOpener = QStringLiteral("Manager");
+    const FormContext context = m_context;
+    context.navigator.unloadMenu();
+    auto *form = new FundMenu(context);
+    form->show();
+    return form;
+}
+
+DispNet *MenuMain::openNetWorth()
+{
+    settleLinesPerPage();
+    m_lastOpener = QStringLiteral("NetWorth");
+    hide();
+    auto *form = new DispNet(m_context);
+    form->show();
+    return form;
 }
 
 void MenuMain::showEvent(QShowEvent *event)

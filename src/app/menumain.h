@@ -3,6 +3,8 @@
 #include "gui/kit/formbase.h"
 #include "gui/kit/navigator.h"
 
+class DispNet;
+class FundMenu;
 
 // The main menu: the hub that opens every working form and ends the program.
 class MenuMain : public FormBase {
@@ -19,6 +21,11 @@ public:
 
     // Asks the printer for LinesPerPage if this load of the menu has not yet.
     void settleLinesPerPage();
+
+    // What the Investment Manager and Net Worth buttons do: the menu
+    // unloaded (or hidden) and the form shown, which is returned.
+    FundMenu *openInvestmentManager();
+    DispNet *openNetWorth();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

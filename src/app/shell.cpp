@@ -8,6 +8,13 @@
 #include "common/menu.h"
 #include "gui/kit/datafolders.h"
 #include "gui/kit/formbase.h"
+#include "gui/networth/dispnet.h"
+#include "gui/portfolio/fundmenu.h"
+#include "core/appstate.h"
+#include "format/filechoice.h"
+#include "networth/filing.h"
+#include "portfolio/filing.h"
+#include "portfolio/tables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,6 +152,37 @@ QStringList Shell::copySamplesTo(const QString &folder)
         }
     }
     return copied;
+}
+
+bool Shell::openFile(const QString &path)
+{
+    if (!m_menu)
+        showMenu();
+    const QFileInfo info(path);
+    const QString chosenDir = filechoice::ChosenDirOf(info.absolutePath());
+    const QString name = info.fileName();
+    const QString suffix = info.suffix().toUpper();
+    // The file is read once on the side first, so that one that cannot be
+    // read leaves the menu up and nothing in memory touched.
+    if (suffix == QLatin1String("PQS")) {
+        AppState probe;
+        portfolio::CreateTables(probe);
+        const portfolio::LoadResult tried = portfolio::LoadPortfolio(probe, chosenDir, name);
+        if (!tried.loaded) {
+            m_dialogs.message(m_menu, tried.message.value_or(portfolio::LoadFailedMessage()));
+            return false;
+        }
+        return m_menu->openInvestmentManager()->loadNamed(chosenDir, name);
+    }
+    if (suffix == QLatin1String("PQW")) {
+        NetSheet probe;
+        if (const std::optional<Message> failure = networth::LoadSheet(probe, chosenDir, name)) {
+            m_dialogs.message(m_menu, *failure);
+            return false;
+        }
+        return m_menu->openNetWorth()->loadNamed(chosenDir, name);
+    }
+    return false;
 }
 
 void Shell::openHelp(const QString &fileName, QWidget *parent, const QString &anchor)

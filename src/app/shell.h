@@ -38,6 +38,13 @@ public:
     void openHelp(const QString &fileName, QWidget *parent, const QString &anchor = QString()) override;
     void exitProgram() override;
 
+    // Opens a file named on the command line, with the menu up: a portfolio
+    // (.PQS, any case) in the investment manager, a net worth statement
+    // (.PQW) in the net worth statement, each loaded as its load button
+    // would. A file that cannot be read leaves the menu as it is, with the
+    // load's message over it. True when the file was loaded.
+    bool openFile(const QString &path);
+
     void unloadMenu() override;
     MenuMain *menu() const { return m_menu; }
     // The chart form while it is loaded.

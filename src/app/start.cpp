@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "app/commandline.h"
 #include "app/installcheck.h"
 #include "app/shell.h"
 #include "gui/kit/dialogs.h"
@@ -11,9 +12,58 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <memory>
+
+namespace {
+
+// Set when the user or the caller picked Qt's platform plugin.
+bool PlatformChosen(const QStringList &arguments)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return true;
+    for (const QString &a : arguments)
+        if (a == QLatin1String("-platform") || a == QLatin1String("--platform")
+            || a.startsWith(QLatin1String("-platform=")) || a.startsWith(QLatin1String("--platform=")))
+            return true;
+    return false;
+}
+
+// What runs without a display is drawn on Qt's offscreen platform, unless
+// another one was chosen.
+void UseOffscreenUnlessChosen(const QStringList &arguments)
+{
+    if (!PlatformChosen(arguments))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void SetNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Ledgerwick"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Ledgerwick"));
+    QCoreApplication::setApplicationVersion(commandline::Version());
+}
+
+int RunSubcommand(int argc, char *argv[], const commandline::Subcommand &subcommand, const QStringList &arguments)
+{
+    SetNames();
+    std::unique_ptr<QCoreApplication> app;
+    if (subcommand.needs == commandline::Needs::Painting) {
+        QStringList all;
+        for (int i = 0; i < argc; ++i)
+            all << QString::fromLocal8Bit(argv[i]);
+        UseOffscreenUnlessChosen(all);
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    return subcommand.run(arguments);
+}
+
+} // namespace
+
 void SetUpApplication(QApplication &app)
 {
-    QApplication::setApplicationName(QStringLiteral("Ledgerwick"));
+    SetNames();
     QApplication::setStyle(look::createStyle());
     QApplication::setFont(look::sansSerif(look::LabelPoints));
     // The forms are hidden and shown as the user moves between them; only
@@ -23,26 +73,57 @@ void SetUpApplication(QApplication &app)
 
 int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &started)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The command line is read before any application object exists: help,
+    // version, a usage error and the subcommands need no display.
+    const commandline::Request request = commandline::Parse(arguments);
+    switch (request.kind) {
+    case commandline::Request::PrintHelp:
+    case commandline::Request::PrintVersion:
+        QTextStream(stdout) << request.text;
+        return commandline::Done;
+    case commandline::Request::BadUsage:
+        QTextStream(stderr) << request.text;
+        return commandline::BadArguments;
+    case commandline::Request::RunSubcommand:
+        return RunSubcommand(argc, argv, *request.subcommand, request.arguments);
+    case commandline::Request::StartProgram:
+        break;
+    }
+
+    if (request.checkInstall) {
+        // The install's check needs no screen.
+        UseOffscreenUnlessChosen(arguments);
+    } else if (!PlatformChosen(arguments) && qEnvironmentVariableIsEmpty("DISPLAY")
+               && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        QTextStream(stderr) << commandline::ProgramName()
+                            << ": no display to show the program on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n";
+        return commandline::Failed;
+    }
+
     QApplication app(argc, argv);
     SetUpApplication(app);
 
-    const bool checkInstall = app.arguments().contains(QStringLiteral("--check-install"));
     // The sample portfolio waits in the user's documents folder, where the
     // file dialog finds it; a file the user already has there is kept. The
     // install's check leaves the user's folders alone.
-    if (!checkInstall)
+    if (!request.checkInstall)
         Shell::copySamplesTo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     AppState state;
     DesktopDialogs dialogs;
     Shell shell(state, dialogs);
     shell.start();
+    if (!request.file.isEmpty())
+        shell.openFile(request.file);
     // The install's own check: the program starts as usual, says whether it
     // finds its help and samples, and ends.
-    if (checkInstall) {
+    if (request.checkInstall) {
         QTimer::singleShot(0, &app, [&shell] {
             QTextStream out(stdout);
-            QCoreApplication::exit(CheckInstall(shell, out) ? 0 : 1);
+            QCoreApplication::exit(CheckInstall(shell, out) ? commandline::Done : commandline::Failed);
         });
     }
     if (started)

@@ -34,6 +34,7 @@ struct AppState {
     QString ChosenDir;           // the directory chosen in the file dialog, ending in "/"
     QString FileDlgTitle;        // "Load File" or "Save File"
     QString CurFileName;         // the portfolio file in memory
+    QString CurFilePath;         // its whole path, once it was loaded or saved
     int FileChanged = 0;         // the portfolio changed since it was last saved
     FileOnDisk CurFileOnDisk;    // the portfolio file in memory on disk, as last loaded or saved
     qint16 SuggestedLine = 0;    // the net worth worksheet's proposed line number

@@ -51,8 +51,9 @@ struct NetSheet : NetTables {
     Currency AssetTotal;
     Currency LiabilityTotal;
     Currency NetWorth;
-    int NetChanged = 0;      // 1 once Calculate was pressed, until a save or a cleared exit
+    int NetChanged = 0;      // 1 once anything was typed or calculated, until a save, a load or a cleared exit
     QString NetFileName;     // the file last saved or loaded, without its directory
+    QString NetFilePath;     // the same file's whole path
     FileOnDisk NetFileOnDisk; // that file on disk, as last loaded or saved
     NetEdit AssetEdit;
     NetEdit LiabilityEdit;

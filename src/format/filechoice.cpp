@@ -66,6 +66,11 @@ bool HasWildcard(const QString &name)
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
+QString ReplaceQuestion(const QString &name)
+{
+    return name + QStringLiteral(" already exists. Do you want to replace it?");
+}
+
 QString ChosenDirOf(const QString &directory)
 {
     return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');

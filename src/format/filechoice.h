@@ -32,6 +32,10 @@ std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const
 
 bool HasWildcard(const QString &name);
 
+// The question before a save replaces an existing file that is not the file
+// in memory: "NAME already exists. Do you want to replace it?".
+QString ReplaceQuestion(const QString &name);
+
 // The directory as the caller receives it: always ending in "/" (the root
 // already does).
 QString ChosenDirOf(const QString &directory);

@@ -30,8 +30,8 @@ std::optional<Message> LoadQuestion(const NetSheet &sheet)
 {
     if (Leaving(sheet) != LeaveStep::Ask)
         return std::nullopt;
-    return Message{sheet.NetFileName
-                       + QStringLiteral(" file in memory will be erased. Do you want to load a file from Disk?."),
+    return Message{InMemorySubject(sheet)
+                       + QStringLiteral(" in memory will be erased. Do you want to save it to Disk first?"),
                    QStringLiteral("Changed File in Memory")};
 }
 
@@ -55,6 +55,7 @@ std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, cons
         return SavingError(passText, reason);
     sheet.NetFileOnDisk.take(path);
     sheet.NetFileName = passText;
+    sheet.NetFilePath = path;
     sheet.NetChanged = 0;
     return std::nullopt;
 }
@@ -74,6 +75,9 @@ std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, cons
         return LoadingError();
     loaded.NetFileName = passText;
     loaded.NetFileOnDisk = onDisk;
+    loaded.NetFilePath = path;
+    // The lists are now what the file holds: nothing is unsaved.
+    loaded.NetChanged = 0;
     sheet = std::move(loaded);
     return std::nullopt;
 }

@@ -18,9 +18,9 @@ std::optional<Message> NothingToSave(const NetSheet &sheet);
 Message SavingError(const QString &passText, const QString &reason = QString());
 Message LoadingError();
 
-// Before a load replaces lists that hold unsaved changes: the question
-// whose Yes loads and whose No keeps the worksheet; nothing when there is
-// nothing to lose.
+// Before a load replaces lists that hold unsaved changes: the question,
+// answered Save (first), Discard (load) or Cancel (keep the worksheet);
+// nothing when there is nothing to lose.
 std::optional<Message> LoadQuestion(const NetSheet &sheet);
 
 // Before a save over the file in memory that changed on disk since it was
@@ -37,8 +37,8 @@ std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, cons
 
 // Reads the file into fresh tables and recalculates them; only when both
 // succeed do they replace the worksheet's lists, and NetFileName becomes
-// the name. On failure the message, and the sheet as it was. NetChanged is
-// not touched.
+// the name and NetChanged 0. On failure the message, and the sheet as it
+// was.
 std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText);
 
 } // namespace networth

@@ -285,7 +285,9 @@ std::optional<Cell> amountOf(const QString &buffer)
 
 } // namespace
 
-KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
+namespace {
+
+KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
 {
     KeyOutcome out;
     NetEdit &edit = Edit(sheet, side);
@@ -348,6 +350,17 @@ KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
     return out;
 }
 
+} // namespace
+
+KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
+{
+    KeyOutcome out = typeKey(sheet, side, key, grid);
+    // Whatever was typed is work that leaving must not lose unasked.
+    if (out.changed)
+        sheet.NetChanged = 1;
+    return out;
+}
+
 KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid)
 {
     KeyOutcome out;
@@ -356,6 +369,7 @@ KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid)
         return out;
     out.toEditCell = true;
     out.changed = true;
+    sheet.NetChanged = 1;
     grid.setText(edit.EditRow, edit.EditCol, QString());
     // Rows past the table's last one are only the grid's.
     if (edit.EditRow <= NetTables::LastRow)
@@ -401,13 +415,20 @@ bool InsertBlankLine(NetSheet &sheet, Side side, int n)
         table(n, kAmount) = Cell();
     else
         table(n, kAmount) = Cell(0.0);
+    sheet.NetChanged = 1;
     return true;
 }
 
 namespace {
-bool hasUnsavedLines(const NetSheet &sheet)
+// Anything in the lists, counted by a recalculation or only typed.
+bool holdsLines(const NetSheet &sheet)
 {
-    return sheet.NetChanged == 1 && (sheet.AssetCount != 0 || sheet.LiabilityCount != 0);
+    if (sheet.AssetCount != 0 || sheet.LiabilityCount != 0)
+        return true;
+    for (int i = kFirst; i <= NetTables::LastRow; ++i)
+        if (isUsed(sheet.NetAssets, i) || isUsed(sheet.NetLiabilities, i))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -415,14 +436,19 @@ LeaveStep Leaving(const NetSheet &sheet)
 {
     if (sheet.NetChanged != 1)
         return LeaveStep::ClearAndClose;
-    return hasUnsavedLines(sheet) ? LeaveStep::Ask : LeaveStep::CloseAsIs;
+    return holdsLines(sheet) ? LeaveStep::Ask : LeaveStep::CloseAsIs;
 }
 
 Message LeaveQuestion(const NetSheet &sheet)
 {
-    return {sheet.NetFileName
-                + QStringLiteral(" file in memory will be erased. Do you want to go back and save it to Disk?."),
+    return {InMemorySubject(sheet)
+                + QStringLiteral(" in memory will be erased. Do you want to go back and save it to Disk?."),
             QStringLiteral("Changed File in Memory")};
+}
+
+QString InMemorySubject(const NetSheet &sheet)
+{
+    return sheet.NetFileName.isEmpty() ? QStringLiteral("The statement") : sheet.NetFileName + QStringLiteral(" file");
 }
 
 void ClearOnLeaving(NetSheet &sheet)
@@ -430,6 +456,7 @@ void ClearOnLeaving(NetSheet &sheet)
     sheet.NetChanged = 0;
     sheet.NetFileName.clear();
     sheet.NetFileOnDisk = {};
+    sheet.NetFilePath.clear();
     sheet.NetTables::clear();
 }
 

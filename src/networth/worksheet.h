@@ -102,11 +102,14 @@ bool InsertBlankLine(NetSheet &sheet, Side side, int n);
 // Leaving the worksheet.
 enum class LeaveStep {
     CloseAsIs,        // nothing to lose: close without clearing anything
-    Ask,              // ask LeaveQuestion; Yes stays, No clears and closes
+    Ask,              // ask LeaveQuestion: Save, Discard (clear and close) or Cancel (stay)
     ClearAndClose,
 };
 LeaveStep Leaving(const NetSheet &sheet);
-// NetFileName followed by " file in memory will be erased. ...".
+// The sheet's name in the unsaved-changes questions: NetFileName and
+// " file", or "The statement" while it has no file name.
+QString InMemorySubject(const NetSheet &sheet);
+// InMemorySubject followed by " in memory will be erased. ...".
 Message LeaveQuestion(const NetSheet &sheet);
 // Step 2 of leaving: the changes forgotten, both lists emptied.
 void ClearOnLeaving(NetSheet &sheet);

@@ -2,10 +2,14 @@
 
 #include "core/appstate.h"
 #include "core/dates.h"
+#include "core/format.h"
+#include "portfolio/figures.h"
 #include "portfolio/sorting.h"
 #include "portfolio/tables.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace portfolio {
 
@@ -40,6 +44,53 @@ bool EntryValid(const Entry &e)
     if (c == QLatin1String("F"))
         return e.price.isZero() && e.shares.isZero() && e.cashDividend.isZero() && e.commission > zero;
     return false;
+}
+
+std::optional<int> FirstFaultyBox(const Entry &e)
+{
+    if (EntryValid(e))
+        return std::nullopt;
+    const QString &c = e.code;
+    if (c.size() != 1 || !IsCode(c.at(0)) || c != c.toUpper())
+        return 0;
+    const Currency zero;
+    const Currency values[] = {zero, e.price, e.shares, e.commission, e.cashDividend};
+    for (int b = PriceBox; b <= CashDividendBox; ++b) {
+        const bool used = CodeUsesBox(c, b);
+        // A purchase's or a sale's commission may be 0; every other figure
+        // the code uses must be above 0, and the others 0.
+        const bool anyValue = b == CommissionBox && (c == QLatin1String("B") || c == QLatin1String("S"));
+        if (anyValue)
+            continue;
+        if (used ? !(values[b] > zero) : !values[b].isZero())
+            return b;
+    }
+    return 0;
+}
+
+std::optional<Message> OversoldRefusal(const AppState &state, int fund, int except, const Entry &entry,
+                                       const QDate &date, bool correction)
+{
+    if (entry.code != QLatin1String("S") && entry.code != QLatin1String("U"))
+        return std::nullopt;
+    const Currency free = SharesFreeToSell(state, fund, date, except);
+    if (entry.shares <= free)
+        return std::nullopt;
+    // A correction that sells no more, and no earlier, than the record did
+    // makes nothing worse in a portfolio that was oversold already.
+    if (except > 0) {
+        const Currency before = -state.NumTable(field::Shares, except);
+        const std::optional<QDate> beforeDate = dates::CellDate(state.RecVars(recvar::Date, except));
+        if (before > Currency() && entry.shares <= before && beforeDate && date >= *beforeDate)
+            return std::nullopt;
+    }
+    return Message{(correction ? QStringLiteral("Record not Corrected. ") : QStringLiteral("Record not Saved. "))
+                       + state.FundNames(0, fund) + QStringLiteral(" holds ")
+                       + FormatPicture(std::max(free, Currency()), QStringLiteral("####,,##0.0000"))
+                       + QStringLiteral(" shares on ") + dates::ShowDate(date)
+                       + QStringLiteral(" that can be sold; this record takes ")
+                       + FormatPicture(entry.shares, QStringLiteral("####,,##0.0000")) + QLatin1Char('.'),
+                   QStringLiteral("Entry Error")};
 }
 
 Message EntryErrorMessage(bool correction)
@@ -181,6 +232,15 @@ std::optional<Message> DeleteRecord(AppState &state, int index)
     state.RecCount = qint16(n - 1);
     state.FileChanged = 1;
     return SortRecords(state);
+}
+
+Message DeleteQuestion(const AppState &state, int fund)
+{
+    if (RecordsOf(state, fund) == 0)
+        return {QStringLiteral("Are you sure you wish to delete the fund ") + state.FundNames(0, fund)
+                    + QStringLiteral("? It holds no records."),
+                QStringLiteral("Help")};
+    return {QStringLiteral("Are you sure you wish to delete the current record."), QStringLiteral("Help")};
 }
 
 void DeleteFund(AppState &state, int fund)

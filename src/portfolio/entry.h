@@ -38,6 +38,16 @@ struct Entry {
 // S; no commission for D and U; only a cash dividend for C; only a
 // commission for F).
 bool EntryValid(const Entry &entry);
+// The first box, in the form's order, at fault for the code's rule: 0 the
+// code box, 1 to 4 a figure box (Box); nothing when the entry is valid.
+std::optional<int> FirstFaultyBox(const Entry &entry);
+
+// A sale (S) or unit fee (U) of more shares than the fund can give on the
+// entry's date, leaving out record `except` (the one corrected; 0 for a new
+// record): the refusal, which says how many it holds; nothing otherwise.
+std::optional<Message> OversoldRefusal(const AppState &state, int fund, int except, const Entry &entry,
+                                       const QDate &date, bool correction);
+
 // "Record not Corrected." or "Record not Saved." and the lines after it.
 Message EntryErrorMessage(bool correction);
 
@@ -77,6 +87,10 @@ std::optional<Message> DeleteRecord(AppState &state, int index);
 // in name order with their records following them, and marks the portfolio
 // changed.
 void DeleteFund(AppState &state, int fund);
+
+// The question before Delete Record: about the current record, or, for a
+// fund without records, about the fund by its name.
+Message DeleteQuestion(const AppState &state, int fund);
 
 // A fund name that the portfolio file cannot hold (a double quotation mark,
 // more than MaxTextLength characters): the message, or nothing.

@@ -1,7 +1,12 @@
 #include "portfolio/figures.h"
 
 #include "core/appstate.h"
+#include "core/dates.h"
 #include "portfolio/tables.h"
+
+#include <QList>
+
+#include <algorithm>
 
 namespace portfolio {
 
@@ -25,6 +30,57 @@ Figures FiguresOf(const AppState &state, int fund)
             f.cost += state.NumTable(field::BookValue, i);
     }
     return f;
+}
+
+namespace {
+
+// The dates of the fund's records that can be read, from `from` on (all when
+// `from` is null), each once.
+QList<QDate> recordDates(const AppState &state, int fund, const QDate &from)
+{
+    const Currency wanted = Currency::fromInt(fund);
+    QList<QDate> out;
+    for (int i = 1; i <= state.RecCount; ++i) {
+        if (state.NumTable(field::Fund, i) != wanted)
+            continue;
+        const std::optional<QDate> d = dates::CellDate(state.RecVars(recvar::Date, i));
+        if (d && (from.isNull() || *d >= from) && !out.contains(*d))
+            out.append(*d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+Currency SharesHeld(const AppState &state, int fund, const QDate &date, int except)
+{
+    const Currency wanted = Currency::fromInt(fund);
+    Currency held;
+    for (int i = 1; i <= state.RecCount; ++i) {
+        if (i == except || state.NumTable(field::Fund, i) != wanted)
+            continue;
+        const std::optional<QDate> d = dates::CellDate(state.RecVars(recvar::Date, i));
+        if (!d || *d <= date)
+            held += state.NumTable(field::Shares, i);
+    }
+    return held;
+}
+
+Currency SharesFreeToSell(const AppState &state, int fund, const QDate &date, int except)
+{
+    Currency least = SharesHeld(state, fund, date, except);
+    for (const QDate &d : recordDates(state, fund, date))
+        least = std::min(least, SharesHeld(state, fund, d, except));
+    return least;
+}
+
+std::optional<QDate> FirstOversoldDate(const AppState &state, int fund)
+{
+    for (const QDate &d : recordDates(state, fund, QDate()))
+        if (SharesHeld(state, fund, d) < Currency())
+            return d;
+    return std::nullopt;
 }
 
 Currency AverageCost(Currency bookValue, Currency shareBalance)

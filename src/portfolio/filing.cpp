@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "format/filechoice.h"
 #include "format/portfoliofile.h"
+#include "portfolio/menutexts.h"
 #include "portfolio/tables.h"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ std::optional<Message> LoadOverChangesQuestion(const AppState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;
-    return Message{state.CurFileName
-                       + QStringLiteral(" file in memory will be erased. Do you want to Load a File from Disk anyway?"),
+    return Message{InMemorySubject(state.CurFileName, QStringLiteral("The portfolio"))
+                       + QStringLiteral(" in memory will be erased. Do you want to Save Current File to Disk first?"),
                    QStringLiteral("Changed File in Memory")};
 }
 
@@ -79,6 +80,9 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
     ClearFundTotals(state);
     state.CurFileName = passText;
     state.CurFileOnDisk = onDisk;
+    state.CurFilePath = path;
+    // What is in memory now is what the file holds: nothing is unsaved.
+    state.FileChanged = 0;
     result.loaded = true;
     result.message = CheckLoadedDates(state);
     return result;
@@ -105,6 +109,7 @@ std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, 
         return SaveFailedMessage(passText, reason);
     state.CurFileOnDisk.take(path);
     state.CurFileName = passText;
+    state.CurFilePath = path;
     state.FileChanged = 0;
     return std::nullopt;
 }

@@ -18,8 +18,8 @@ Message SaveFailedMessage(const QString &passText, const QString &reason = QStri
 Message NoRecordsToSaveMessage();
 
 // The question asked before a load replaces a portfolio with unsaved
-// changes (Yes loads, No keeps what is in memory); nothing when there is
-// nothing unsaved to lose.
+// changes, answered Save (first), Discard (load) or Cancel (keep what is in
+// memory); nothing when there is nothing unsaved to lose.
 std::optional<Message> LoadOverChangesQuestion(const AppState &state);
 
 // The warning for a loaded file with a record whose date cannot be read in
@@ -34,9 +34,10 @@ struct LoadResult {
 
 // Loads the file that the file dialog chose (ChosenDir and PassText). The
 // whole file is read into fresh tables first; only then does it replace the
-// portfolio: the counters and tables, CurFileName = PassText, FundTotals
-// recreated empty. A file that cannot be read leaves memory exactly as it
-// was and returns LoadFailedMessage(). FileChanged is not touched.
+// portfolio: the counters and tables, CurFileName = PassText (CurFilePath
+// the whole path), FundTotals recreated empty and FileChanged 0, since
+// nothing in memory is unsaved then. A file that cannot be read leaves
+// memory exactly as it was and returns LoadFailedMessage().
 LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QString &passText);
 
 // Before a save over the file in memory that changed on disk since it was

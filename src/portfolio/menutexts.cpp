@@ -35,12 +35,17 @@ std::optional<Message> NoRecordsInMemory(const AppState &state)
     return Message{QStringLiteral("No Records in Memory"), QStringLiteral("Help")};
 }
 
+QString InMemorySubject(const QString &fileName, const QString &without)
+{
+    return fileName.isEmpty() ? without : fileName + QStringLiteral(" file");
+}
+
 std::optional<Message> LeavingQuestion(const AppState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;
-    return Message{state.CurFileName
-                       + QStringLiteral(" file in memory will be erased. Do you want to go back and Save Current File to Disk?."),
+    return Message{InMemorySubject(state.CurFileName, QStringLiteral("The portfolio"))
+                       + QStringLiteral(" in memory will be erased. Do you want to go back and Save Current File to Disk?."),
                    QStringLiteral("Changed File in Memory")};
 }
 

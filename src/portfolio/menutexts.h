@@ -23,8 +23,13 @@ Message FundMenuHelp();
 // tables (record 1's code cell is empty); nothing once one was.
 std::optional<Message> NoRecordsInMemory(const AppState &state);
 
-// The question asked on leaving with unsaved records (Yes stays in the
-// menu); nothing when there is nothing to lose.
+// What an unsaved-changes question calls the work in memory: the file's
+// name and " file", or `without` ("The portfolio") when it has no name yet.
+QString InMemorySubject(const QString &fileName, const QString &without);
+
+// The question asked on leaving with unsaved records, answered Save,
+// Discard or Cancel (stay in the menu); nothing when there is nothing to
+// lose.
 std::optional<Message> LeavingQuestion(const AppState &state);
 
 } // namespace portfolio

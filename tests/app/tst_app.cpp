@@ -6,7 +6,9 @@
 #include "app/menumain.h"
 #include "app/shell.h"
 #include "gui/calc/savingsform.h"
+#include "gui/networth/dispnet.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/kit/datafolders.h"
 #include "core/appstate.h"
 #include "core/bounded.h"
 #include "support/scripteddialogs.h"
@@ -189,6 +191,93 @@ private slots:
         QVERIFY(!Shell::copySamplesTo(documents).contains(QStringLiteral("Dtasampl.PQS")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("mine"));
+    }
+
+    // A file named on the command line: the investment manager or the net
+    // worth statement opens with it loaded, as its load button would.
+    void startsWithAFile_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("portfolio") << "Dtasampl.PQS" << "Dtasampl.PQS";
+        QTest::newRow("portfolio named in small letters") << "Dtasampl.PQS" << "dtasampl.pqs";
+        QTest::newRow("net worth") << "NetSampl.PQW" << "NetSampl.PQW";
+    }
+
+    void startsWithAFile()
+    {
+        QFETCH(QString, sample);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(datafolders::SamplesFolder() + u'/' + sample, dir.filePath(name)));
+        shell->start();
+        // A relative name is read in the working folder, as a shell hands it.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const bool opened = shell->openFile(name);
+        QDir::setCurrent(before);
+        QVERIFY(opened);
+        flushDeletes();
+        QVERIFY(dialogs->shown.isEmpty());
+        if (name.endsWith(QLatin1String("PQW"))) {
+            auto *sheet = visibleWindow<DispNet>();
+            QVERIFY(sheet);
+            QVERIFY(shell->menu() && !shell->menu()->isVisible());
+            QCOMPARE(state->Worksheet.NetFileName, name);
+            const Grid *assets = sheet->grid(networth::Side::Assets);
+            QCOMPARE(assets->text(1, 0), QStringLiteral("Chequing account"));
+            QCOMPARE(assets->text(11, 0), QStringLiteral("Sub Total"));
+            QCOMPARE(sheet->grid(networth::Side::Liabilities)->text(5, 0), QStringLiteral("Sub Total"));
+            QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("Net"))->text().trimmed(),
+                     QStringLiteral("282,229.75"));
+        } else {
+            auto *manager = visibleWindow<FundMenu>();
+            QVERIFY(manager);
+            // The menu was unloaded, as the Investment Manager button does.
+            QVERIFY(!shell->menu());
+            QCOMPARE(state->RecCount, qint16(42));
+            QCOMPARE(state->ItemCount, qint16(5));
+            QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(),
+                     u' ' + name + QStringLiteral("    Funds = 5    Records = 42 "));
+        }
+    }
+
+    void aFileThatCannotBeReadLeavesTheMenu_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");   // none: the file is missing
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        const QString portfolio = QStringLiteral("File not found or wrong format. Check Filename and/or Directory");
+        QTest::newRow("missing portfolio") << "Gone.PQS" << QByteArray() << portfolio << "Load File";
+        QTest::newRow("broken portfolio") << "Broken.PQS" << QByteArray("not a portfolio\r\n") << portfolio
+                                          << "Load File";
+        QTest::newRow("broken net worth") << "Broken.PQW" << QByteArray("7,x\r\n") << portfolio + u'.'
+                                          << "Loading Error";
+    }
+
+    void aFileThatCannotBeReadLeavesTheMenu()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        if (!content.isEmpty()) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        shell->start();
+        QVERIFY(!shell->openFile(dir.filePath(name)));
+        flushDeletes();
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->last().text, text);
+        QCOMPARE(dialogs->last().title, title);
+        QVERIFY(shell->menu() && shell->menu()->isVisible());
+        QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<DispNet>());
+        QCOMPARE(state->RecCount, qint16(0));
+        QVERIFY(state->Worksheet.NetFileName.isEmpty());
     }
 
     void savingsButtonsSetTheMode_data()

@@ -68,8 +68,9 @@ private slots:
         QCOMPARE(loaded.AssetTotal, sheet.AssetTotal);
         QCOMPARE(loaded.NetWorth, sheet.NetWorth);
         QCOMPARE(loaded.NetFileName, QStringLiteral("HOME.PQW"));
-        // Loading leaves the changed flag alone.
-        QCOMPARE(loaded.NetChanged, 1);
+        // What was loaded is unsaved nowhere.
+        QCOMPARE(loaded.NetChanged, 0);
+        QCOMPARE(loaded.NetFilePath, folder() + QStringLiteral("HOME.PQW"));
     }
 
     void aSheetSavedAsTypedLoadsTidied()
@@ -188,8 +189,11 @@ private slots:
         const std::optional<Message> question = networth::LoadQuestion(sheet);
         QVERIFY(question);
         QCOMPARE(question->text,
-                 QStringLiteral("HOME.PQW file in memory will be erased. Do you want to load a file from Disk?."));
+                 QStringLiteral("HOME.PQW file in memory will be erased. Do you want to save it to Disk first?"));
         QCOMPARE(question->title, QStringLiteral("Changed File in Memory"));
+        sheet.NetFileName.clear();
+        QCOMPARE(networth::LoadQuestion(sheet)->text,
+                 QStringLiteral("The statement in memory will be erased. Do you want to save it to Disk first?"));
         sheet.NetChanged = 0;
         QCOMPARE(networth::LoadQuestion(sheet), std::nullopt);
     }

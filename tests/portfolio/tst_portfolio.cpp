@@ -363,9 +363,10 @@ private slots:
         state.FileChanged = 0;
         QVERIFY(!LeavingQuestion(state));
         state.FileChanged = 1;
+        // Without a file name the question names the portfolio.
         QCOMPARE(LeavingQuestion(state)->text,
-                 QStringLiteral(" file in memory will be erased. Do you want to go back and Save Current File to "
-                                "Disk?."));
+                 QStringLiteral("The portfolio in memory will be erased. Do you want to go back and Save Current "
+                                "File to Disk?."));
         QCOMPARE(LeavingQuestion(state)->title, QStringLiteral("Changed File in Memory"));
         state.RecCount = 0;
         QVERIFY(!LeavingQuestion(state));
@@ -412,7 +413,7 @@ private slots:
             QCOMPARE(state.FundTotals(2, 1), money("20"));
         }
 
-        // A whole file replaces it, forgets the prices, keeps FileChanged;
+        // A whole file replaces it, forgets the prices, leaves nothing unsaved;
         // a name in capitals finds the file in lower case.
         QFile::rename(folder + "GOOD.PQS", folder + "good.pqs");
         const LoadResult good = LoadPortfolio(state, folder, QStringLiteral("GOOD.PQS"));
@@ -421,7 +422,7 @@ private slots:
         QCOMPARE(state.RecCount, qint16(2));
         QCOMPARE(state.FundNames(0, 1), QStringLiteral("Acme Fund"));
         QCOMPARE(state.CurFileName, QStringLiteral("GOOD.PQS"));
-        QCOMPARE(state.FileChanged, 1);
+        QCOMPARE(state.FileChanged, 0);
         QCOMPARE(state.FundTotals(2, 1), Currency());
 
         // A first date that does not read in the computer's order warns; the

@@ -32,6 +32,11 @@ Dialogs::Answer ScriptedDialogs::askOkCancel(QWidget *, const QString &text, con
     return next(QStringLiteral("okcancel"), text, title, Answer::Cancel);
 }
 
+Dialogs::Answer ScriptedDialogs::askSaveDiscardCancel(QWidget *, const QString &text, const QString &title)
+{
+    return next(QStringLiteral("savediscard"), text, title, Answer::Cancel);
+}
+
 void ScriptedDialogs::runModal(QDialog &dialog)
 {
     if (modalScripts.isEmpty()) {

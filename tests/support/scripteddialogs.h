@@ -19,7 +19,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;   // "message", "yesno" or "okcancel"
+        QString kind;   // "message", "yesno", "okcancel" or "savediscard"
         QString text;
         QString title;
     };
@@ -80,6 +80,8 @@ public:
     void message(QWidget *parent, const QString &text, const QString &title) override;
     Answer askYesNo(QWidget *parent, const QString &text, const QString &title) override;
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
+    // Unscripted, it answers Cancel, as Escape does.
+    Answer askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title) override;
     void beep() override { ++beeps; }
     void runModal(QDialog &dialog) override;
     bool openHelpFile(const QString &path, const QString &anchor) override;

@@ -24,13 +24,17 @@ Dialogs::Answer ask(QWidget *parent, const QString &text, const QString &title,
                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton fallback)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
-    box.setDefaultButton(buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(buttons & QMessageBox::Save  ? QMessageBox::Save
+                         : buttons & QMessageBox::Yes ? QMessageBox::Yes
+                                                      : QMessageBox::Ok);
     box.setEscapeButton(fallback);
     FitTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Dialogs::Answer::Yes;
     case QMessageBox::No: return Dialogs::Answer::No;
     case QMessageBox::Ok: return Dialogs::Answer::Ok;
+    case QMessageBox::Save: return Dialogs::Answer::Save;
+    case QMessageBox::Discard: return Dialogs::Answer::Discard;
     default: return Dialogs::Answer::Cancel;
     }
 }
@@ -72,6 +76,12 @@ Dialogs::Answer DesktopDialogs::askYesNo(QWidget *parent, const QString &text, c
 Dialogs::Answer DesktopDialogs::askOkCancel(QWidget *parent, const QString &text, const QString &title)
 {
     return ask(parent, text, title, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
+Dialogs::Answer DesktopDialogs::askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title)
+{
+    return ask(parent, text, title, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+               QMessageBox::Cancel);
 }
 
 void DesktopDialogs::beep()

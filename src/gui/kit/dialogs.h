@@ -22,7 +22,7 @@ class QWidget;
 // real widgets; the tests answer from a script.
 class Dialogs {
 public:
-    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Answer { Ok, Cancel, Yes, No, Save, Discard };
 
     virtual ~Dialogs() = default;
 
@@ -32,6 +32,9 @@ public:
     virtual Answer askYesNo(QWidget *parent, const QString &text, const QString &title) = 0;
     // A message box with OK and Cancel buttons.
     virtual Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) = 0;
+    // The unsaved-changes question: Save, Discard or Cancel. Escape and the
+    // window's close answer Cancel, which keeps the work.
+    virtual Answer askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title) = 0;
     virtual void beep() = 0;
     // Shows one of the program's own dialogs modally until it closes.
     virtual void runModal(QDialog &dialog) = 0;
@@ -69,6 +72,7 @@ public:
     void message(QWidget *parent, const QString &text, const QString &title) override;
     Answer askYesNo(QWidget *parent, const QString &text, const QString &title) override;
     Answer askOkCancel(QWidget *parent, const QString &text, const QString &title) override;
+    Answer askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title) override;
     void beep() override;
     void runModal(QDialog &dialog) override;
     bool openHelpFile(const QString &path, const QString &anchor) override;

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,7 +280,26 @@ void FileOpen::ok()
     // picked is then handed back by its own name, so that it is the one opened.
     if (opened && isSelected && hasCaseTwin(selected->text()))
         m_state.PassText = selected->text();
+    if (!mayReplace(m_state.PassText)) {
+        m_state.ChosenDir.clear();
+        m_state.PassText.clear();
+        m_name->setFocus(Qt::OtherFocusReason);
+        m_name->selectAll();
+        return;
+    }
     done(QDialog::Accepted);
+}
+
+bool FileOpen::mayReplace(const QString &passText)
+{
+    if (m_state.FileDlgTitle != QLatin1String("Save File"))
+        return true;
+    const QFileInfo target(filechoice::ResolvePath(m_state.ChosenDir, passText));
+    if (!target.exists())
+        return true;
+    if (!m_currentPath.isEmpty() && target.canonicalFilePath() == QFileInfo(m_currentPath).canonicalFilePath())
+        return true;
+    return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(passText), windowTitle()) == Dialogs::Answer::Yes;
 }
 
 void FileOpen::cancel()
@@ -288,9 +308,11 @@ void FileOpen::cancel()
     done(QDialog::Rejected);
 }
 
-void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent)
+void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent,
+                   const QString &fileInMemoryPath)
 {
     FileOpen dialog(state, dialogs, parent);
     dialog.setCurrentFileName(fileInMemory);
+    dialog.setCurrentFilePath(fileInMemoryPath);
     dialogs.runModal(dialog);
 }

@@ -22,6 +22,9 @@ public:
 
     // The name of the file the caller holds in memory, shown in CurFilNam.
     void setCurrentFileName(const QString &name);
+    // The whole path of the file in memory: saving over it asks nothing,
+    // saving over any other existing file asks first.
+    void setCurrentFilePath(const QString &path) { m_currentPath = path; }
 
     // The directory the lists show, and its pattern.
     QString directory() const { return m_directory; }
@@ -45,6 +48,9 @@ private:
     void ok();
     void cancel();
     void fail(const QString &error);
+    // Before a save over an existing file that is not the file in memory:
+    // true when the user agrees to replace it.
+    bool mayReplace(const QString &passText);
 
     AppState &m_state;
     Dialogs &m_dialogs;
@@ -58,8 +64,11 @@ private:
     QComboBox *m_drives;
     QListWidget *m_dirs;
     bool m_filling = false;
+    QString m_currentPath;
 };
 
 // Shows the file dialog modally through the Dialogs seam, with the name of
-// the file in memory; the answer is in AppState afterwards.
-void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent);
+// the file in memory (and its whole path, when known); the answer is in
+// AppState afterwards.
+void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent,
+                   const QString &fileInMemoryPath = QString());

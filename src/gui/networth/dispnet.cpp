@@ -275,7 +275,7 @@ void DispNet::save()
     } else {
         state.AppMode = filechoice::NetWorthKind;
         state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this);
+        RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
         const auto question = networth::ChangedOnDiskQuestion(sheet(), state.ChosenDir, state.PassText);
         if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
             && (!question
@@ -296,31 +296,36 @@ void DispNet::save()
 void DispNet::load()
 {
     AppState &state = m_context.state;
-    if (const std::optional<Message> question = networth::LoadQuestion(sheet())) {
-        if (m_context.dialogs.askYesNo(this, question->text, question->title) != Dialogs::Answer::Yes)
-            return;
-    }
+    if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
+        return;
     state.AppMode = filechoice::NetWorthKind;
     state.FileDlgTitle = QStringLiteral("Load File");
-    RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this);
+    RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
     bool loaded = false;
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        std::optional<Message> failure;
-        {
-            WaitCursor wait;
-            failure = networth::LoadSheet(sheet(), state.ChosenDir, state.PassText);
-        }
-        if (failure)
-            m_context.dialogs.message(this, *failure);
-        loaded = !failure;
-    }
+    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty())
+        loaded = loadNamed(state.ChosenDir, state.PassText);
     state.AppMode = 0;
-    // A loaded sheet is recalculated already; otherwise the one in memory is.
-    if (loaded)
-        ShowSheet();
-    else
+    // A loaded sheet is shown already; otherwise the one in memory is
+    // recalculated.
+    if (!loaded)
         recalc();
     backToFront();
+}
+
+bool DispNet::loadNamed(const QString &chosenDir, const QString &passText)
+{
+    std::optional<Message> failure;
+    {
+        WaitCursor wait;
+        failure = networth::LoadSheet(sheet(), chosenDir, passText);
+    }
+    if (failure) {
+        m_context.dialogs.message(this, *failure);
+        return false;
+    }
+    // A loaded sheet is recalculated already.
+    ShowSheet();
+    return true;
 }
 
 void DispNet::print()
@@ -333,13 +338,11 @@ void DispNet::print()
 void DispNet::leave()
 {
     switch (networth::Leaving(sheet())) {
-    case networth::LeaveStep::Ask: {
-        const Message question = networth::LeaveQuestion(sheet());
-        if (m_context.dialogs.askYesNo(this, question.text, question.title) == Dialogs::Answer::Yes)
+    case networth::LeaveStep::Ask:
+        if (!keepOrSaveChanges(networth::LeaveQuestion(sheet())))
             return;
         networth::ClearOnLeaving(sheet());
         break;
-    }
     case networth::LeaveStep::ClearAndClose:
         networth::ClearOnLeaving(sheet());
         break;
@@ -349,6 +352,26 @@ void DispNet::leave()
     m_context.state.AppMode = 0;
     unload();
     m_context.navigator.showMenu();
+}
+
+bool DispNet::keepOrSaveChanges(const std::optional<Message> &question)
+{
+    if (!question)
+        return true;
+    switch (m_context.dialogs.askSaveDiscardCancel(this, question->text, question->title)) {
+    case Dialogs::Answer::Discard:
+        return true;
+    case Dialogs::Answer::Save:
+        // Lines typed but never calculated are counted first, so that the
+        // save has them to write.
+        if (networth::NothingToSave(sheet()) && !recalc())
+            return false;
+        save();
+        // Only a save that went through lets the work go.
+        return sheet().NetChanged == 0;
+    default:
+        return false;
+    }
 }
 
 void DispNet::backToFront()

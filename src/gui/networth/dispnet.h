@@ -4,6 +4,8 @@
 #include "gui/kit/navigator.h"
 #include "networth/worksheet.h"
 
+#include <optional>
+
 class Grid;
 class QKeyEvent;
 class QLabel;
@@ -22,6 +24,11 @@ public:
     explicit DispNet(const FormContext &context);
 
     Grid *grid(networth::Side side) const { return side == networth::Side::Assets ? m_assets : m_liabilities; }
+
+    // Loads the net worth file named as the file dialog hands it back (its
+    // folder ending in "/" and its name) and shows it; on failure the
+    // message over the form and the sheet as it was. True when it loaded.
+    bool loadNamed(const QString &chosenDir, const QString &passText);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,6 +57,10 @@ private:
     void load();
     void print();
     void leave();
+    // Asks the unsaved-changes question, if there is one: true when the
+    // work may go (Discard, or Save and the save went through), false to
+    // keep it (Cancel, Escape, or a save that did not happen).
+    bool keepOrSaveChanges(const std::optional<Message> &question);
     void backToFront();
 
     FormContext m_context;

@@ -86,27 +86,32 @@ void FundMenu::UpdateInfoBox()
 void FundMenu::loadFile()
 {
     AppState &state = m_context.state;
-    if (const auto question = portfolio::LoadOverChangesQuestion(state)) {
-        if (m_context.dialogs.askYesNo(this, question->text, question->title) != Dialogs::Answer::Yes)
-            return;
-    }
+    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state)))
+        return;
     state.FileDlgTitle = QStringLiteral("Load File");
     state.AppMode = filechoice::PortfolioKind;
-    RunFileDialog(m_context.dialogs, state, state.CurFileName, this);
+    RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
     if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        portfolio::LoadResult result;
-        {
-            WaitCursor wait;
-            result = portfolio::LoadPortfolio(state, state.ChosenDir, state.PassText);
-        }
-        if (result.message)
-            m_context.dialogs.message(this, *result.message);
+        loadNamed(state.ChosenDir, state.PassText);
     } else {
         portfolio::ClearFundTotals(state);
+        UpdateInfoBox();
     }
-    UpdateInfoBox();
     state.AppMode = 0;
     show();
+}
+
+bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
+{
+    portfolio::LoadResult result;
+    {
+        WaitCursor wait;
+        result = portfolio::LoadPortfolio(m_context.state, chosenDir, passText);
+    }
+    UpdateInfoBox();
+    if (result.message)
+        m_context.dialogs.message(this, *result.message);
+    return result.loaded;
 }
 
 void FundMenu::saveFile()
@@ -117,7 +122,7 @@ void FundMenu::saveFile()
     } else {
         state.AppMode = filechoice::PortfolioKind;
         state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, state.CurFileName, this);
+        RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
         const auto question = portfolio::ChangedOnDiskQuestion(state, state.ChosenDir, state.PassText);
         if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
             && (!question
@@ -184,13 +189,27 @@ void FundMenu::computeCurrentValue()
         ComputeCurrentValue(m_context, this);
 }
 
+bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
+{
+    if (!question)
+        return true;
+    switch (m_context.dialogs.askSaveDiscardCancel(this, question->text, question->title)) {
+    case Dialogs::Answer::Discard:
+        return true;
+    case Dialogs::Answer::Save:
+        saveFile();
+        // Only a save that went through lets the work go.
+        return m_context.state.FileChanged == 0;
+    default:
+        return false;
+    }
+}
+
 void FundMenu::leave()
 {
     AppState &state = m_context.state;
-    if (const auto question = portfolio::LeavingQuestion(state)) {
-        if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)
-            return;
-    }
+    if (!keepOrSaveChanges(portfolio::LeavingQuestion(state)))
+        return;
     portfolio::ReleaseTables(state);
     unload();
     m_context.navigator.showMenu();

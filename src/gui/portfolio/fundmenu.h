@@ -2,6 +2,9 @@
 
 #include "gui/kit/formbase.h"
 #include "gui/kit/navigator.h"
+#include "core/message.h"
+
+#include <optional>
 
 class QLabel;
 
@@ -15,6 +18,10 @@ public:
 
     // Shows the counts and the file name in the information label.
     void UpdateInfoBox();
+    // Loads the portfolio file named as the file dialog hands it back (its
+    // folder ending in "/" and its name), shows the counts and any message
+    // of the load over the form; true when it loaded.
+    bool loadNamed(const QString &chosenDir, const QString &passText);
 
 private:
     void loadFile();
@@ -24,6 +31,10 @@ private:
     void display();
     void computeCurrentValue();
     void leave();
+    // Asks the unsaved-changes question, if there is one: true when the
+    // work may go (Discard, or Save and the save went through), false to
+    // keep it (Cancel, Escape, or a save that did not happen).
+    bool keepOrSaveChanges(const std::optional<Message> &question);
     // The test of Display Data and Compute Current Value: false, after the
     // message, while no record was entered or loaded.
     bool recordsInMemory();

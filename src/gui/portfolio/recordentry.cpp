@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTimer>
 
 using namespace portfolio;
@@ -159,6 +160,15 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
     onClick(m_addRec, [this] { addRecord(); });
     onClick(m_delRec, [this] { deleteRecord(); });
     onClick(m_correctRec, [this] { correctRecord(); });
+    // Cancel abandons the entry: it reads no box first, and takes no focus,
+    // so that leaving the date box does not check a date about to be dropped.
+    m_cancel = addButton(QStringLiteral("CancelRec"), QStringLiteral("&Cancel"), 90, 5985, 1455, 320, look::Cyan);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &RecordEntry::cancelEntry);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &RecordEntry::cancelEntry);
 
     // Tab and Enter move through the boxes in their order.
     setTabOrder(m_funds, m_trans);
@@ -407,16 +417,30 @@ void RecordEntry::StartOrSaveEntry()
     }
     if (state.AppMode == 1 && !m_entryMode)
         m_trans->setText(m_trans->text().left(1));
-    if (m_entryMode && EntryValid(currentEntry())) {
+    if (m_entryMode) {
+        // An entry that cannot be stored stays open, with the focus on the
+        // box at fault: what was typed is not lost.
+        if (!ValidateEntry())
+            return;
         // Figures that fit the code but a date that does not read: the entry
         // stays open for the date to be corrected.
-        if (!dates::ReadDate(m_date->text())) {
+        const std::optional<QDate> date = dates::ReadDate(m_date->text());
+        if (!date) {
             if (!m_dateWarned)
                 m_context.dialogs.message(this, InvalidDateMessage());
             m_dateWarned = false;
             m_date->setFocus(Qt::OtherFocusReason);
             return;
         }
+        const bool correction = state.AppMode == 1;
+        if (const std::optional<Message> oversold = OversoldRefusal(
+                state, state.SelFund, correction ? state.CurRec : 0, currentEntry(), *date, correction)) {
+            m_context.dialogs.message(this, *oversold);
+            focusBox(numberEdit(SharesBox));
+            return;
+        }
+        if (!SaveRecord())
+            return;
     }
     UnlockInputs();
     QWidget *others[] = {m_createFund, m_delRec, m_correctRec, m_exit, m_prev, m_next};
@@ -427,6 +451,7 @@ void RecordEntry::StartOrSaveEntry()
         m_addRec->setText(QStringLiteral("&Save Record"));
         for (QWidget *w : others)
             w->hide();
+        m_cancel->show();
         if (state.AppMode == 0)
             m_trans->setFocus(Qt::OtherFocusReason);
         else
@@ -436,10 +461,52 @@ void RecordEntry::StartOrSaveEntry()
         m_addRec->setText(QStringLiteral("&Add Record"));
         for (QWidget *w : others)
             w->show();
-        SaveRecord();
+        m_cancel->hide();
+        LockInputs();
+        state.AppMode = 0;
     }
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->show();
+}
+
+void RecordEntry::focusBox(QLineEdit *box)
+{
+    if (!box->isVisible() || !box->isEnabled())
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void RecordEntry::cancelEntry()
+{
+    if (!m_entryMode)
+        return;
+    AppState &state = m_context.state;
+    // The boxes are locked first: leaving them now checks and stores nothing
+    // that matters, since the record on screen comes back below.
+    m_cancelling = true;
+    LockInputs();
+    m_cancelling = false;
+    m_entryMode = false;
+    m_addRec->setText(QStringLiteral("&Add Record"));
+    for (QWidget *w : {static_cast<QWidget *>(m_createFund), static_cast<QWidget *>(m_delRec),
+                       static_cast<QWidget *>(m_correctRec), static_cast<QWidget *>(m_exit),
+                       static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_next)})
+        w->show();
+    m_cancel->hide();
+    m_legend->hide();
+    state.EntryChanged = 0;
+    state.InputVals.redim(0, 5);
+    ClearRecord();
+    for (int b = PriceBox; b <= CashDividendBox; ++b)
+        m_boxes[b]->control()->show();
+    // The record that was on screen before the entry comes back as stored.
+    ShowNextRecord();
+    ShowPosition();
+    if (m_trans->text().isEmpty())
+        state.CurRec = 0;
+    state.AppMode = 0;
+    m_addRec->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordEntry::UnlockInputs()
@@ -484,29 +551,22 @@ bool RecordEntry::ValidateEntry()
 {
     AppState &state = m_context.state;
     EntryRejected = 0;
-    if (EntryValid(currentEntry()))
+    const std::optional<int> fault = FirstFaultyBox(currentEntry());
+    if (!fault)
         return true;
     m_context.dialogs.message(this, EntryErrorMessage(state.AppMode != 0));
-    if (state.AppMode == 0)
-        ClearRecord();
-    ShowNextRecord();
-    ShowPosition();
     EntryRejected = 1;
-    state.AppMode = 0;
-    LockInputs();
+    focusBox(*fault == 0 ? m_trans : numberEdit(*fault));
     return false;
 }
 
-void RecordEntry::SaveRecord()
+bool RecordEntry::SaveRecord()
 {
     AppState &state = m_context.state;
-    if (!ValidateEntry())
-        return;
     if (state.RecCount >= MaxRecords) {
         m_context.dialogs.message(this, RecordsLimitMessage());
         state.AppMode = 0;
-        LockInputs();
-        return;
+        return true;
     }
     const bool correction = state.AppMode == 1;
     const int index = correction ? state.CurRec : state.RecCount + 1;
@@ -518,10 +578,12 @@ void RecordEntry::SaveRecord()
     try {
         StoreRecord(state, index, state.SelFund, entry, date);
     } catch (const CurrencyOverflow &) {
+        // Nothing was stored; the entry stays open for a smaller figure.
         m_context.dialogs.message(this, Messages::wrongEntryMessage());
-        state.AppMode = 0;
-        LockInputs();
-        return;
+        focusBox(numberEdit(entry.code == QLatin1String("C")   ? CashDividendBox
+                            : entry.code == QLatin1String("F") ? CommissionBox
+                                                               : PriceBox));
+        return false;
     }
     if (!correction)
         state.RecCount = qint16(index);
@@ -533,8 +595,8 @@ void RecordEntry::SaveRecord()
     if (m_menu)
         m_menu->UpdateInfoBox();
     FlashDone();
-    LockInputs();
     state.AppMode = 0;
+    return true;
 }
 
 void RecordEntry::deleteRecord()
@@ -545,9 +607,8 @@ void RecordEntry::deleteRecord()
                                   QStringLiteral("Delete Record"));
         return;
     }
-    if (m_context.dialogs.askOkCancel(this, QStringLiteral("Are you sure you wish to delete the current record."),
-                                      QStringLiteral("Help"))
-        != Dialogs::Answer::Ok)
+    const Message question = DeleteQuestion(state, state.SelFund);
+    if (m_context.dialogs.askOkCancel(this, question.text, question.title) != Dialogs::Answer::Ok)
         return;
     if (RecordsOf(state, state.SelFund) == 0) {
         DeleteFund(state, state.SelFund);
@@ -665,7 +726,7 @@ bool RecordEntry::dateKey(QKeyEvent *event)
 
 bool RecordEntry::checkDate()
 {
-    if (m_checkingDate || m_trans->text().isEmpty() || !m_date->isEnabled())
+    if (m_checkingDate || m_cancelling || m_trans->text().isEmpty() || !m_date->isEnabled())
         return true;
     if (dates::ReadDate(m_date->text()))
         return true;

@@ -48,14 +48,21 @@ private:
     void addRecord();
     void correctRecord();
     void StartOrSaveEntry();
+    // Escape or Cancel in entry mode: the entry is dropped, the record on
+    // screen before it comes back and nothing is stored.
+    void cancelEntry();
     void UnlockInputs();
     void LockInputs();
     void ShowAllNumberBoxes();
     void hideUnusedBoxes(const QString &code);
     // The code and the four figures as the boxes hold them.
     portfolio::Entry currentEntry() const;
+    // False, after the message and with the focus on the first box at
+    // fault (its text selected), when the figures break the code's rule.
     bool ValidateEntry();
-    void SaveRecord();
+    // Stores the entry; false when it could not be stored and stays open.
+    bool SaveRecord();
+    void focusBox(QLineEdit *box);
     void deleteRecord();
     void FlashDone();
     void flashStep();
@@ -95,10 +102,12 @@ private:
     Button *m_addRec;
     Button *m_delRec;
     Button *m_correctRec;
+    Button *m_cancel;
     QTimer *m_flash;
     int m_flashStep = 0;
     bool m_entryMode = false;
     bool m_checkingDate = false;
+    bool m_cancelling = false;
     bool m_dateWarned = false;
     int EntryRejected = 0;
 };

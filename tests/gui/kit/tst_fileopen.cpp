@@ -177,6 +177,59 @@ private slots:
         }
     }
 
+    void savingOverAnExistingFileAsks_data()
+    {
+        QTest::addColumn<qint16>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("inMemory");   // the file in memory, within the tree
+        QTest::addColumn<QList<Dialogs::Answer>>("answers");
+        QTest::addColumn<bool>("accepted");
+        using A = Dialogs::Answer;
+        const qint16 pqs = filechoice::PortfolioKind;
+        const qint16 pqw = filechoice::NetWorthKind;
+        const QString save = QStringLiteral("Save File");
+        QTest::newRow("portfolio, No") << pqs << save << "OTHER.PQS" << "my.pqs" << QList<A>{A::No} << false;
+        QTest::newRow("portfolio, Yes") << pqs << save << "OTHER.PQS" << "my.pqs" << QList<A>{A::Yes} << true;
+        QTest::newRow("net worth, No") << pqw << save << "WORTH.PQW" << "" << QList<A>{A::No} << false;
+        QTest::newRow("net worth, Yes") << pqw << save << "WORTH.PQW" << "" << QList<A>{A::Yes} << true;
+        QTest::newRow("the file in memory") << pqs << save << "MY.PQS" << "my.pqs" << QList<A>{} << true;
+        QTest::newRow("a new file") << pqs << save << "NEW.PQS" << "my.pqs" << QList<A>{} << true;
+        QTest::newRow("loading") << pqs << QStringLiteral("Load File") << "OTHER.PQS" << "" << QList<A>{} << true;
+    }
+
+    void savingOverAnExistingFileAsks()
+    {
+        QFETCH(qint16, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, typed);
+        QFETCH(QString, inMemory);
+        QFETCH(QList<Dialogs::Answer>, answers);
+        QFETCH(bool, accepted);
+        open(mode, title);
+        if (!inMemory.isEmpty())
+            dialog->setCurrentFilePath(tree.filePath(inMemory));
+        dialogs->answers = answers;
+        name()->setText(typed);
+        ok();
+        QCOMPARE(dialogs->shown.size(), answers.size());
+        if (!answers.isEmpty()) {
+            QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+            QCOMPARE(dialogs->last().text, typed + QStringLiteral(" already exists. Do you want to replace it?"));
+            QCOMPARE(dialogs->last().title, title);
+        }
+        QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
+        QCOMPARE(dialog->isVisible(), !accepted);
+        if (accepted) {
+            QCOMPARE(state->PassText, typed);
+        } else {
+            // No keeps the file and the dialog, for another name.
+            QVERIFY(state->PassText.isEmpty());
+            QCOMPARE(name()->text(), typed);
+            QVERIFY(name()->hasFocus() || !dialog->isActiveWindow());
+        }
+    }
+
     void wildcardKeepsTheDialogOpen()
     {
         open(1);

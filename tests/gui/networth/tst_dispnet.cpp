@@ -168,9 +168,10 @@ private slots:
         QCOMPARE(assets()->text(2, 1), QStringLiteral("450.25"));
         typeAt(liabilities(), 3, 0, QStringLiteral("Loan"));
         typeAt(liabilities(), 3, 1, QStringLiteral("300"));
-        // Typing alone changes no count, total or net worth.
+        // Typing alone changes no count, total or net worth, but it is
+        // unsaved work.
         QCOMPARE(sheet().AssetCount, qint16(0));
-        QCOMPARE(sheet().NetChanged, 0);
+        QCOMPARE(sheet().NetChanged, 1);
         QCOMPARE(label("Net")->text(), QStringLiteral(".00"));
 
         click("Calc7");
@@ -310,9 +311,14 @@ private slots:
         QTest::addColumn<QList<Dialogs::Answer>>("answers");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<int>("changedAfter");
-        QTest::newRow("typed only: no question") << false << QList<Dialogs::Answer>{} << false << 0;
-        QTest::newRow("Yes goes back") << true << QList<Dialogs::Answer>{Dialogs::Answer::Yes} << true << 1;
-        QTest::newRow("No leaves") << true << QList<Dialogs::Answer>{Dialogs::Answer::No} << false << 0;
+        using A = Dialogs::Answer;
+        QTest::newRow("typed only: Cancel goes back") << false << QList<A>{A::Cancel} << true << 1;
+        QTest::newRow("typed only: Discard leaves") << false << QList<A>{A::Discard} << false << 0;
+        QTest::newRow("Cancel goes back") << true << QList<A>{A::Cancel} << true << 1;
+        QTest::newRow("Discard leaves") << true << QList<A>{A::Discard} << false << 0;
+        // Escape and the window's close answer Cancel: the scripted dialogs
+        // answer so when no answer is queued.
+        QTest::newRow("Escape goes back") << true << QList<A>{} << true << 1;
     }
 
     void leaving()
@@ -327,17 +333,49 @@ private slots:
         dialogs->answers = answers;
         click("Exit1");
         flushDeletes();
-        QCOMPARE(dialogs->shown.size(), answers.size());
-        if (!answers.isEmpty()) {
-            QCOMPARE(dialogs->last().text,
-                     QStringLiteral(" file in memory will be erased. Do you want to go back and save it to Disk?."));
-            QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
+        if (answers.isEmpty()) {
+            QCOMPARE(dialogs->unexpected.size(), 1);
+            dialogs->unexpected.clear();
         }
+        QCOMPARE(dialogs->shown.size(), 1);
+        QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
+        QCOMPARE(dialogs->last().text,
+                 QStringLiteral("The statement in memory will be erased. Do you want to go back and save it to Disk?."));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
         QCOMPARE(bool(current()), stays);
         QCOMPARE(shell->menu()->isVisible(), !stays);
         QCOMPARE(sheet().NetChanged, changedAfter);
-        if (!stays)
+        if (stays)
+            QCOMPARE(assets()->text(1, 0), QStringLiteral("Car"));
+        else
             QVERIFY(sheet().NetAssets(1, 0).isEmpty());
+    }
+
+    void leavingWithSave()
+    {
+        // Typed, never calculated: Save counts the lines, writes them and leaves.
+        typeLines(assets(), {"Car|900"});
+        dialogs->answers = {Dialogs::Answer::Save};
+        chooseFile(QStringLiteral("LEFT.PQW"));
+        click("Exit1");
+        flushDeletes();
+        QVERIFY(dialogs->modalScripts.isEmpty());
+        QVERIFY(!current());
+        QVERIFY(shell->menu()->isVisible());
+        QFile saved(dir.filePath(QStringLiteral("LEFT.PQW")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("1,0\r\n\"Car\",900,,\r\n"));
+
+        // A save that is cancelled keeps the user on the statement.
+        form = openForm<DispNet>("NetWorth");
+        typeLines(assets(), {"Boat|5"});
+        dialogs->answers = {Dialogs::Answer::Save};
+        cancelFile();
+        click("Exit1");
+        flushDeletes();
+        QVERIFY(current());
+        QCOMPARE(assets()->text(1, 0), QStringLiteral("Boat"));
+        QCOMPARE(sheet().NetChanged, 1);
     }
 
     void leavingWithNothingCountedKeepsTheFlag()
@@ -369,17 +407,18 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("2,1\r\n\"Car\",900,\"Loan\",300\r\n\"Savings\",450,,\r\n,,,\r\n"));
 
-        // Loaded over a changed sheet only when the user says so.
+        // Loaded over a changed sheet only when the user says so: typing
+        // alone is a change.
         typeAt(assets(), 1, 0, QStringLiteral("Boat"));
-        click("Calc7");
-        dialogs->answers = {Dialogs::Answer::No};
+        dialogs->answers = {Dialogs::Answer::Cancel};
         click("Loadnet");
+        QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
         QCOMPARE(dialogs->last().text,
-                 QStringLiteral("HOME.PQW file in memory will be erased. Do you want to load a file from Disk?."));
+                 QStringLiteral("HOME.PQW file in memory will be erased. Do you want to save it to Disk first?"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
         QCOMPARE(assets()->text(1, 0), QStringLiteral("Boat"));
 
-        dialogs->answers = {Dialogs::Answer::Yes};
+        dialogs->answers = {Dialogs::Answer::Discard};
         chooseFile(QStringLiteral("HOME.PQW"));
         click("Loadnet");
         QVERIFY(dialogs->modalScripts.isEmpty());
@@ -387,8 +426,13 @@ private slots:
         QCOMPARE(liabilities()->text(1, 1), QStringLiteral("300.00"));
         QCOMPARE(label("Net")->text(), QStringLiteral("1,050.00"));
         QCOMPARE(sheet().NetFileName, QStringLiteral("HOME.PQW"));
-        // Loading leaves the changed flag as it was.
-        QCOMPARE(sheet().NetChanged, 1);
+        // What was loaded is unsaved nowhere: leaving asks nothing.
+        QCOMPARE(sheet().NetChanged, 0);
+        const auto asked = dialogs->shown.size();
+        click("Exit1");
+        flushDeletes();
+        QVERIFY(!current());
+        QCOMPARE(dialogs->shown.size(), asked);
     }
 
     void aSaveThatWroteNothingKeepsTheSheetChanged_data()
@@ -420,7 +464,7 @@ private slots:
         QCOMPARE(sheet().NetChanged, 1);
         QCOMPARE(sheet().NetFileName, QStringLiteral("BEFORE.PQW"));
         // So leaving still asks.
-        dialogs->answers = {Dialogs::Answer::Yes};
+        dialogs->answers = {Dialogs::Answer::Cancel};
         click("Exit1");
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
     }
@@ -455,12 +499,14 @@ private slots:
     void aCancelledLoadRecalculates()
     {
         typeLines(assets(), {"Car|900"});
+        dialogs->answers = {Dialogs::Answer::Discard};
         cancelFile();
         click("Loadnet");
         QCOMPARE(sheet().AssetCount, qint16(1));
         QCOMPARE(assets()->text(4, 0), QStringLiteral("Total Assets"));
         QVERIFY(label("NetInfo")->isVisible());
-        QCOMPARE(sheet().NetChanged, 0);
+        // Nothing was loaded: the typed line is still unsaved.
+        QCOMPARE(sheet().NetChanged, 1);
     }
 
     void printing()

@@ -150,37 +150,47 @@ private slots:
     {
         QTest::addColumn<int>("changed");
         QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("asked");
-        QTest::addColumn<int>("answer");   // Dialogs::Answer
+        QTest::addColumn<QList<Dialogs::Answer>>("answers");   // none: Escape or the window's close
         QTest::addColumn<bool>("left");
-        QTest::newRow("Yes stays") << 1 << true << true << int(Dialogs::Answer::Yes) << false;
-        QTest::newRow("No leaves") << 1 << true << true << int(Dialogs::Answer::No) << true;
-        QTest::newRow("unchanged") << 0 << true << false << 0 << true;
-        QTest::newRow("changed, no records") << 1 << false << false << 0 << true;
+        using A = Dialogs::Answer;
+        const QString name = QStringLiteral("MYFILE.PQS");
+        QTest::newRow("Cancel stays") << 1 << true << name << true << QList<A>{A::Cancel} << false;
+        QTest::newRow("Escape stays") << 1 << true << name << true << QList<A>{} << false;
+        QTest::newRow("Escape stays, no file name") << 1 << true << QString() << true << QList<A>{} << false;
+        QTest::newRow("Discard leaves") << 1 << true << name << true << QList<A>{A::Discard} << true;
+        QTest::newRow("unchanged") << 0 << true << name << false << QList<A>{} << true;
+        QTest::newRow("changed, no records") << 1 << false << name << false << QList<A>{} << true;
     }
 
     void leavingAsksAboutUnsavedRecords()
     {
         QFETCH(int, changed);
         QFETCH(bool, records);
+        QFETCH(QString, fileName);
         QFETCH(bool, asked);
-        QFETCH(int, answer);
+        QFETCH(QList<Dialogs::Answer>, answers);
         QFETCH(bool, left);
         if (records)
             fixture::boughtAndSold(*state);
-        state->CurFileName = QStringLiteral("MYFILE.PQS");
+        state->CurFileName = fileName;
         state->FileChanged = changed;
-        if (asked)
-            dialogs->answers.append(Dialogs::Answer(answer));
+        dialogs->answers = answers;
         click("Exitbutton");
         flushDeletes();
+        if (asked && answers.isEmpty()) {
+            QCOMPARE(dialogs->unexpected.size(), 1);
+            dialogs->unexpected.clear();
+        }
         QCOMPARE(dialogs->shown.size(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+            QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
             QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
             QCOMPARE(dialogs->last().text,
-                     QStringLiteral("MYFILE.PQS file in memory will be erased. Do you want to go back and Save "
-                                    "Current File to Disk?."));
+                     (fileName.isEmpty() ? QStringLiteral("The portfolio") : fileName + QStringLiteral(" file"))
+                         + QStringLiteral(" in memory will be erased. Do you want to go back and Save "
+                                          "Current File to Disk?."));
         }
         QCOMPARE(bool(form), !left);
         QCOMPARE(bool(shell->menu()), left);
@@ -195,8 +205,33 @@ private slots:
         } else {
             QVERIFY(form->isVisible());
             QCOMPARE(state->RecCount, qint16(2));
-            QCOMPARE(state->CurFileName, QStringLiteral("MYFILE.PQS"));
+            QCOMPARE(state->CurFileName, fileName);
+            QCOMPARE(state->FileChanged, 1);
         }
+    }
+
+    void leavingWithSave()
+    {
+        QTemporaryDir dir;
+        fixture::boughtAndSold(*state);
+        state->FileChanged = 1;
+        // A cancelled save keeps the user in the menu, with the work.
+        dialogs->answers = {Dialogs::Answer::Save};
+        cancelFileDialog();
+        click("Exitbutton");
+        flushDeletes();
+        QVERIFY(form);
+        QCOMPARE(state->RecCount, qint16(2));
+        // A save that went through lets the user leave.
+        dialogs->answers = {Dialogs::Answer::Save};
+        chooseFile(dir.path(), QStringLiteral("LEFT.PQS"));
+        click("Exitbutton");
+        flushDeletes();
+        QVERIFY(!form);
+        QVERIFY(shell->menu()->isVisible());
+        QFile saved(dir.path() + QStringLiteral("/LEFT.PQS"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray(fixture::boughtAndSoldFile()));
     }
 
     void loadAndSaveThroughTheFileDialog()
@@ -222,12 +257,20 @@ private slots:
         QCOMPARE(state->FundTotals(2, 1), Currency());
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
 
-        // Loading over the unsaved sort asks first; No keeps what is there.
-        dialogs->answers.append(Dialogs::Answer::No);
+        // Loading over the unsaved sort asks first; Cancel keeps what is there.
+        dialogs->answers.append(Dialogs::Answer::Cancel);
         click("Loadfile");
-        QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+        QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
+        QCOMPARE(dialogs->last().text, QStringLiteral("MYFILE.PQS file in memory will be erased. Do you want to "
+                                                      "Save Current File to Disk first?"));
         QCOMPARE(state->FileChanged, 1);
+        // Discard loads, and what was loaded is unsaved nowhere.
+        dialogs->answers.append(Dialogs::Answer::Discard);
+        chooseFile(folder, QStringLiteral("MYFILE.PQS"));
+        click("Loadfile");
+        QCOMPARE(state->FileChanged, 0);
+        click("SortRec");
 
         // A cancelled save writes nothing and keeps the portfolio changed.
         cancelFileDialog();

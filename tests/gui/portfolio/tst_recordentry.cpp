@@ -191,8 +191,9 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("figures");
-        QTest::newRow("B with a cash dividend") << "B" << QStringList{"10", "100", "50", "5"};
-        QTest::newRow("D with a commission") << "D" << QStringList{"10", "10", "1"};
+        QTest::addColumn<QString>("faulty");
+        QTest::newRow("B with a cash dividend") << "B" << QStringList{"10", "100", "50", "5"} << "InCashDiv";
+        QTest::newRow("D with a commission") << "D" << QStringList{"10", "10", "1"} << "InComm";
     }
 
     void rejectedEntries()
@@ -216,8 +217,15 @@ private slots:
                  QStringLiteral("Record not Saved. Entries must be exactly\nas shown in Entry Help. Select it,\nthen "
                                 "Pg/Dn to your transaction type."));
         QCOMPARE(state->RecCount, qint16(0));
-        QVERIFY(!form->inEntryMode());
-        QVERIFY(!child("InTrans")->isEnabled());
+        // The entry stays open with what was typed, the focus on the box
+        // at fault and its text selected.
+        QVERIFY(form->inEntryMode());
+        QFETCH(QString, faulty);
+        auto *box = child<QLineEdit>(qPrintable(faulty));
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->selectedText(), box->text());
+        QVERIFY(!box->text().isEmpty());
+        QCOMPARE(text("InPrice"), QStringLiteral("10.0000"));
     }
 
     void typingTheCode()
@@ -260,6 +268,112 @@ private slots:
         QCOMPARE(state->RecCount, qint16(0));
         QVERIFY(form->inEntryMode());
         QCOMPARE(dialogs->last().title, QStringLiteral("Invalid Date"));
+    }
+
+    void cancellingAnEntry_data()
+    {
+        QTest::addColumn<bool>("escape");   // else the Cancel button
+        QTest::addColumn<bool>("correction");
+        QTest::newRow("Escape, new record") << true << false;
+        QTest::newRow("Cancel, new record") << false << false;
+        QTest::newRow("Escape, correction") << true << true;
+        QTest::newRow("Cancel, correction") << false << true;
+    }
+
+    void cancellingAnEntry()
+    {
+        QFETCH(bool, escape);
+        QFETCH(bool, correction);
+        fixture::makeTables(*state);
+        fixture::addFund(*state, QStringLiteral("Acme Fund"));
+        fixture::addRecord(*state, fixture::bought(1));
+        openForm();
+        chooseFund(QStringLiteral("Acme Fund"));
+        QVERIFY(!child("CancelRec")->isVisible());
+        click(correction ? "Correctrec" : "AddaRec");
+        QVERIFY(form->inEntryMode());
+        QVERIFY(child("CancelRec")->isVisible());
+        if (!correction) {
+            type("InTrans", QStringLiteral("S"));
+            type("InDate", QStringLiteral("2/3/96"));
+        }
+        type("InPrice", QStringLiteral("99"));
+        type("InNumber", QStringLiteral("7"));
+        dialogs->clear();
+        if (escape)
+            QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+        else
+            click("CancelRec");
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(!form->inEntryMode());
+        QVERIFY(!child("CancelRec")->isVisible());
+        QVERIFY(child("ExBut")->isVisible());
+        QVERIFY(!child("InPrice")->isEnabled());
+        // The record on screen comes back as stored, and nothing changed.
+        QCOMPARE(text("InTrans"), QStringLiteral("Bought  "));
+        QCOMPARE(text("InPrice"), QStringLiteral("10.0000"));
+        QCOMPARE(text("InNumber"), QStringLiteral("100.0000"));
+        QCOMPARE(state->RecCount, qint16(1));
+        QCOMPARE(state->NumTable(field::Price, 1), money("10"));
+        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->AppMode, qint16(0));
+        // Escape in browse mode does nothing.
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.data(), Qt::Key_Escape);
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(text("InPrice"), QStringLiteral("10.0000"));
+    }
+
+    void anOversoldSaleIsRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("shares");
+        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::newRow("all that is held") << "S" << "2/1/96" << "300" << "";
+        QTest::newRow("more than held") << "S" << "2/1/96" << "1000"
+            << "Record not Saved. Cedar Income Trust holds 300.0000 shares on 2/1/96 that can be sold; this "
+               "record takes 1,000.0000.";
+        QTest::newRow("before the purchase") << "S" << "1/1/96" << "10"
+            << "Record not Saved. Cedar Income Trust holds 0.0000 shares on 1/1/96 that can be sold; this "
+               "record takes 10.0000.";
+        // 300 on hand, but 250 of them go in the later sale.
+        QTest::newRow("sold again later") << "U" << "2/1/96" << "60"
+            << "Record not Saved. Cedar Income Trust holds 50.0000 shares on 2/1/96 that can be sold; this "
+               "record takes 60.0000.";
+    }
+
+    void anOversoldSaleIsRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, date);
+        QFETCH(QString, shares);
+        QFETCH(QString, message);
+        fixture::makeTables(*state);
+        fixture::addFund(*state, QStringLiteral("Cedar Income Trust"));
+        fixture::addRecord(*state, {1, "B", QDate(1996, 1, 15), 10, 300, 0, 0, 3000});
+        if (QTest::currentDataTag() == QByteArray("sold again later"))
+            fixture::addRecord(*state, {1, "S", QDate(1996, 3, 1), 10, -250, 0, 0, -2500});
+        const qint16 before = state->RecCount;
+        openForm();
+        chooseFund(QStringLiteral("Cedar Income Trust"));
+        click("AddaRec");
+        type("InTrans", code);
+        type("InDate", date);
+        type("InPrice", QStringLiteral("12"));
+        type("InNumber", shares);
+        dialogs->clear();
+        click("AddaRec");
+        if (message.isEmpty()) {
+            QVERIFY(dialogs->shown.isEmpty());
+            QCOMPARE(state->RecCount, qint16(before + 1));
+            return;
+        }
+        QCOMPARE(dialogs->last().text, message);
+        QCOMPARE(dialogs->last().title, QStringLiteral("Entry Error"));
+        QCOMPARE(state->RecCount, before);
+        QVERIFY(form->inEntryMode());
+        QTRY_VERIFY(child("InNumber")->hasFocus());
+        QCOMPARE(child<QLineEdit>("InNumber")->selectedText(), child<QLineEdit>("InNumber")->text());
     }
 
     void correctingASale()
@@ -449,12 +563,18 @@ private slots:
         auto *funds = child<QComboBox>("Funds");
         QCOMPARE(funds->count(), 3);
         // Choosing the empty fund opens an entry; Save Record with nothing is
-        // rejected and returns to browse mode, where Delete removes the fund.
+        // rejected and keeps it open; Escape returns to browse mode, where
+        // Delete removes the fund, asking about it by name.
         chooseFund(QStringLiteral("Empty"));
         click("AddaRec");
         QCOMPARE(dialogs->last().title, QStringLiteral("Entry Error"));
+        QVERIFY(form->inEntryMode());
+        QTest::keyClick(form->focusWidget(), Qt::Key_Escape);
+        QVERIFY(!form->inEntryMode());
         dialogs->answers.append(Dialogs::Answer::Ok);
         click("DelRec");
+        QCOMPARE(dialogs->last().text,
+                 QStringLiteral("Are you sure you wish to delete the fund Empty? It holds no records."));
         flushDeletes();
         QVERIFY(!form);
         QVERIFY(menu->isVisible());
