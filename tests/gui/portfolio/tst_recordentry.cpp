@@ -331,14 +331,14 @@ private slots:
         QTest::addColumn<QString>("message");   // empty: saved
         QTest::newRow("all that is held") << "S" << "2/1/96" << "300" << "";
         QTest::newRow("more than held") << "S" << "2/1/96" << "1000"
-            << "Record not Saved. Cedar Income Trust holds 300.0000 shares on 2/1/96 that can be sold; this "
+            << "Record not Saved. Cedar Income Trust holds 300.0000 shares on 2/1/1996 that can be sold; this "
                "record takes 1,000.0000.";
         QTest::newRow("before the purchase") << "S" << "1/1/96" << "10"
-            << "Record not Saved. Cedar Income Trust holds 0.0000 shares on 1/1/96 that can be sold; this "
+            << "Record not Saved. Cedar Income Trust holds 0.0000 shares on 1/1/1996 that can be sold; this "
                "record takes 10.0000.";
         // 300 on hand, but 250 of them go in the later sale.
         QTest::newRow("sold again later") << "U" << "2/1/96" << "60"
-            << "Record not Saved. Cedar Income Trust holds 50.0000 shares on 2/1/96 that can be sold; this "
+            << "Record not Saved. Cedar Income Trust holds 50.0000 shares on 2/1/1996 that can be sold; this "
                "record takes 60.0000.";
     }
 
