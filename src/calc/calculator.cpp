@@ -36,6 +36,36 @@ Description savingsCalculator(int mode)
     d.report = [](const AppState &s, const Session &, Printout &p) { savings::Report(s, p); };
     d.chartKind = chartkind::Savings;
     d.chartSeries = ChartSeries::EndOfEachYear;
+
+    // Six labels beside their boxes, top to bottom; each box stands 405
+    // twips below the top of its label. The form adds its Year button.
+    FormLayout &l = d.layout;
+    l.left = 45;
+    l.top = 330;
+    const struct {
+        const char *name;
+        const char *caption;
+        int top;
+    } labels[] = {
+        {"Label5", " Amount of  Lump Sum       Invested at Start.", 45},
+        {"Label1", " Annual Amount Invested   each Year.", 900},
+        {"Label8", " Increase the annual         Investment rate(%) by", 1755},
+        {"Label2", " Annual Interest/Growth     Rate (%).", 2610},
+        {"Label3", " Time in Years.", 3465},
+        {"Label4", " Adjust for Annual             Inflation Rate (%).                        ", 4320},
+    };
+    for (const auto &label : labels)
+        l.inputs << InputPlace{QLatin1String(label.name), QLatin1String(label.caption),
+                               {45, label.top, 2265, 780}, {90, label.top + 405, 2175, 315}};
+    l.grid = {2385, -45, 7125, 6000};
+    l.help = {2385, 0, 7125, 5955};
+    l.barName = QStringLiteral("Label7");
+    l.bar = {0, 5940, 9480, 420};
+    l.exit = {QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), {225, 5985, 1500, 315}};
+    l.print = {QStringLiteral("Prt"), QStringLiteral("To &Printer"), {2340, 5985, 1320, 315}};
+    l.graphs = {QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), {4050, 5985, 1445, 320}};
+    l.helpButton = {QStringLiteral("Help1"), QStringLiteral("&Help"), {6030, 5985, 1445, 320}};
+    l.calc = {QStringLiteral("Calc"), QStringLiteral("&Calculate"), {7830, 5985, 1445, 320}};
     return d;
 }
 
@@ -116,6 +146,34 @@ Description retirementCalculator(int choice)
     d.report = [](const AppState &s, const Session &, Printout &p) { retirement::Report(s, p); };
     d.chartKind = retirement::ChartKind(choice);
     d.chartSeries = fixed ? ChartSeries::StartOfEachYear : ChartSeries::EndOfEachYear;
+
+    // Four labels, top to bottom; each box stands 495 twips below the top of
+    // its label. The form adds the withdrawal choices.
+    FormLayout &l = d.layout;
+    const struct {
+        const char *name;
+        QString caption;
+        int top;
+    } labels[] = {
+        {"Label1", QStringLiteral(" Current Value of your         Investment on Retirement"), 90},
+        {"Label2", QStringLiteral(" Annual Interest/Growth      Rate (%)."), 1125},
+        {"Label4", retirement::DrawnLabel(choice), 2160},
+        {"Label3", QStringLiteral(" Time in Years."), 3195},
+    };
+    for (const auto &label : labels)
+        l.inputs << InputPlace{QLatin1String(label.name), label.caption, {90, label.top, 2355, 915},
+                               {180, label.top + 495, 2175, 360}};
+    l.largeBoxFont = true;
+    l.gridName = QStringLiteral("Grid2");
+    l.grid = {2520, -45, 6990, 5985};
+    l.help = {2520, 0, 6990, 5955};
+    l.barName = QStringLiteral("Label6");
+    l.bar = {0, 5940, 9475, 420};
+    l.exit = {QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), {225, 5985, 1545, 320}};
+    l.print = {QStringLiteral("Ptr"), QStringLiteral("To &Printer"), {2205, 5985, 1455, 320}};
+    l.graphs = {QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), {4095, 5985, 1500, 320}};
+    l.helpButton = {QStringLiteral("Help2"), QStringLiteral("&Help"), {5985, 5985, 1455, 320}};
+    l.calc = {QStringLiteral("Calc"), QStringLiteral("&Calculate"), {7740, 5985, 1455, 320}};
     return d;
 }
 

@@ -49,10 +49,11 @@ struct ButtonPlace {
     Place place;
 };
 
-// Where the controls of a form that holds nothing but the shared ones stand:
-// the labelled boxes, the grid with the help text over it, and the bar of
-// buttons. A form with controls of its own places them itself and leaves
-// this empty.
+// Where the shared controls of a calculator's form stand: the labelled
+// boxes, the grid with the help text over it, and the bar of buttons. A
+// form that holds nothing else is built from this alone; a form with
+// controls of its own adds them between the boxes and the grid, or places
+// everything itself and leaves this empty.
 struct FormLayout {
     int left = 60;
     int top = 345;

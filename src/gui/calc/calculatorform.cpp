@@ -44,7 +44,23 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
     if (l.labelFont)
         setFont(look::sansSerif(look::LabelPoints));
 
-    for (int i = 0; i < description.boxes.size() && i < l.inputs.size(); ++i) {
+    addInputs();
+    addGridAndBar();
+
+    m_grid->setUp(description.grid);
+    m_grid->clearSelection();
+    for (NumericBox *box : std::as_const(m_boxes))
+        box->loadPreset();
+    wireSuccessors();
+    s.EntryChanged = 0;
+}
+
+void CalculatorForm::addInputs()
+{
+    const calculator::FormLayout &l = m_description->layout;
+    AppState &s = state();
+    const QList<BoxSpec> &boxes = m_description->boxes;
+    for (int i = 0; i < boxes.size() && i < l.inputs.size(); ++i) {
         const calculator::InputPlace &input = l.inputs.at(i);
         addLabel(input.labelName, input.caption, input.label.left, input.label.top, input.label.width,
                  input.label.height, look::Cyan);
@@ -52,10 +68,10 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
         if (l.textBoxes) {
             auto *edit = new QLineEdit(this);
             edit->setGeometry(look::twipsRect(input.box.left, input.box.top, input.box.width, input.box.height));
-            box = new NumericBox(edit, description.boxes.at(i), s, dialogs(), [this] { ResetResults(); });
+            box = new NumericBox(edit, boxes.at(i), s, dialogs(), [this] { ResetResults(); });
             m_boxes.append(box);
         } else {
-            box = addComboBox(description.boxes.at(i), input.box.left, input.box.top, input.box.width,
+            box = addComboBox(boxes.at(i), input.box.left, input.box.top, input.box.width,
                               input.box.height);
         }
         if (l.largeBoxFont)
@@ -64,7 +80,11 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
         if (l.emptyOnDelete)
             box->setEmptyOnDelete(true);
     }
+}
 
+void CalculatorForm::addGridAndBar()
+{
+    const calculator::FormLayout &l = m_description->layout;
     addGridAndHelp(l.grid.left, l.grid.top, l.grid.width, l.grid.height, l.help.left, l.help.top, l.help.width,
                    l.help.height);
     m_grid->setObjectName(l.gridName);
@@ -90,19 +110,11 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
     Button *calc = barButton(l.calc);
 
     onClick(exit, [this] { exitToMenu(); });
-    onClick(m_print, [this] { printResults(); });
-    onClick(m_graphs, [this] { openChart(); });
+    onClick(m_print, [this] { print(); });
+    onClick(m_graphs, [this] { showGraph(); });
     onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculateResults(); });
-
-    m_grid->setUp(description.grid);
-    m_grid->clearSelection();
-    for (NumericBox *box : std::as_const(m_boxes))
-        box->loadPreset();
-    wireSuccessors();
-    s.EntryChanged = 0;
+    onClick(calc, [this] { calculate(); });
 }
-
 
 NumericBox *CalculatorForm::addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height)
 {

@@ -49,6 +49,16 @@ protected:
     CalculatorForm(const FormContext &context, const calculator::Description &description, int leftTwips,
                    int topTwips);
 
+    // The labelled boxes of the description's layout, top to bottom.
+    void addInputs();
+    // The grid with the help text over it and the bar of five buttons of the
+    // layout, wired to calculate(), print(), showGraph(), the help and the exit.
+    void addGridAndBar();
+    // The actions of the bar's buttons.
+    virtual void calculate() { calculateResults(); }
+    virtual void print() { printResults(); }
+    virtual void showGraph() { openChart(); }
+
     // A combo box input at its place; its successor is wired by name later.
     NumericBox *addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height);
     // Connects every box to the control its layout names as successor.

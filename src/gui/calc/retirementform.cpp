@@ -17,12 +17,6 @@
 namespace {
 
 // The four input boxes, top to bottom, each 495 twips below its label's top.
-struct Place {
-    int labelTop;
-    const char *labelName;
-};
-const Place kPlaces[] = {{90, "Label1"}, {1125, "Label2"}, {2160, "Label4"}, {3195, "Label3"}};
-
 constexpr int kInvest = 0;
 constexpr int kDrawn = 2;
 constexpr int kTerm = 3;
@@ -53,46 +47,17 @@ RetirementForm::RetirementForm(const FormContext &context)
 {
     AppState &s = state();
 
-    const QString captions[] = {
-        QStringLiteral(" Current Value of your         Investment on Retirement"),
-        QStringLiteral(" Annual Interest/Growth      Rate (%)."),
-        retirement::DrawnLabel(retirement::Percentage),
-        QStringLiteral(" Time in Years."),
-    };
-    const QList<BoxSpec> &boxSpecs = description().boxes;
-    QLabel *labels[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const Place &place = kPlaces[i];
-        labels[i] = addLabel(QLatin1String(place.labelName), captions[i], 90, place.labelTop, 2355, 915,
-                             look::Cyan);
-        NumericBox *box = addComboBox(boxSpecs.at(i), 180, place.labelTop + 495, 2175, 360);
-        // These boxes take the form's larger font.
-        box->control()->setFont(look::sansSerif(look::FormPoints));
-    }
-    m_drawnLabel = labels[kDrawn];
-    m_termLabel = labels[kTerm];
+    addInputs();
+    m_drawnLabel = findChild<QLabel *>(description().layout.inputs.at(kDrawn).labelName);
+    m_termLabel = findChild<QLabel *>(description().layout.inputs.at(kTerm).labelName);
 
     // The two option buttons lie on their label.
     addLabel(QStringLiteral("Label5"), QStringLiteral(" Withdrawal choices:"), 90, 4230, 2355, 1410, look::Cyan);
     m_percentage = addOption(this, QStringLiteral("Option1"), QStringLiteral("Percentage"), 135, 4680, 2265, 420);
     m_fixedAmount = addOption(this, QStringLiteral("Option2"), QStringLiteral("Fixed Amount"), 135, 5085, 2265, 465);
 
-    addGridAndHelp(2520, -45, 6990, 5985, 2520, 0, 6990, 5955);
-    m_grid->setObjectName(QStringLiteral("Grid2"));
+    addGridAndBar();
     m_txtBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    addLabel(QStringLiteral("Label6"), QString(), 0, 5940, 9475, 420, look::Grey);
-    Button *exit = addButton(QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), 225, 5985, 1545, 320, look::Cyan);
-    m_print = addButton(QStringLiteral("Ptr"), QStringLiteral("To &Printer"), 2205, 5985, 1455, 320, look::Cyan);
-    m_graphs = addButton(QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), 4095, 5985, 1500, 320, look::Cyan);
-    m_help = addButton(QStringLiteral("Help2"), QStringLiteral("&Help"), 5985, 5985, 1455, 320, look::Cyan);
-    Button *calc = addButton(QStringLiteral("Calc"), QStringLiteral("&Calculate"), 7740, 5985, 1455, 320, look::Cyan);
-
-    onClick(exit, [this] { exitToMenu(); });
-    onClick(m_print, [this] { print(); });
-    onClick(m_graphs, [this] { openChart(); });
-    onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculate(); });
 
     m_grid->setUp(description().grid);
     m_grid->clearSelection();

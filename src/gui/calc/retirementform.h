@@ -14,10 +14,14 @@ public:
 
     int choice() const { return m_choice; }
 
+protected:
+    // Calculate keeps no help text after a message.
+    void calculate() override;
+    // The report shows the figures the boxes hold now.
+    void print() override;
+
 private:
     void choose(int choice);
-    void calculate();
-    void print();
 
     int m_choice = 0;
     QLabel *m_drawnLabel = nullptr;

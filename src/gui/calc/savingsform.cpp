@@ -12,28 +12,6 @@
 
 namespace {
 
-struct Place {
-    int labelTop;
-    QString labelName;
-    QString caption;
-};
-
-// The six input labels beside their boxes, top to bottom; each box stands
-// 405 twips below the top of its label.
-const Place kPlaces[] = {
-    {45, QStringLiteral("Label5"), QStringLiteral(" Amount of  Lump Sum       Invested at Start.")},
-    {900, QStringLiteral("Label1"), QStringLiteral(" Annual Amount Invested   each Year.")},
-    {1755, QStringLiteral("Label8"), QStringLiteral(" Increase the annual         Investment rate(%) by")},
-    {2610, QStringLiteral("Label2"), QStringLiteral(" Annual Interest/Growth     Rate (%).")},
-    {3465, QStringLiteral("Label3"), QStringLiteral(" Time in Years.")},
-    {4320, QStringLiteral("Label4"),
-     QStringLiteral(" Adjust for Annual             Inflation Rate (%).                        ")},
-};
-
-} // namespace
-
-namespace {
-
 // The calculator of the mode AppMode hands over.
 const calculator::Description &calculatorOf(qint16 appMode)
 {
@@ -49,12 +27,7 @@ SavingsForm::SavingsForm(const FormContext &context)
     AppState &s = state();
     s.EntryChanged = 0;
 
-    const QList<BoxSpec> &boxSpecs = description().boxes;
-    for (int i = 0; i < boxSpecs.size(); ++i) {
-        const Place &place = kPlaces[i];
-        addLabel(place.labelName, place.caption, 45, place.labelTop, 2265, 780, look::Cyan);
-        addComboBox(boxSpecs.at(i), 90, place.labelTop + 405, 2175, 315);
-    }
+    addInputs();
     QLabel *yearLabel = addLabel(QStringLiteral("Label6"),
                                  QStringLiteral(" Calculate for Amounts       Invested throughout         each:"),
                                  45, 5130, 2265, 780, look::Cyan);
@@ -64,21 +37,8 @@ SavingsForm::SavingsForm(const FormContext &context)
         year->hide();
     }
 
-    addGridAndHelp(2385, -45, 7125, 6000, 2385, 0, 7125, 5955);
+    addGridAndBar();
     m_txtBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    addLabel(QStringLiteral("Label7"), QString(), 0, 5940, 9480, 420, look::Grey);
-    Button *exit = addButton(QStringLiteral("ExitButton"), QStringLiteral("E&xit to Menu"), 225, 5985, 1500, 315, look::Cyan);
-    m_print = addButton(QStringLiteral("Prt"), QStringLiteral("To &Printer"), 2340, 5985, 1320, 315, look::Cyan);
-    m_graphs = addButton(QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), 4050, 5985, 1445, 320, look::Cyan);
-    m_help = addButton(QStringLiteral("Help1"), QStringLiteral("&Help"), 6030, 5985, 1445, 320, look::Cyan);
-    Button *calc = addButton(QStringLiteral("Calc"), QStringLiteral("&Calculate"), 7830, 5985, 1445, 320, look::Cyan);
-
-    onClick(exit, [this] { exitToMenu(); });
-    onClick(m_graphs, [this] { openChart(); });
-    onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculateResults(); });
-    onClick(m_print, [this] { print(); });
     onClick(year, [this] { investWithinYear(); });
 
     m_grid->setUp(description().grid);

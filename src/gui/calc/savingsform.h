@@ -18,8 +18,10 @@ protected:
     bool keepsGridOnReset() const override { return m_session.comparisonCount != 0; }
     int rowToShow() const override { return m_mode == savings::ComparisonsMode ? m_session.comparisonCount : 1; }
 
+    // The comparison rows always print, once.
+    void print() override;
+
 private:
-    void print();
     // Year: the within-a-year dialog, modally; the results are reset after it.
     void investWithinYear();
 
