@@ -57,6 +57,7 @@ public:
     void message(QWidget *, const QString &, const QString &) override {}
     Answer askYesNo(QWidget *, const QString &, const QString &) override { return Answer::No; }
     Answer askOkCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
+    Answer askSaveDiscardCancel(QWidget *, const QString &, const QString &) override { return Answer::Cancel; }
     void beep() override {}
     void runModal(QDialog &) override {}
     bool openHelpFile(const QString &, const QString &) override { return true; }
@@ -312,6 +313,9 @@ int main(int argc, char *argv[])
         funds->setCurrentIndex(0);
         emit funds->activated(0);
         save(entry, folder, QStringLiteral("RecordEntry"));
+        // The same form with an entry open: Save Record and Cancel.
+        entry->findChild<QPushButton *>(QStringLiteral("AddaRec"))->click();
+        save(entry, folder, QStringLiteral("RecordEntry-entry"));
         entry->unload();
         form->unload();
         state.RecCount = 0;

@@ -38,6 +38,13 @@ QString NumberPrompt(qint16 appMode, qint16 suggestedLine)
     return QStringLiteral("   Current Price per         Share");
 }
 
+QString ProposedNumber(qint16 appMode, qint16 suggestedLine)
+{
+    if (appMode == appmode::InsertAssetLine || appMode == appmode::InsertLiabilityLine)
+        return QString::number(suggestedLine);
+    return QString();
+}
+
 QString OpenNumberDialog(AppState &state)
 {
     const QString prompt = NumberPrompt(state.AppMode, state.SuggestedLine);

@@ -30,6 +30,10 @@ QString NumberPrompt(qint16 appMode, qint16 suggestedLine);
 // The opening step: the prompt for the state's mode; SuggestedLine is then
 // set back to 0.
 QString OpenNumberDialog(AppState &state);
+// The answer the number dialog's box starts with: the line number proposed
+// when a blank line is inserted, so that OK inserts what the prompt says;
+// empty for a price.
+QString ProposedNumber(qint16 appMode, qint16 suggestedLine);
 // An answer of the number dialog, as PromptText holds it: nothing (Cancel,
 // or OK on an empty box) is no answer.
 bool IsNumberAnswered(const QString &promptText);

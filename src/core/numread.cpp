@@ -1,6 +1,7 @@
 #include "core/numread.h"
 
 #include <QByteArray>
+#include <QLocale>
 
 #include <cstdlib>
 #include <limits>
@@ -142,9 +143,15 @@ int FilterDigitKey(int keyAscii)
     return 0;
 }
 
+bool CommaIsDecimalSeparator()
+{
+    return QLocale().decimalPoint() == QLatin1String(",");
+}
+
 int FilterDecimalKey(int keyAscii)
 {
-    if (keyAscii == '.')
-        return keyAscii;
+    const int separator = CommaIsDecimalSeparator() ? ',' : '.';
+    if (keyAscii == separator)
+        return '.';
     return FilterDigitKey(keyAscii);
 }

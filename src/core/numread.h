@@ -25,8 +25,15 @@ std::optional<qint64> RoundLeadingNumber(const LeadingNumber &number, int decima
 // The leading number of a text as a double (0 when there is none).
 double ReadNumber(const QString &text);
 
-// Key filters of the numeric boxes: they return the character code when it
-// may be typed and 0 when the key must be dropped (the box then beeps).
-// Backspace (8), 127 and the digits pass; FilterDecimalKey also passes ".".
+// Key filters of the numeric boxes: they return the character code to type
+// and 0 when the key must be dropped (the box then beeps). Backspace (8),
+// 127 and the digits pass. FilterDecimalKey also takes the decimal
+// separator, and returns it as "." (46), the one separator the boxes hold:
+// where the computer's locale writes decimals with a comma, a typed comma
+// is the separator and a typed period is refused (it would be a thousands
+// separator there); elsewhere the period is the separator and a comma is
+// refused. So a figure is never read as another number.
 int FilterDigitKey(int keyAscii);
 int FilterDecimalKey(int keyAscii);
+// True where the computer's locale (QLocale()) writes decimals with a comma.
+bool CommaIsDecimalSeparator();

@@ -52,7 +52,9 @@ Tidied tidy(const BoundedTable<Cell> &old)
     double runningSum = 0;
     for (int i = kFirst; i <= kMaxLines; ++i) {
         const Cell &name = old(i, kName);
-        if (isEmptyName(name))
+        // Only a line with neither a name nor an amount goes: an amount
+        // typed without a name keeps its line and counts.
+        if (isEmptyName(name) && old(i, kAmount).isEmpty())
             continue;
         ++t.count;
         const bool subTotal = IsSubTotal(name);
@@ -304,7 +306,10 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
     out.toEditCell = true;
     if (key == QLatin1Char('\b')) {
         if (edit.EditCol == kName) {
-            edit.EditBuffer = grid.text(edit.EditRow, kName);
+            // The line's own name: on the row where the total stands the
+            // grid shows the total's.
+            const Cell &name = Table(sheet, side)(edit.EditRow, kName);
+            edit.EditBuffer = name.isEmpty() ? QString() : name.text();
             edit.EditBuffer.chop(1);
         } else {
             edit.EditBuffer.clear();
@@ -326,12 +331,15 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
         out.changed = true;
         return out;
     }
-    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-    if (!digit && key != QLatin1Char('.')) {
+    // The shared filter: digits and the locale's decimal separator, which
+    // goes into the buffer as the period.
+    const int filtered = FilterDecimalKey(key.unicode());
+    if (filtered == 0 || filtered == 8 || filtered == 127) {
         out.toEditCell = false;
         out.beep = true;
         return out;
     }
+    key = QChar(filtered);
     // At most two characters after the first period.
     const qsizetype period = edit.EditBuffer.indexOf(QLatin1Char('.'));
     if (period >= 0 && edit.EditBuffer.size() - period - 1 >= 2) {
@@ -352,12 +360,54 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
 
 } // namespace
 
+namespace {
+
+// The total line moves from row `from` to row `to`: the row it leaves shows
+// its own line again (or nothing), the row it reaches the total.
+void moveTotal(const NetSheet &sheet, Side side, TextGrid &grid, int from, int to)
+{
+    const BoundedTable<Cell> &table = Table(sheet, side);
+    QString name;
+    QString amount;
+    if (from <= kMaxLines) {
+        const Cell &n = table(from, kName);
+        const Cell &a = table(from, kAmount);
+        name = n.isEmpty() ? QString() : n.text();
+        amount = a.isEmpty() ? QString() : FormatPicture(a.number(), kCellPattern);
+    }
+    grid.setText(from, kName, name);
+    grid.setText(from, kAmount, amount);
+    grid.setText(to, kName, TotalName(side));
+    grid.setText(to, kAmount, FormatPicture(Total(sheet, side), kTotalPattern));
+}
+
+} // namespace
+
+int TotalRow(const NetSheet &sheet, Side side)
+{
+    int last = Count(sheet, side);
+    const BoundedTable<Cell> &table = Table(sheet, side);
+    for (int i = kMaxLines; i > last; --i) {
+        if (isUsed(table, i)) {
+            last = i;
+            break;
+        }
+    }
+    return last + 3;
+}
+
 KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
 {
+    const int totalBefore = TotalRow(sheet, side);
     KeyOutcome out = typeKey(sheet, side, key, grid);
     // Whatever was typed is work that leaving must not lose unasked.
-    if (out.changed)
+    if (out.changed) {
         sheet.NetChanged = 1;
+        // The total stays two rows below the last line typed, so typing
+        // never writes over it.
+        if (const int totalAfter = TotalRow(sheet, side); totalAfter != totalBefore)
+            moveTotal(sheet, side, grid, totalBefore, totalAfter);
+    }
     return out;
 }
 
@@ -367,6 +417,12 @@ KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid)
     NetEdit &edit = Edit(sheet, side);
     if (edit.EditRow < kFirst || edit.EditRow >= grid.rows())
         return out;
+    // The total line takes no typing.
+    const int totalBefore = TotalRow(sheet, side);
+    if (edit.EditRow == totalBefore) {
+        out.beep = true;
+        return out;
+    }
     out.toEditCell = true;
     out.changed = true;
     sheet.NetChanged = 1;
@@ -375,6 +431,8 @@ KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid)
     if (edit.EditRow <= NetTables::LastRow)
         Table(sheet, side)(edit.EditRow, edit.EditCol) = Cell();
     edit.EditBuffer.clear();
+    if (const int totalAfter = TotalRow(sheet, side); totalAfter != totalBefore)
+        moveTotal(sheet, side, grid, totalBefore, totalAfter);
     return out;
 }
 

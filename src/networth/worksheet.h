@@ -52,7 +52,8 @@ bool IsSubTotal(const Cell &name);
 // NetChanged and NetFileName stay as they were.
 void OpenSheet(NetSheet &sheet);
 
-// Tidies both lists (rows with an empty name dropped, the gaps closed),
+// Tidies both lists (rows with neither a name nor an amount dropped, the
+// gaps closed; an amount without a name keeps its line),
 // recounts them, fills every "Sub Total" line with the sum of the lines
 // since the previous one and totals both sides and the net worth. An amount,
 // sub-total or total beyond the Currency range ends it with TooLargeMessage
@@ -75,17 +76,24 @@ struct KeyOutcome {
     std::optional<Message> message;
 };
 
+// The grid row where a side's total line stands: two rows below its last
+// line, counted or only typed.
+int TotalRow(const NetSheet &sheet, Side side);
+
 // The grid's current cell moved and is selected: it becomes the edit cell,
 // with an empty buffer.
 void MoveEditCell(NetSheet &sheet, Side side, int row, int col);
 // A character typed into a grid ("\r" for Enter, "\b" for Backspace): the
 // worksheet's own typing, which writes the edit cell of the grid and of the
 // table. A name takes every character, up to the file's longest name
-// (networthfile::MaxNameLength), but the double quotation mark, which
-// a file cannot hold; an amount takes digits and one period with at most
-// two characters after it, and no figure beyond the Currency range.
+// (networthfile::MaxNameLength), but the double quotation mark, which a
+// file cannot hold; an amount takes digits and one decimal separator (the
+// shared key filter's) with at most two characters after it, and no figure
+// beyond the Currency range. Typing on or below the total line moves the
+// total two rows below the typed line.
 KeyOutcome TypeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid);
-// The Delete key: the edit cell emptied in the grid and in the table.
+// The Delete key: the edit cell emptied in the grid and in the table; on
+// the total line it only beeps.
 KeyOutcome DeleteKey(NetSheet &sheet, Side side, TextGrid &grid);
 
 // The line number an answer of the number dialog asks for: its leading

@@ -1,6 +1,7 @@
 #include "portfolio/currentvalue.h"
 
 #include "core/calcguard.h"
+#include "core/dates.h"
 #include "core/format.h"
 #include "core/numread.h"
 #include "portfolio/figures.h"
@@ -134,10 +135,14 @@ PriceKeyOutcome PriceCharTyped(AppState &state, PriceEntry &entry, QChar ch)
     }
     if (ch == QChar(8))
         return clearPrice(state, entry);
-    if (!ch.isDigit() && ch != QLatin1Char('.')) {
+    // The shared filter: digits and the locale's decimal separator, which
+    // is kept as the period.
+    const int filtered = FilterDecimalKey(ch.unicode());
+    if (filtered == 0 || filtered == 8 || filtered == 127) {
         outcome.beep = true;
         return outcome;
     }
+    ch = QChar(filtered);
     Currency price;
     try {
         price = Currency::fromText(entry.TypedPrice + ch);
@@ -243,9 +248,15 @@ TableContent FillValueTable(AppState &state)
 
     const QStringList empty(7, QString());
     content.body = QList<QStringList>(gridSpec.rows - 1, empty);
+    QStringList oversold;
     for (int f = 1; f <= funds; ++f) {
         const BoundedTable<Currency> &t = state.FundTotals;
-        const QString name = state.FundNames(0, f);
+        QString name = state.FundNames(0, f);
+        // The figures are summed by column, as FiguresOf sums them.
+        if (const std::optional<QDate> date = FirstOversoldDate(state, f)) {
+            oversold.append(name + QStringLiteral(" (") + dates::ShowDate(*date) + QLatin1Char(')'));
+            name = OversoldMark() + name;
+        }
         content.body[f - 1] = {name,
                                FormatPicture(t(Shares, f), QStringLiteral("####,,###.0000")),
                                FormatPicture(t(Book, f), kAmount),
@@ -294,7 +305,23 @@ TableContent FillValueTable(AppState &state)
 
     state.ReportText[1] = first;
     state.ReportText[2] = second;
+    content.note = OversoldNote(oversold);
     return content;
+}
+
+QString OversoldMark()
+{
+    return QStringLiteral("* ");
+}
+
+std::optional<Message> OversoldNote(const QStringList &funds)
+{
+    if (funds.isEmpty())
+        return std::nullopt;
+    return Message{QStringLiteral("* More shares were sold than held, from the date shown, in: ") + funds.join(QStringLiteral(", "))
+                       + QStringLiteral(".\nTheir share balance, current total and gain are not true figures: "
+                                        "correct their records."),
+                   QStringLiteral("Warning")};
 }
 
 } // namespace portfolio

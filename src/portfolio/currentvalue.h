@@ -73,7 +73,14 @@ std::optional<Message> SumFunds(AppState &state);
 
 // Values every fund at its price: the current totals, gains and their
 // percentages in FundTotals with their sums in column 31, the table of the
-// results, and the report in ReportText 1 (and 2 from the 12th fund on).
+// results, and the report in ReportText 1 (and 2 from the 12th fund on). A
+// fund whose records sell more shares than it held is marked "* " before
+// its name, in the table and the report, and named in the table's note.
 TableContent FillValueTable(AppState &state);
+
+// The mark of a fund whose records sell more shares than it held.
+QString OversoldMark();
+// The note that names the oversold funds; nothing when there are none.
+std::optional<Message> OversoldNote(const QStringList &funds);
 
 } // namespace portfolio

@@ -7,8 +7,10 @@ namespace portfolio {
 
 QString InfoBoxText(const AppState &state)
 {
+    // " (changed)" while there are changes not yet saved.
     const QString counts = QStringLiteral(" Funds =") + NumberText(state.ItemCount)
-                           + QStringLiteral("    Records =") + NumberText(state.RecCount) + QLatin1Char(' ');
+                           + QStringLiteral("    Records =") + NumberText(state.RecCount)
+                           + (state.FileChanged == 1 ? QStringLiteral(" (changed) ") : QStringLiteral(" "));
     if (state.CurFileName.isEmpty())
         return counts;
     return QLatin1Char(' ') + state.CurFileName + QStringLiteral("   ") + counts;

@@ -12,7 +12,8 @@ struct AppState;
 namespace portfolio {
 
 // The information label: " MYFILE.PQS    Funds = 3    Records = 25 ", or
-// without a file name " Funds = 0    Records = 0 ".
+// without a file name " Funds = 0    Records = 0 "; with " (changed)"
+// after the records' count while there are unsaved changes.
 QString InfoBoxText(const AppState &state);
 // What the information label shows while the portfolio is sorted.
 QString SortingText();

@@ -33,6 +33,7 @@ struct TableContent {
     GridSpec grid;
     QList<QStringList> body;   // rows 1 to the last, one text per column
     QString caption;
+    std::optional<Message> note;   // shown once the table is: what its figures cannot be trusted for
 };
 
 // The table grid as the form opens: seven columns, RowIdx rows, the heading

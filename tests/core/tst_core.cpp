@@ -66,6 +66,8 @@ private slots:
 
     void keyFilters_data();
     void keyFilters();
+    void decimalSeparatorFollowsTheLocale_data();
+    void decimalSeparatorFollowsTheLocale();
 
     void linesPerPage_data();
     void linesPerPage();
@@ -605,6 +607,31 @@ void TestCore::keyFilters()
     QFETCH(int, decimalKey);
     QCOMPARE(FilterDigitKey(key), digitKey);
     QCOMPARE(FilterDecimalKey(key), decimalKey);
+}
+
+void TestCore::decimalSeparatorFollowsTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("period");   // what FilterDecimalKey makes of "." and ","
+    QTest::addColumn<int>("comma");
+    QTest::newRow("en_US") << "en_US" << int('.') << 0;
+    QTest::newRow("de_DE: the comma is the period") << "de_DE" << 0 << int('.');
+    QTest::newRow("fr_FR") << "fr_FR" << 0 << int('.');
+}
+
+void TestCore::decimalSeparatorFollowsTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, period);
+    QFETCH(int, comma);
+    QLocale::setDefault(QLocale(locale));
+    const int gotPeriod = FilterDecimalKey('.');
+    const int gotComma = FilterDecimalKey(',');
+    const int digit = FilterDecimalKey('7');
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(gotPeriod, period);
+    QCOMPARE(gotComma, comma);
+    QCOMPARE(digit, int('7'));
 }
 
 // ---------------------------------------------------------------- printing

@@ -96,8 +96,10 @@ inline void drive(const QByteArray &file)
             check(count >= 0 && count <= NetTables::MaxLines, "a count outside the list");
             const BoundedTable<Cell> &table = networth::Table(sheet, side);
             for (int row = 1; row <= NetTables::LastRow; ++row) {
-                const bool empty = table(row, 0).isEmpty() || table(row, 0).text().isEmpty();
-                check(row <= count ? !empty : empty && table(row, 1).isEmpty(), "a gap left by the tidying");
+                // A line needs a name or an amount; past the count nothing is left.
+                const bool empty = (table(row, 0).isEmpty() || table(row, 0).text().isEmpty())
+                                   && table(row, 1).isEmpty();
+                check(row <= count ? !empty : empty, "a gap left by the tidying");
             }
             MemoryGrid grid;
             grid.setCols(networth::GridCols);

@@ -79,6 +79,7 @@ private slots:
         sheet.NetAssets(7, 0) = Cell(QStringLiteral("Boat"));
         sheet.NetAssets(7, 1) = Cell(40.0);
         sheet.NetAssets(2, 0) = Cell(QString());
+        sheet.NetAssets(2, 1) = Cell();
         QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("TYPED.PQW")), std::nullopt);
         QVERIFY(fileBytes(dir.filePath(QStringLiteral("TYPED.PQW"))).startsWith("4,2\r\n\"House\",250000,"));
         NetSheet loaded;

@@ -78,10 +78,10 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("total");
 
-        QTest::newRow("gaps close, an amount without a name is lost")
+        QTest::newRow("gaps close, an amount without a name keeps its line")
             << QStringList{"Car|900", "|50", "Savings|450", "", "", "Boat|10"}
-            << QStringList{"Car|900.00", "Savings|450.00", "Boat|10.00", "|", "|", "Total Assets|1,360.00"}
-            << "1,360.00";
+            << QStringList{"Car|900.00", "|50.00", "Savings|450.00", "Boat|10.00", "|", "|", "Total Assets|1,410.00"}
+            << "1,410.00";
         QTest::newRow("sub total replaces its typed amount")
             << QStringList{"A|100", "B|50", "Sub Total|999", "C|5"}
             << QStringList{"A|100.00", "B|50.00", "Sub Total|150.00", "C|5.00", "|", "|", "Total Assets|155.00"}

@@ -343,11 +343,11 @@ void TestCurrentValue::showsNoPercentageOfNothing_data()
     // A lone sale read from a file: a book value below nothing and no cost
     // to measure the total gain against.
     QTest::newRow("no total cost") << QList<Record>{holding(1, -100, -950, "S")} << Prices{10} << ""
-                                   << QStringList{"  Fund A (0%)"};
+                                   << QStringList{"  * Fund A (0%)"};
     // Holdings that cancel out: the whole is worth nothing, so no fund has
     // a share of it.
     QTest::newRow("a whole worth nothing") << QList<Record>{holding(1, 100, 100), holding(2, -100, -100, "S")}
-                                           << Prices{1, 1} << ".00" << QStringList{"  Fund A", "  Fund B (0%)"};
+                                           << Prices{1, 1} << ".00" << QStringList{"  Fund A", "  * Fund B (0%)"};
 }
 
 void TestCurrentValue::showsNoPercentageOfNothing()
@@ -365,6 +365,12 @@ void TestCurrentValue::showsNoPercentageOfNothing()
     for (const QString &name : names)
         QVERIFY2(report.contains(name), qPrintable(name));
     QVERIFY(report.at(report.size() - 2).endsWith(RightAlign(totalPercent.isEmpty() ? "" : "0.00", 8)));
+    // Both portfolios sell shares that were never held: the fund is marked
+    // in the table and named in the note.
+    QVERIFY(p.grid.text(int(prices.size()), 0).startsWith(QStringLiteral("* ")));
+    QVERIFY(p.content.note);
+    QCOMPARE(p.content.note->title, QStringLiteral("Warning"));
+    QVERIFY(p.content.note->text.contains(p.state.FundNames(0, int(prices.size())) + QStringLiteral(" (")));
 }
 
 void TestCurrentValue::printsOneOrTwoPages_data()

@@ -16,6 +16,7 @@ InCurVal::InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setWindowTitle(smalldialogs::NumberCaption());
+    const QString proposed = smalldialogs::ProposedNumber(m_state.AppMode, m_state.SuggestedLine);
 
     m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::OpenNumberDialog(m_state), 225, 135, 1950,
                         510, look::Cyan, false, look::LabelPoints);
@@ -36,6 +37,10 @@ InCurVal::InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &InCurVal::accept);
     connect(cancelButton, &QPushButton::clicked, this, &InCurVal::cancel);
 
+    // The proposed line number stands in the box, selected: OK takes it,
+    // a typed number replaces it.
+    m_value->setText(proposed);
+    m_value->selectAll();
     m_value->setFocus(Qt::OtherFocusReason);
 }
 
@@ -62,10 +67,10 @@ bool InCurVal::eventFilter(QObject *watched, QEvent *event)
         if (const std::optional<QString> pasted = InsertedText(event)) {
             // Offered to the filter a character at a time, as if typed.
             for (const QChar c : *pasted) {
-                if (FilterDecimalKey(c.unicode()) == 0)
+                if (const int accepted = FilterDecimalKey(c.unicode()); accepted == 0)
                     m_dialogs.beep();
                 else
-                    m_value->insert(QString(c));
+                    m_value->insert(QString(QChar(accepted)));
             }
             return true;
         }
@@ -83,8 +88,15 @@ bool InCurVal::eventFilter(QObject *watched, QEvent *event)
     case BoxKey::Drop: return true;
     case BoxKey::Typed: break;
     }
-    if (FilterDecimalKey(keyEvent->text().at(0).unicode()) == 0) {
+    const QChar typed = keyEvent->text().at(0);
+    const int accepted = FilterDecimalKey(typed.unicode());
+    if (accepted == 0) {
         m_dialogs.beep();
+        return true;
+    }
+    if (accepted != typed.unicode()) {
+        // A decimal comma goes in as the period that the answer is read with.
+        m_value->insert(QString(QChar(accepted)));
         return true;
     }
     return false;

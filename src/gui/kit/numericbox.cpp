@@ -171,10 +171,19 @@ bool NumericBox::keyPress(QKeyEvent *event)
     case BoxKey::Drop: return true;
     case BoxKey::Typed: break;
     }
-    return !offer(event->text().at(0));
+    const QChar typed = event->text().at(0);
+    const QChar accepted = offer(typed);
+    if (accepted.isNull())
+        return true;
+    if (accepted == typed)
+        return false;
+    // The filter turned the key into another character (a decimal comma
+    // into the period): that one is typed instead.
+    m_edit->insert(QString(accepted));
+    return true;
 }
 
-bool NumericBox::offer(QChar character)
+QChar NumericBox::offer(QChar character)
 {
     const int code = character.unicode();
     if (code == '-' && m_spec.allowMinus) {
@@ -182,7 +191,7 @@ bool NumericBox::offer(QChar character)
         m_edit->clear();
         m_startEntry();
         m_edit->setText(QStringLiteral("-"));
-        return false;
+        return QChar();
     }
     const int accepted = FilterBoxKey(m_spec, code);
     if (accepted == 0)
@@ -193,14 +202,14 @@ bool NumericBox::offer(QChar character)
         m_edit->clear();
         m_startEntry();
     }
-    return accepted != 0;
+    return accepted == 0 ? QChar() : QChar(accepted);
 }
 
 void NumericBox::insertOffered(const QString &text)
 {
     for (const QChar character : text) {
-        if (offer(character))
-            m_edit->insert(QString(character));
+        if (const QChar accepted = offer(character); !accepted.isNull())
+            m_edit->insert(QString(accepted));
     }
 }
 

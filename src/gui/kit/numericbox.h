@@ -60,8 +60,9 @@ private:
     void init();
     bool keyPress(class QKeyEvent *event);
     // One character offered as if typed: the minus rule, the filter and the
-    // first-key rule; true when the box should insert it.
-    bool offer(QChar character);
+    // first-key rule; the character the box should insert (the filter may
+    // turn a decimal comma into the period), or a null one for none.
+    QChar offer(QChar character);
     // Text from the clipboard, the selection or an input method, offered a
     // character at a time.
     void insertOffered(const QString &text);

@@ -91,6 +91,8 @@ void Table1::FillValueTable()
         setWindowTitle(content.caption);
         m_grid->setUp(content.grid);
         portfolio::ShowTable(*m_grid, content);
+        if (content.note)
+            m_context.dialogs.message(this, *content.note);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLocale>
 #include <QtTest>
 
 namespace {
@@ -125,6 +126,27 @@ private slots:
         QCOMPARE(row(1), (QStringList{"1", "100.00", "10.00", "110.00"}));
         QCOMPARE(row(2), (QStringList{"2", "100.00", "21.00", "231.00"}));
         QCOMPARE(row(4), (QStringList{"Total:", "200.00", "31.00", "231.00"}));
+    }
+
+    // The same figures typed with the locale's decimal separator: a comma
+    // where decimals are written with one, a period elsewhere.
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("en_US") << "en_US" << "10.5";
+        QTest::newRow("de_DE") << "de_DE" << "10,5";
+    }
+
+    void decimalSeparator()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, rate);
+        QLocale::setDefault(QLocale(locale));
+        enter("InRate", rate);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(text("InRate").trimmed(), QStringLiteral("10.50%"));
+        QVERIFY(dialogs->beeps == 0);
     }
 
     void limits_data()

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTimer>
+#include <QAbstractButton>
 #include <QtTest>
 
 namespace {
@@ -106,6 +108,45 @@ private slots:
         QVERIFY2(box.width() >= titleWidth + 100,
                  qPrintable(QStringLiteral("%1 for a title of %2 (%3 before)").arg(box.width()).arg(titleWidth).arg(before)));
         QVERIFY(before < titleWidth + 100);
+    }
+
+    // The desktop's unsaved-changes question: its three buttons say what
+    // they do, and Escape or the window's close keep the work (Cancel).
+    void unsavedChangesQuestion_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Escape") << "escape" << int(Dialogs::Answer::Cancel);
+        QTest::newRow("close") << "close" << int(Dialogs::Answer::Cancel);
+        QTest::newRow("Save") << "Save" << int(Dialogs::Answer::Save);
+        QTest::newRow("Discard") << "Discard" << int(Dialogs::Answer::Discard);
+    }
+
+    void unsavedChangesQuestion()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                buttons.append(b->text().remove(QLatin1Char('&')));
+            if (how == QLatin1String("escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == QLatin1String("close"))
+                box->close();
+            else
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text().remove(QLatin1Char('&')) == how)
+                        b->click();
+        });
+        DesktopDialogs dialogs;
+        const Dialogs::Answer got = dialogs.askSaveDiscardCancel(
+            nullptr, QStringLiteral("The portfolio in memory will be erased."), QStringLiteral("Changed File in Memory"));
+        QCOMPARE(int(got), answer);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancel", "Discard", "Save"}));
     }
 };
 

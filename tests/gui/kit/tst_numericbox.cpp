@@ -11,12 +11,15 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QLocale>
 #include <QtTest>
 
 class TestNumericBox : public QObject {
     Q_OBJECT
 
 private slots:
+    void decimalSeparator_data();
+    void decimalSeparator();
     void pasteMeetsTheFilter_data();
     void pasteMeetsTheFilter();
     void composedTextMeetsTheFilter();
@@ -74,6 +77,39 @@ struct Box {
 };
 
 } // namespace
+
+void TestNumericBox::decimalSeparator_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<double>("stored");
+    // A figure is never read as another number: the locale's separator is
+    // the decimal point, the other key beeps.
+    QTest::newRow("en_US period") << "en_US" << "1250.50" << "1250.50" << 0 << 1250.5;
+    QTest::newRow("en_US comma") << "en_US" << "1,250.50" << "1250.50" << 1 << 1250.5;
+    QTest::newRow("de_DE comma") << "de_DE" << "1250,50" << "1250.50" << 0 << 1250.5;
+    QTest::newRow("de_DE grouped") << "de_DE" << "4.250,00" << "4250.00" << 1 << 4250.0;
+}
+
+void TestNumericBox::decimalSeparator()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    QFETCH(double, stored);
+    QLocale::setDefault(QLocale(locale));
+    Box b(true);
+    QTest::keyClicks(b.combo->lineEdit(), typed);
+    const QString text = b.combo->lineEdit()->text();
+    const Currency value = b.leave();
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(text, shown);
+    QCOMPARE(b.dialogs.beeps, beeps);
+    QCOMPARE(value, Currency::fromDouble(stored));
+}
 
 void TestNumericBox::pasteMeetsTheFilter_data()
 {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLocale>
 #include <QtTest>
 
 using networth::Side;
@@ -242,7 +243,14 @@ private slots:
         typeLines(liabilities(), {"A", "B"});
         click("Calc7");
         clickCell(assets(), 2, 0);
-        dialogs->answerNumber(QStringLiteral("2"));
+        // The box proposes the line chosen, selected: OK inserts it there.
+        dialogs->modalScripts.append([this](QDialog &d) {
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("CurVal"));
+            QCOMPARE(box->text(), QStringLiteral("2"));
+            QCOMPARE(box->selectedText(), QStringLiteral("2"));
+            dialogs->dialogsRun.append({d.objectName(), d.findChild<QLabel *>(QStringLiteral("Label1"))->text()});
+            d.findChild<QPushButton *>(QStringLiteral("Accept"))->click();
+        });
         click("InsertAss");
         QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("   Insert a blank line       at line number 2 ?"));
         QCOMPARE(names(assets(), 4), (QStringList{"1", "BlankLine", "2", "3"}));
@@ -256,10 +264,10 @@ private slots:
         QCOMPARE(names(liabilities(), 3), (QStringList{"BlankLine", "A", "B"}));
         QVERIFY(sheet().NetLiabilities(1, 1).isNumber());
 
-        // Cancel, and OK on an empty box, insert nothing.
+        // Cancel, and OK on a box emptied, insert nothing.
         dialogs->cancelNumber();
         click("InsertAss");
-        dialogs->answerNumber(QString());
+        dialogs->answerNumber(QStringLiteral("\b"));
         click("InsertAss");
         QCOMPARE(sheet().AssetCount, qint16(4));
     }
@@ -303,6 +311,58 @@ private slots:
         QVERIFY(help->toPlainText().isEmpty());
         QVERIFY(button("Help9")->isVisible());
         QTRY_VERIFY(button("Help9")->hasFocus());
+    }
+
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("en_US") << "en_US" << "1250.50" << "1,250.50" << 0;
+        QTest::newRow("en_US comma refused") << "en_US" << "1250,50" << "125,050.00" << 1;
+        QTest::newRow("de_DE comma") << "de_DE" << "1250,50" << "1,250.50" << 0;
+        QTest::newRow("de_DE period refused") << "de_DE" << "4.250,00" << "4,250.00" << 1;
+    }
+
+    void decimalSeparator()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        QLocale::setDefault(QLocale(locale));
+        typeAt(assets(), 1, 1, typed);
+        const QString text = assets()->text(1, 1);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(text, shown);
+        QCOMPARE(dialogs->beeps, beeps);
+    }
+
+    void theTotalLineTakesNoTyping()
+    {
+        // An empty sheet: the total stands on row 3. It stays two rows
+        // below the last line typed, so typing never writes over it.
+        typeAt(assets(), 1, 0, QStringLiteral("A"));
+        QCOMPARE(assets()->text(4, 0), QStringLiteral("Total Assets"));
+        QVERIFY(assets()->text(3, 0).isEmpty());
+        // Typed on the row where the total stands, the line takes the row.
+        typeAt(assets(), 4, 0, QStringLiteral("C"));
+        QCOMPARE(cells(assets(), 4), (QStringList{"C", ""}));
+        QCOMPARE(cells(assets(), 7), (QStringList{"Total Assets", "0.00"}));
+        // Delete on the total line only beeps.
+        clickCell(assets(), 7, 0);
+        key(Qt::Key_Delete);
+        QCOMPARE(assets()->text(7, 0), QStringLiteral("Total Assets"));
+        QCOMPARE(dialogs->beeps, 1);
+        // An amount typed without a name keeps its line and counts.
+        typeAt(assets(), 6, 1, QStringLiteral("50"));
+        QCOMPARE(assets()->text(9, 0), QStringLiteral("Total Assets"));
+        QVERIFY(assets()->text(7, 0).isEmpty());
+        click("Calc7");
+        QCOMPARE(sheet().AssetCount, qint16(3));
+        QCOMPARE(cells(assets(), 3), (QStringList{"", "50.00"}));
+        QCOMPARE(cells(assets(), 6), (QStringList{"Total Assets", "50.00"}));
     }
 
     void leaving_data()

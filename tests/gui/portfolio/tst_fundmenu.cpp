@@ -255,7 +255,8 @@ private slots:
         click("SortRec");
         QCOMPARE(state->FileChanged, 1);
         QCOMPARE(state->FundTotals(2, 1), Currency());
-        QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
+        // The information box tells of the unsaved change.
+        QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 (changed) "));
 
         // Loading over the unsaved sort asks first; Cancel keeps what is there.
         dialogs->answers.append(Dialogs::Answer::Cancel);

@@ -376,6 +376,34 @@ private slots:
         QCOMPARE(child<QLineEdit>("InNumber")->selectedText(), child<QLineEdit>("InNumber")->text());
     }
 
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("en_US") << "en_US" << "17.25" << "17.2500" << 0;
+        QTest::newRow("en_US comma refused") << "en_US" << "17,25" << "1,725.0000" << 1;
+        QTest::newRow("de_DE comma") << "de_DE" << "17,25" << "17.2500" << 0;
+        QTest::newRow("de_DE period refused") << "de_DE" << "17.25" << "1,725.0000" << 1;
+    }
+
+    void decimalSeparator()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, price);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        openForm();
+        addFund(QStringLiteral("Acme Fund"));
+        QLocale::setDefault(QLocale(locale));
+        type("InPrice", price);
+        focus("InNumber");
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(text("InPrice"), shown);
+        QCOMPARE(dialogs->beeps, beeps);
+    }
+
     void correctingASale()
     {
         fixture::makeTables(*state);
