@@ -15,6 +15,7 @@ AboutDemo::AboutDemo(const FormContext &context)
     setWindowTitle(menu::AboutCaption());
 
     m_info = new QPlainTextEdit(this);
+    m_info->setAccessibleName(QStringLiteral("Information"));
     m_info->setObjectName(QStringLiteral("InfoTxt"));
     m_info->setGeometry(look::twipsRect(0, 0, 7575, 5820));
     m_info->setReadOnly(true);

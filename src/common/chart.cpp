@@ -141,6 +141,36 @@ void LoadFunds3D(Settings &settings, int chartColor)
     LoadResults3D(settings, chartColor);
 }
 
+QString Description(const Settings &settings)
+{
+    if (settings.pointCount <= 0)
+        return QString();
+    QStringList lines;
+    const QString kind = settings.chartType == Pie3D   ? QStringLiteral("3D pie chart")
+                         : settings.chartType == Bar3D ? QStringLiteral("3D bar chart")
+                                                       : QStringLiteral("Bar chart");
+    QString head = QStringLiteral("%1 of %2 points").arg(kind).arg(settings.pointCount);
+    if (!settings.valueAxisTitle.isEmpty())
+        head += QStringLiteral(", ") + settings.valueAxisTitle.trimmed();
+    lines.append(head + QLatin1Char('.'));
+    for (int i = 0; i < settings.pointCount; ++i) {
+        QString label = i < settings.legendTexts.size() ? settings.legendTexts.at(i).trimmed() : QString();
+        if (label.isEmpty() && i < settings.axisLabels.size())
+            label = settings.axisLabels.at(i).trimmed();
+        if (label.isEmpty())
+            label = QString::number(i + 1);
+        const double value = i < settings.values.size() ? settings.values.at(i) : 0.0;
+        QString figure;
+        try {
+            figure = FormatPicture(Currency::fromDouble(value), QStringLiteral("###,,##0.00"));
+        } catch (const CurrencyOverflow &) {
+            figure = QString::number(value, 'g', 15);
+        }
+        lines.append(QStringLiteral("%1: %2").arg(label, figure));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString PointLabel(Currency value)
 {
     if (value.raw() % Currency::Scale == 0)

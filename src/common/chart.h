@@ -73,6 +73,11 @@ void LoadFunds3D(Settings &settings, int chartColor);
 // A point's axis label: the year (or month) number of NumTable row 1 as text.
 QString PointLabel(Currency value);
 
+// What a screen reader says of a chart: its kind, its value-axis title and
+// every point with its label (or legend text) and its value, two decimals
+// with thousands separators, one point a line; nothing for an empty chart.
+QString Description(const Settings &settings);
+
 // A value axis with round ticks: low and high are multiples of step, step is
 // 1, 2, 2.5 or 5 times a power of ten, and the range always holds zero, so
 // that bars stand on a zero line that lies inside the axis.

@@ -19,10 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QtTest>
 
 #include <memory>
@@ -239,6 +242,44 @@ private slots:
         QVERIFY(back->isEnabled());
         back->click();
         QCOMPARE(browser->source().fragment(), QStringLiteral("CdnMort"));
+    }
+
+    // Under a dark desktop theme the built-in window keeps the pages' light
+    // paper and dark ink (its buttons follow the theme), and the pages'
+    // stylesheet for dark browsers does not reach it; Escape closes it.
+    void helpWindowUnderADarkThemeAndEscape()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            dark.setColor(role, QColor(0x20, 0x20, 0x22));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Link, QColor(0x8f, 0xb4, 0xff));
+        QApplication::setPalette(dark);
+        QPointer<HelpWindow> window = HelpWindow::open(manualPath());
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTextBrowser *browser = window->browser();
+        QCOMPARE(browser->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(browser->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x22));
+        QTextCursor heading(browser->document());
+        heading.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(heading.charFormat().foreground().color(), QColor(0x00, 0x00, 0xa0));
+        // Links keep the page's own dark blue, not the theme's light one.
+        for (QTextBlock b = browser->document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty()) {
+                    QCOMPARE(it.fragment().charFormat().foreground().color(), QColor(0x00, 0x00, 0xcc));
+                    b = browser->document()->end().previous();
+                    break;
+                }
+        QApplication::setPalette(before);
+
+        browser->setFocus();
+        QTest::keyClick(browser, Qt::Key_Escape);
+        QTRY_VERIFY(!window);
     }
 
     // Opened from a modal dialog, the window belongs to it, so that it takes

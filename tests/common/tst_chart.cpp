@@ -252,6 +252,30 @@ private slots:
         QCOMPARE(settings.values.first(), -1.0);
     }
 
+    // What a screen reader hears of a chart: its kind and every point with
+    // its label or legend text and its figure.
+    void description()
+    {
+        AppState s = calculatorState(1, 3);
+        s.NumTable(4, 3) = money(1234567.891);
+        s.NumTable(4, 2) = money(-5);
+        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
+        chart::Settings settings;
+        QCOMPARE(chart::Description(settings), QString());
+        chart::LoadResults2D(s, settings, chart::Monochrome);
+        QCOMPARE(chart::Description(settings).split(QLatin1Char('\n')),
+                 QStringList({QStringLiteral("Bar chart of 3 points."), QStringLiteral("1: 10.00"),
+                              QStringLiteral("2: -5.00"), QStringLiteral("3: 1,234,567.89")}));
+        chart::LoadResults3D(settings, chart::Colour);
+        QVERIFY(chart::Description(settings).startsWith(QStringLiteral("3D bar chart of 3 points.\n")));
+
+        const AppState p = portfolioState();
+        chart::LoadFundValues(p, settings, chart::Colour);
+        QCOMPARE(chart::Description(settings).split(QLatin1Char('\n')),
+                 QStringList({QStringLiteral("3D pie chart of 3 points, Value."), QStringLiteral("Growth: 1,234.00"),
+                              QStringLiteral("Income: 0.00"), QStringLiteral("Bonds: 8,000.00")}));
+    }
+
     void pointLabels_data()
     {
         QTest::addColumn<double>("value");

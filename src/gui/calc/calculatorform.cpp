@@ -136,11 +136,13 @@ void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, in
 {
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setAccessibleName(QStringLiteral("Results"));
     m_grid->setDialogs(&dialogs());
     m_grid->setGeometry(look::twipsRect(left, top, width, height));
 
     m_txtBox = new QPlainTextEdit(this);
     m_txtBox->setObjectName(QStringLiteral("TxtBox"));
+    m_txtBox->setAccessibleName(QStringLiteral("Help text"));
     m_txtBox->setGeometry(look::twipsRect(helpLeft, helpTop, helpWidth, helpHeight));
     m_txtBox->setReadOnly(true);
     m_txtBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

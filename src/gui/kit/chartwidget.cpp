@@ -535,6 +535,9 @@ ChartWidget::ChartWidget(QWidget *parent) : QWidget(parent)
 void ChartWidget::setSettings(const chart::Settings &settings)
 {
     m_settings = settings;
+    // A screen reader learns what the picture shows: its title and figures.
+    setAccessibleName(settings.title.trimmed().isEmpty() ? QStringLiteral("Chart") : settings.title.trimmed());
+    setAccessibleDescription(chart::Description(settings));
     update();
 }
 

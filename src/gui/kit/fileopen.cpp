@@ -71,6 +71,8 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     look::setRoleColor(m_name, QPalette::Base, look::Yellow);
     look::setRoleColor(m_name, QPalette::Text, 0x00000000);
     m_name->installEventFilter(this);
+    // What each control holds, as a screen reader says it: no label names them.
+    m_name->setAccessibleName(QStringLiteral("File name"));
 
     m_ok = addButton(this, QStringLiteral("Calc"), QStringLiteral("&OK"), 4365, 585, 1095, 375, look::Cyan);
     Button *cancelButton = addButton(this, QStringLiteral("Xbutton"), QStringLiteral("&Cancel"), 5715, 585,
@@ -84,6 +86,10 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     look::setRoleColor(m_drives, QPalette::Button, look::Cyan);
 
     m_dirs = place(new QListWidget(this), "dirOpenList", 3375, 1755, 3435, 1920);
+    m_files->setAccessibleName(QStringLiteral("Files"));
+    m_dirs->setAccessibleName(QStringLiteral("Folders"));
+    m_drives->setAccessibleName(QStringLiteral("Drives"));
+    m_files->installEventFilter(this);
 
     connect(m_ok, &QPushButton::clicked, this, &FileOpen::ok);
     connect(cancelButton, &QPushButton::clicked, this, &FileOpen::cancel);
@@ -122,7 +128,25 @@ bool FileOpen::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // Enter on a file of the list takes it, as OK does.
+    if (watched == m_files && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_files->currentItem()) {
+            fileClicked(m_files->currentItem());
+            m_ok->click();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void FileOpen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    FixedDialog::keyPressEvent(event);
 }
 
 void FileOpen::fail(const QString &error)

@@ -34,6 +34,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape cancels the dialog, as Cancel does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillDirectories();

@@ -1,6 +1,7 @@
 #include "gui/kit/formbase.h"
 
 #include "core/message.h"
+#include "gui/kit/access.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 
@@ -36,7 +37,14 @@ FormBase::FormBase(const QString &name, int leftTwips, int topTwips, int widthTw
                    int heightTwips, quint32 background, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    a11y::InstallRoles();
     makeFixedWindow(this, name, leftTwips, topTwips, widthTwips, heightTwips, background);
+}
+
+void FormBase::showEvent(QShowEvent *event)
+{
+    a11y::NameBoxesByLabels(this);
+    QWidget::showEvent(event);
 }
 
 void ShowAgain(QWidget *form)
@@ -59,8 +67,15 @@ FixedDialog::FixedDialog(const QString &name, int leftTwips, int topTwips, int w
                          int heightTwips, quint32 background, QWidget *parent)
     : QDialog(parent)
 {
+    a11y::InstallRoles();
     makeFixedWindow(this, name, leftTwips, topTwips, widthTwips, heightTwips, background);
     setModal(true);
+}
+
+void FixedDialog::showEvent(QShowEvent *event)
+{
+    a11y::NameBoxesByLabels(this);
+    QDialog::showEvent(event);
 }
 
 void FixedDialog::closeEvent(QCloseEvent *event)

@@ -83,6 +83,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Names the form's boxes by their labels for a screen reader.
+    void showEvent(QShowEvent *event) override;
     // Reads the box being edited, if any (numeric forms).
     virtual void commitPendingEntry() {}
 
@@ -112,6 +114,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };
 
 // The manual's section on a window of the program (a form or one of its

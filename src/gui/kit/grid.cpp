@@ -502,6 +502,17 @@ void Grid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Shift+F10 opens the context menu, as the Menu key does, at the current cell.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QRect cell = visualRect(currentIndex());
+        if (!cell.isValid() || !viewport()->rect().intersects(cell))
+            cell = QRect(viewport()->rect().topLeft(), QSize(1, 1));
+        const QPoint at = viewport()->mapTo(this, cell.center());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menuEvent);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

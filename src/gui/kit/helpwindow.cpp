@@ -1,5 +1,7 @@
 #include "gui/kit/helpwindow.h"
 
+#include "gui/kit/access.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
@@ -83,6 +86,7 @@ QUrl HelpUrl(const QString &path, const QString &anchor)
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    a11y::InstallRoles();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Ledgerwick Help"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,6 +94,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpText"));
+    m_browser->setAccessibleName(QStringLiteral("Help page"));
     // Links to the web go to the desktop; the pages' own links stay here.
     m_browser->setOpenExternalLinks(true);
     // Pages read in a regular text font, not the forms' bold one.
@@ -97,6 +102,17 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     text.setPointSizeF(10.5);
     text.setBold(false);
     m_browser->setFont(text);
+    // The pages are written in dark ink on light paper, headings in blue:
+    // they keep their paper under a dark desktop theme, where the theme's
+    // light text would stand on the pages' light table headings.
+    QPalette paper = m_browser->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::Text, Qt::black);
+        paper.setColor(group, QPalette::Link, QColor(0x00, 0x00, 0xcc));
+        paper.setColor(group, QPalette::LinkVisited, QColor(0x55, 0x1a, 0x8b));
+    }
+    m_browser->setPalette(paper);
     m_back = new QPushButton(QStringLiteral("&Back"), this);
     m_back->setObjectName(QStringLiteral("HelpBack"));
     m_forward = new QPushButton(QStringLiteral("&Forward"), this);
@@ -122,6 +138,10 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
     connect(contents, &QPushButton::clicked, m_browser, &QTextBrowser::home);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window, as its Close button does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {

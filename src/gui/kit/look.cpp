@@ -10,6 +10,10 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace look {
 
 QColor color(quint32 bbggrr)
@@ -129,10 +133,74 @@ QStyle *createStyle()
     return new FocusFrameStyle();
 }
 
+namespace {
+
+// The relative luminance of a colour and the contrast of two, as the web's
+// accessibility guidelines count them.
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastOf(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text role that is drawn on a background role.
+std::optional<QPalette::ColorRole> textRoleOn(int role)
+{
+    switch (role) {
+    case QPalette::Window: return QPalette::WindowText;
+    case QPalette::Base: return QPalette::Text;
+    case QPalette::Button: return QPalette::ButtonText;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+QColor textOn(const QColor &background)
+{
+    return contrastOf(background, Qt::black) >= contrastOf(background, Qt::white) ? QColor(Qt::black)
+                                                                                : QColor(Qt::white);
+}
+
+QColor disabledTextOn(const QColor &background)
+{
+    // A grey half way from the text towards the background, then closer to
+    // the text until it reads clearly: dimmer than enabled text, never faint.
+    const QColor text = textOn(background);
+    for (int step = 50; step > 0; step -= 2) {
+        const double t = step / 100.0;
+        const QColor grey = QColor::fromRgbF(float(text.redF() + (background.redF() - text.redF()) * t),
+                                             float(text.greenF() + (background.greenF() - text.greenF()) * t),
+                                             float(text.blueF() + (background.blueF() - text.blueF()) * t));
+        if (contrastOf(grey, background) >= DisabledContrast)
+            return grey;
+    }
+    return text;
+}
+
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::ColorRole(role), color(bbggrr));
+    const QColor background = color(bbggrr);
+    const auto colorRole = QPalette::ColorRole(role);
+    const bool isText = role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText;
+    palette.setColor(colorRole, background);
+    // Wherever the program sets a background it sets the text drawn on it,
+    // so that a dark desktop theme does not put light text on cyan or yellow.
+    // A text colour set of its own (black, say) stays as it was set.
+    if (const auto textRole = textRoleOn(role); textRole && !isText) {
+        palette.setColor(*textRole, textOn(background));
+        palette.setColor(QPalette::Disabled, *textRole, disabledTextOn(background));
+        if (*textRole == QPalette::Text)
+            palette.setColor(QPalette::PlaceholderText, disabledTextOn(background));
+    }
     widget->setPalette(palette);
     if (role == QPalette::Window)
         widget->setAutoFillBackground(true);

@@ -38,8 +38,17 @@ inline constexpr double FormPoints = 9.75;
 inline constexpr double LabelPoints = 8.25;
 
 // Gives the widget's palette role the colour (Window for forms and labels,
-// Base for input boxes, Button for buttons); children inherit it.
+// Base for input boxes, Button for buttons); children inherit it. The text
+// drawn on that background gets its colour too (black on the light colours,
+// white on blue), and a disabled control's text a grey that still reads.
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr);
+
+// The text colour that reads best on a background: black or white.
+QColor textOn(const QColor &background);
+// The dimmer text of a disabled control on a background, with a contrast of
+// at least DisabledContrast.
+QColor disabledTextOn(const QColor &background);
+inline constexpr double DisabledContrast = 6.0;
 
 // The program's widget style: Fusion with a clear focus frame, two pixels
 // of black inside the button or box that has the focus.

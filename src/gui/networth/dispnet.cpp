@@ -34,6 +34,11 @@ DispNet::DispNet(const FormContext &context)
                                           4815, 5265, 4470, 330, look::Cyan);
     for (Button *b : {insertAssets, insertLiabilities})
         b->setFont(look::sansSerif(look::LabelPoints));
+    // Both read "Insert blank line": a screen reader tells them by their side.
+    insertAssets->setAccessibleName(QStringLiteral("Insert blank line in the assets"));
+    insertLiabilities->setAccessibleName(QStringLiteral("Insert blank line in the liabilities"));
+    m_assets->setAccessibleName(QStringLiteral("Assets"));
+    m_liabilities->setAccessibleName(QStringLiteral("Liabilities"));
 
     addLabel(QStringLiteral("Label3"), networth::NetWorthCaption(), 3240, 5670, 1545, 240, look::Green, false,
              look::FormPoints);
@@ -57,6 +62,7 @@ DispNet::DispNet(const FormContext &context)
     // The help text lies over the lower part of both grids and the insert buttons.
     m_helpText = new QPlainTextEdit(this);
     m_helpText->setObjectName(QStringLiteral("HlpTxt"));
+    m_helpText->setAccessibleName(QStringLiteral("Help text"));
     m_helpText->setGeometry(look::twipsRect(0, 3285, 9510, 2670));
     m_helpText->setReadOnly(true);
     m_helpText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -19,6 +19,7 @@ CurrValue::CurrValue(const FormContext &context, QWidget *fundMenu)
 
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("Grid8"));
+    m_grid->setAccessibleName(QStringLiteral("Current prices"));
     m_grid->setGeometry(look::twipsRect(2160, 315, 5640, 5550));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setDialogs(&m_context.dialogs);

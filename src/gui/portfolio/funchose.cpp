@@ -17,6 +17,7 @@ FunChose::FunChose(AppState &state, QWidget *parent)
 
     m_fund = new QListWidget(this);
     m_fund->setObjectName(QStringLiteral("Fund"));
+    m_fund->setAccessibleName(QStringLiteral("Funds"));
     m_fund->setGeometry(look::twipsRect(0, 0, 3570, 3150));
     m_fund->setFont(look::sansSerif(look::FormPoints));
     look::setRoleColor(m_fund, QPalette::Base, look::Yellow);

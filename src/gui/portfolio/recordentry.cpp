@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/format.h"
 #include "gui/kit/dialogs.h"
+#include "gui/kit/access.h"
 #include "gui/kit/look.h"
 #include "gui/kit/naminput.h"
 #include "gui/kit/numericbox.h"
@@ -86,6 +87,7 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
     helpLabel->setPalette(black);
     m_help = new QPlainTextEdit(this);
     m_help->setObjectName(QStringLiteral("TxtBox"));
+    m_help->setAccessibleName(QStringLiteral("Entry Help"));
     m_help->setGeometry(look::twipsRect(5220, 1080, 4245, 3840));
     m_help->setReadOnly(true);
     m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -170,15 +172,9 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &RecordEntry::cancelEntry);
 
-    // Tab and Enter move through the boxes in their order.
-    setTabOrder(m_funds, m_trans);
-    setTabOrder(m_trans, m_date);
-    QWidget *previousBox = m_date;
-    for (int b = PriceBox; b <= CashDividendBox; ++b) {
-        setTabOrder(previousBox, m_boxes[b]->control());
-        previousBox = m_boxes[b]->control();
-    }
-    setTabOrder(previousBox, m_addRec);
+    // Tab follows the controls on screen: the fund and the record's boxes
+    // top to bottom, Next and Previous, the help, then the button row.
+    a11y::TabInPlaceOrder(this, look::px(5940));
 
     m_flash = new QTimer(this);
     m_flash->setSingleShot(true);

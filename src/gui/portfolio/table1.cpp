@@ -21,6 +21,7 @@ Table1::Table1(const FormContext &context, QWidget *fundMenu)
 
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("Grid5"));
+    m_grid->setAccessibleName(QStringLiteral("Table"));
     m_grid->setGeometry(look::twipsRect(0, 0, 9555, 5955));
     m_grid->setDialogs(&m_context.dialogs);
 

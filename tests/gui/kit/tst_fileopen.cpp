@@ -329,6 +329,78 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
+    // Escape is Cancel, wherever the focus is; Enter on a file of the list
+    // takes it as OK does; a double click only moves to the name box.
+    void escapeCancels_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name box") << "TxtOpenFile";
+        QTest::newRow("file list") << "filOpenList";
+        QTest::newRow("directory list") << "dirOpenList";
+        QTest::newRow("OK button") << "Calc";
+    }
+    void escapeCancels()
+    {
+        QFETCH(QString, focus);
+        open(1);
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        name()->setText(QStringLiteral("my.pqs"));
+        auto *control = dialog->findChild<QWidget *>(focus);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        QCOMPARE(state->AppMode, qint16(6));
+        QCOMPARE(state->PassText, QString());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void enterOnAFileTakesIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterOnAFileTakesIt()
+    {
+        QFETCH(int, key);
+        open(1);
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        files()->setFocus();
+        QTest::keyClick(files(), Qt::Key_Down);
+        QTest::keyClick(files(), Qt::Key(key));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(state->PassText, files()->currentItem()->text().toUpper());
+        QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
+    }
+
+    void enterOnAnEmptyListDoesNothing()
+    {
+        open(1);
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QVERIFY(dialog->openDirectory(root() + QStringLiteral("/DATA/old")));
+        QCOMPARE(files()->count(), 0);
+        files()->setFocus();
+        QTest::keyClick(files(), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(state->PassText, QString());
+    }
+
+    void doubleClickMovesToTheName()
+    {
+        open(1);
+        QApplication::setActiveWindow(dialog.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const QRect cell = files()->visualItemRect(files()->item(0));
+        QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(files()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY(name()->hasFocus());
+        QCOMPARE(name()->text(), files()->item(0)->text().toUpper());
+    }
+
     void closeRequestIsRefused()
     {
         open(1);

@@ -466,6 +466,29 @@ private slots:
         QFile saved(dir.filePath(QStringLiteral("HOME.PQW")));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("2,1\r\n\"Car\",900,\"Loan\",300\r\n\"Savings\",450,,\r\n,,,\r\n"));
+        saved.close();
+
+        // Over the file in memory a save asks nothing; over another file
+        // that exists it asks, and No keeps that file.
+        chooseFile(QStringLiteral("HOME.PQW"));
+        click("SaveNet");
+        QCOMPARE(dialogs->shown.size(), 0);
+        {
+            QFile other(dir.filePath(QStringLiteral("OTHER.PQW")));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("keep me");
+        }
+        dialogs->answers = {Dialogs::Answer::No};
+        chooseFile(QStringLiteral("OTHER.PQW"));
+        click("SaveNet");
+        QCOMPARE(dialogs->last().text, QStringLiteral("OTHER.PQW already exists. Do you want to replace it?"));
+        QCOMPARE(sheet().NetFileName, QStringLiteral("HOME.PQW"));
+        {
+            QFile other(dir.filePath(QStringLiteral("OTHER.PQW")));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), QByteArray("keep me"));
+        }
+        dialogs->shown.clear();
 
         // Loaded over a changed sheet only when the user says so: typing
         // alone is a change.

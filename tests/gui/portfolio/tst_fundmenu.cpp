@@ -288,6 +288,39 @@ private slots:
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray(fixture::boughtAndSoldFile()));
 
+        // Saving over the file in memory asks nothing; over another file
+        // that exists it asks, and No leaves that file as it was.
+        dialogs->clear();
+        chooseFile(folder, QStringLiteral("COPY.PQS"));
+        click("SaveFile");
+        QVERIFY(dialogs->shown.isEmpty());
+        {
+            QFile other(folder + QStringLiteral("/OTHER.PQS"));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("keep me");
+        }
+        state->FileChanged = 1;
+        dialogs->answers.append(Dialogs::Answer::No);
+        chooseFile(folder, QStringLiteral("OTHER.PQS"));
+        click("SaveFile");
+        QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
+        QCOMPARE(dialogs->last().text, QStringLiteral("OTHER.PQS already exists. Do you want to replace it?"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Save File"));
+        QCOMPARE(state->CurFileName, QStringLiteral("COPY.PQS"));
+        QCOMPARE(state->FileChanged, 1);
+        {
+            QFile other(folder + QStringLiteral("/OTHER.PQS"));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            QCOMPARE(other.readAll(), QByteArray("keep me"));
+        }
+        dialogs->answers.append(Dialogs::Answer::Yes);
+        chooseFile(folder, QStringLiteral("OTHER.PQS"));
+        click("SaveFile");
+        QCOMPARE(state->CurFileName, QStringLiteral("OTHER.PQS"));
+        QCOMPARE(state->FileChanged, 0);
+        state->CurFileName = QStringLiteral("COPY.PQS");
+        state->CurFilePath = folder + QStringLiteral("/COPY.PQS");
+
         // A file that is not a portfolio: the message, and memory as it was.
         {
             QFile f(folder + QStringLiteral("/BAD.PQS"));
