@@ -398,7 +398,7 @@ private slots:
         QTest::mouseDClick(files()->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(dialog->isVisible());
         QTRY_VERIFY(name()->hasFocus());
-        QCOMPARE(name()->text(), files()->item(0)->text().toUpper());
+        QCOMPARE(name()->text(), files()->item(0)->text());
     }
 
     void closeRequestIsRefused()
