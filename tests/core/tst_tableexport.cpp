@@ -1,6 +1,7 @@
 // Cells taken elsewhere: figures as plain numbers, the CSV's quoting, the
 // clipboard's texts, and saves that either complete or leave the old file.
 #include "core/savewhole.h"
+#include "core/dates.h"
 #include "core/tableexport.h"
 
 #include <QBuffer>
@@ -149,7 +150,11 @@ private slots:
         QTest::addColumn<QString>("field");
         const QDate d(2022, 1, 12);
         for (const char *name : {"en_US", "en_GB", "de_DE", "C"}) {
-            const QString shown = QLocale(QString::fromLatin1(name)).toString(d, QLocale::ShortFormat);
+            // The text the grid shows: the locale's short date with four-digit years.
+            const QLocale before;
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            const QString shown = dates::ShowDate(d);
+            QLocale::setDefault(before);
             QTest::addRow("%s shown", name) << QString::fromLatin1(name) << shown << QStringLiteral("2022-01-12");
         }
         QTest::newRow("US, not as shown") << "en_US" << "1 12 22" << "1 12 22";
