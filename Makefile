@@ -47,11 +47,16 @@ install: build
 
 # The package is built in its own folder from the program alone (no tests),
 # with Debian's hardening flags; dpkg-shlibdeps (dpkg-dev) reads its
-# dependencies off the program.
+# dependencies off the program. cpack only installs what is built, so the
+# program is built first. The file times in the package are those of the last
+# commit (SOURCE_DATE_EPOCH, unless it is given), so that the same sources
+# give the same package in any folder.
 PACKAGE_BUILD := build-package
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDGERWICK_TESTS=OFF
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cmake --build $(PACKAGE_BUILD)
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
 	@ls -1 $(PACKAGE_BUILD)/*.deb $(PACKAGE_BUILD)/*.ddeb
 
 screenshot:
