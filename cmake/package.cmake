@@ -29,4 +29,5 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # strips the program itself once it has taken them out (stripping before
 # would leave it nothing to take).
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/dbgsym.cmake)
 include(CPack)
