@@ -1,3 +1,4 @@
+// The about box: its caption, its lines and its OK button.
 #include "app/aboutdemo.h"
 
 #include "gui/kit/dialogs.h"

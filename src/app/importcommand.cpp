@@ -1,3 +1,4 @@
+// The import command: a broker's CSV file into a portfolio file, without a display.
 #include "app/importcommand.h"
 
 #include "app/commandline.h"

@@ -1,3 +1,4 @@
+// The install check: whether the help pages and the samples are found, a line for each.
 #include "app/installcheck.h"
 
 #include "app/shell.h"

@@ -1,3 +1,4 @@
+// The main menu form: its buttons, the help links, Printer Fonts and the way out.
 #include "app/menumain.h"
 
 #include "app/aboutdemo.h"

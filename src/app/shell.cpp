@@ -1,3 +1,4 @@
+// The program's navigation: the backdrop, the main menu, the chart form and the help viewer.
 #include "app/shell.h"
 
 #include "app/bakgnd.h"

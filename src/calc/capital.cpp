@@ -1,3 +1,4 @@
+// The capital-required calculator's figures, report lines and chart data.
 #include "calc/capital.h"
 
 #include "calc/yeartable.h"

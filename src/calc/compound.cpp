@@ -1,3 +1,4 @@
+// The compound growth finder's figures, comparison lines and report.
 #include "calc/compound.h"
 
 #include "calc/helptext.h"

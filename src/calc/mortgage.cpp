@@ -1,3 +1,4 @@
+// The mortgage and loan tables: payment, schedule, report lines.
 #include "calc/mortgage.h"
 
 #include "calc/helptext.h"

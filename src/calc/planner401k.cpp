@@ -1,3 +1,4 @@
+// The 401(k) planner's figures, report lines and chart data.
 #include "calc/planner401k.h"
 
 #include "calc/yeartable.h"

@@ -1,3 +1,4 @@
+// The retirement income calculator's figures, in both withdrawal choices, and its report.
 #include "calc/retirement.h"
 
 #include "calc/yeartable.h"

@@ -1,3 +1,4 @@
+// The savings growth calculator's boxes, figures, comparisons and report lines.
 #include "calc/savings.h"
 
 #include "calc/yeartable.h"

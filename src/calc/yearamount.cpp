@@ -1,3 +1,4 @@
+// Investments made several times within a year: what they amount to at its end.
 #include "calc/yearamount.h"
 
 #include "core/calcguard.h"

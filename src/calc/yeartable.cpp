@@ -1,3 +1,4 @@
+// The yearly table that closes the calculators' printouts.
 #include "calc/yeartable.h"
 
 #include "core/format.h"

@@ -1,3 +1,4 @@
+// The chart form's data: the series of each chart kind and its settings.
 #include "common/chart.h"
 
 #include "core/format.h"

@@ -1,3 +1,4 @@
+// The main menu's texts and rules.
 #include "common/menu.h"
 
 #include "core/modes.h"

@@ -1,3 +1,4 @@
+// The name and number dialogs' texts and rules.
 #include "common/smalldialogs.h"
 
 #include "core/appstate.h"

@@ -1,3 +1,4 @@
+// A calculator's numeric box: where its value lives, its keys, its display and its successor.
 #include "core/boxspec.h"
 
 #include "core/format.h"

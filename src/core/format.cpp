@@ -1,3 +1,4 @@
+// The picture format for numbers: "#", "0", ",", "." and the text around them.
 #include "core/format.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The printed line model: runs of text at character columns, pages and their breaks.
 #include "core/printout.h"
 
 #include "core/format.h"

@@ -1,3 +1,4 @@
+// A table's cells as tab-separated text, as an HTML table and as a CSV file.
 #include "core/tableexport.h"
 
 #include <QDir>

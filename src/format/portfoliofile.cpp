@@ -1,3 +1,4 @@
+// Reading and writing the portfolio file: its header, its funds and its records.
 #include "format/portfoliofile.h"
 
 #include "core/savewhole.h"

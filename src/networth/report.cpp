@@ -1,3 +1,4 @@
+// The net worth statement's printout.
 #include "networth/report.h"
 
 #include "core/format.h"

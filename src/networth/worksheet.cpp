@@ -1,3 +1,4 @@
+// The net worth worksheet's rules: typing, tidying, totals and blank lines.
 #include "networth/worksheet.h"
 
 #include "core/format.h"

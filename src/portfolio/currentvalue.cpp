@@ -1,3 +1,4 @@
+// The current value of all funds and its report.
 #include "portfolio/currentvalue.h"
 
 #include "core/calcguard.h"

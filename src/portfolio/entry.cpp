@@ -1,3 +1,4 @@
+// The record entry rules: the boxes of a code, what an entry holds, storing and deleting.
 #include "portfolio/entry.h"
 
 #include "core/appstate.h"

@@ -1,3 +1,4 @@
+// Loading and saving the portfolio file, with the fund menu's messages.
 #include "portfolio/filing.h"
 
 #include "core/appstate.h"

@@ -1,3 +1,4 @@
+// The records table: a fund's records with their totals, valued at a price.
 #include "portfolio/recordstable.h"
 
 #include "portfolio/figures.h"

@@ -1,3 +1,4 @@
+// The portfolio's tables: funds, records and their sizes.
 #include "portfolio/tables.h"
 
 #include "core/appstate.h"

@@ -1,3 +1,4 @@
+// The capital-required calculator: its figures and report lines.
 #include "calc/capital.h"
 #include "core/format.h"
 #include "core/printout.h"

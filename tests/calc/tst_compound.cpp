@@ -1,3 +1,4 @@
+// The compound growth finder: its rates, comparisons and report lines.
 #include "calc/compound.h"
 #include "core/format.h"
 #include "core/printout.h"

@@ -1,3 +1,4 @@
+// The mortgage and loan tables: payments, schedules and report lines.
 #include "calc/mortgage.h"
 #include "core/format.h"
 #include "core/printout.h"

@@ -1,3 +1,4 @@
+// The savings growth calculator: calculations, comparisons and the report.
 #include "calc/savings.h"
 #include "core/format.h"
 #include "core/printout.h"

@@ -1,3 +1,4 @@
+// The basics: Currency, the picture format, number reading, key filters, lines per page, tables.
 #include "core/bounded.h"
 #include "core/currency.h"
 #include "core/format.h"

@@ -1,3 +1,4 @@
+// The dialogs seam: message boxes, the beep, the modal dialogs, printing and the desktop.
 #include "gui/kit/dialogs.h"
 
 #include "gui/kit/helpwindow.h"

@@ -1,3 +1,4 @@
+// The chart form: the chart of the shared state, its views, printing and saving.
 #include "gui/kit/form1.h"
 
 #include "gui/kit/chartwidget.h"

@@ -1,3 +1,4 @@
+// The number dialog: asks for a figure.
 #include "gui/kit/incurval.h"
 
 #include "gui/kit/dialogs.h"

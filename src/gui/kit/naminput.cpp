@@ -1,3 +1,4 @@
+// The name dialog: asks for a text.
 #include "gui/kit/naminput.h"
 
 #include "gui/kit/dialogs.h"

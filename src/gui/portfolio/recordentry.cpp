@@ -1,3 +1,4 @@
+// The record entry form: browsing a fund's records, adding, correcting and deleting.
 #include "gui/portfolio/recordentry.h"
 
 #include "core/appstate.h"
