@@ -81,7 +81,7 @@ fuzz_portfolioloader_SOURCES := tests/fuzz/fuzz_portfolioloader.cpp src/format/p
   src/core/appstate.cpp
 fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
 fuzz_networth_SOURCES := tests/fuzz/fuzz_networth.cpp src/format/networthfile.cpp src/networth/worksheet.cpp \
-  src/networth/report.cpp src/core/format.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
+  src/networth/report.cpp src/core/picture.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
   src/core/appstate.cpp
 fuzz_networth_CORPUS := tests/fuzz/networth
 fuzz_import_SOURCES := tests/fuzz/fuzz_import.cpp src/format/csvfile.cpp src/portfolio/importcsv.cpp \

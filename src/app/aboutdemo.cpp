@@ -4,7 +4,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/appstate.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 
 #include <QKeyEvent>
 #include <QLabel>

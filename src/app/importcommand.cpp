@@ -125,7 +125,7 @@ int RunImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     }
     if (sortMessage)
         out << sortMessage->text << Qt::endl;
-    if (!portfoliofile::Save(portfolioPath, state)) {
+    if (!portfoliofile::Save(portfolioPath, portfolio::FileTables(state))) {
         err << portfolio::SaveFailedMessage(portfolioPath).text << Qt::endl;
         return 1;
     }

@@ -2,7 +2,7 @@
 #include "app/installcheck.h"
 
 #include "app/shell.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "gui/kit/datafolders.h"
 
 #include <QDir>

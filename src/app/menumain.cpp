@@ -10,7 +10,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/modes.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "core/printsetup.h"
 
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include "app/menumain.h"
 #include "gui/kit/form1.h"
 
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "gui/kit/datafolders.h"
 #include "gui/kit/formbase.h"
 #include "gui/networth/dispnet.h"

@@ -7,7 +7,7 @@
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <limits>

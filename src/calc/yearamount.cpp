@@ -2,7 +2,7 @@
 #include "calc/yearamount.h"
 
 #include "core/calcguard.h"
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // The net worth statement's printout.
 #include "networth/report.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The net worth worksheet's rules: typing, tidying, totals and blank lines.
 #include "networth/worksheet.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 
 #include <cmath>

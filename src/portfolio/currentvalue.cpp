@@ -3,7 +3,7 @@
 
 #include "core/calcguard.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 #include "portfolio/figures.h"
 #include "portfolio/tables.h"

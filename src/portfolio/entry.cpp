@@ -3,7 +3,7 @@
 
 #include "core/appstate.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "portfolio/figures.h"
 #include "portfolio/sorting.h"
 #include "portfolio/tables.h"

@@ -79,7 +79,7 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
 std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, const QString &passText)
 {
     const QString path = filechoice::ResolvePath(chosenDir, passText);
-    if (passText.isEmpty() || !portfoliofile::Save(path, state))
+    if (passText.isEmpty() || !portfoliofile::Save(path, FileTables(state)))
         return SaveFailedMessage(passText);
     state.CurFileName = passText;
     state.CurFilePath = path;

@@ -5,7 +5,7 @@
 #include "portfolio/tables.h"
 
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <cmath>

@@ -34,6 +34,17 @@ void ClearFundTotals(AppState &state)
     state.FundTotals.redim(0, portfoliofile::TotalRows - 1, 0, AllRecordsColumn);
 }
 
+portfoliofile::Tables FileTables(const AppState &state)
+{
+    portfoliofile::Tables t;
+    t.RecCount = state.RecCount;
+    t.ItemCount = state.ItemCount;
+    t.NumTable = state.NumTable;
+    t.RecVars = state.RecVars;
+    t.FundNames = state.FundNames;
+    return t;
+}
+
 QString NumberText(int value)
 {
     return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);

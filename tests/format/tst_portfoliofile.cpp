@@ -1,6 +1,7 @@
 // The portfolio file's reader and writer: the line layout byte for byte,
 // what a file may bring, what is refused, and saves that fail part way.
 #include "format/portfoliofile.h"
+#include "portfolio/tables.h"
 
 #include "../fuzz/portfoliodrive.h"
 #include "../fuzz/replay.h"
@@ -29,7 +30,7 @@ QByteArray written(const AppState &state, bool *ok = nullptr)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool result = portfoliofile::Write(buffer, state);
+    const bool result = portfoliofile::Write(buffer, portfolio::FileTables(state));
     if (ok)
         *ok = result;
     return bytes;
@@ -184,7 +185,7 @@ private slots:
         fixture::boughtAndSold(state);
         const QByteArray content = fixture::boughtAndSoldFile();
         for (qint64 limit = 0; limit < content.size(); ++limit) {
-            const bool saved = portfoliofile::Save(path, state, [limit](QIODevice &file) {
+            const bool saved = portfoliofile::Save(path, portfolio::FileTables(state), [limit](QIODevice &file) {
                 return std::make_unique<FailDevice>(file, limit);
             });
             QVERIFY2(!saved, qPrintable(QString::number(limit)));
@@ -193,7 +194,7 @@ private slots:
         // No leftover temporary files beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MYFILE.PQS")});
 
-        QVERIFY(portfoliofile::Save(path, state, [&](QIODevice &file) {
+        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state), [&](QIODevice &file) {
             return std::make_unique<FailDevice>(file, content.size());
         }));
         QCOMPARE(fileBytes(path), content);
@@ -203,7 +204,7 @@ private slots:
     {
         AppState state;
         fixture::boughtAndSold(state);
-        QVERIFY(!portfoliofile::Save(QStringLiteral("/nonexistent-folder/MYFILE.PQS"), state));
+        QVERIFY(!portfoliofile::Save(QStringLiteral("/nonexistent-folder/MYFILE.PQS"), portfolio::FileTables(state)));
     }
 
     void fuzzFindingsReplay()

@@ -5,7 +5,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "core/printout.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 
 #include <QApplication>
 #include <QDialog>

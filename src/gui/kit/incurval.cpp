@@ -4,7 +4,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "common/smalldialogs.h"
+#include "prompts/smalldialogs.h"
 #include "core/appstate.h"
 #include "core/numread.h"
 

@@ -3,7 +3,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "common/smalldialogs.h"
+#include "prompts/smalldialogs.h"
 #include "core/appstate.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 
 #include "core/appstate.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/access.h"
 #include "gui/kit/look.h"

@@ -5,7 +5,7 @@
 #include "gui/portfolio/funchose.h"
 #include "gui/portfolio/table1.h"
 
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "core/appstate.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/form1.h"

@@ -1,5 +1,5 @@
 // The name and number dialogs' texts and rules.
-#include "common/smalldialogs.h"
+#include "prompts/smalldialogs.h"
 
 #include "core/appstate.h"
 #include "core/modes.h"

@@ -1,7 +1,7 @@
 // The chart form's data: the series of each chart kind and its settings.
-#include "common/chart.h"
+#include "chart/chart.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Cells taken elsewhere: figures as plain numbers, the CSV's quoting, the
 // clipboard's texts, and saves that either complete or leave the old file.
 #include "core/savewhole.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 
 #include <QBuffer>
 #include <QDir>

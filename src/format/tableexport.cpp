@@ -1,5 +1,5 @@
 // A table's cells as tab-separated text, as an HTML table and as a CSV file.
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 
 #include <QDir>
 #include <QIODevice>

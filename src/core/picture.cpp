@@ -1,5 +1,5 @@
 // The picture format for numbers: "#", "0", ",", "." and the text around them.
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <QByteArray>
 

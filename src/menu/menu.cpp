@@ -1,5 +1,5 @@
 // The main menu's texts and rules.
-#include "common/menu.h"
+#include "menu/menu.h"
 
 #include "core/modes.h"
 
