@@ -1,5 +1,6 @@
 // The net worth statement's printout.
 #include "networth/report.h"
+#include "networth/worksheet.h"
 
 #include "core/picture.h"
 #include "core/printout.h"
@@ -15,7 +16,7 @@ constexpr int kNameWidth = 25;
 
 QString name(const BoundedTable<Cell> &table, int row)
 {
-    return table(row, NetTables::NameCol).text().left(kNameWidth);
+    return NameText(table(row, NetTables::NameCol)).left(kNameWidth);
 }
 
 // An amount in its field of 12; an empty amount fills the field with blanks.
