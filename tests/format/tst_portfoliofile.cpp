@@ -229,10 +229,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("sub/MYFILE.PQS"));
         AppState state;
         fixture::boughtAndSold(state);
-        QVERIFY(portfoliofile::Save(path, state));
+        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state)));
         fixture::addRecord(state, fixture::fee(1));
         bool moved = false;
-        QVERIFY(!portfoliofile::Save(path, state, [&](QIODevice &file) {
+        QVERIFY(!portfoliofile::Save(path, portfolio::FileTables(state), [&](QIODevice &file) {
             moved = QDir(dir.path()).rename(QStringLiteral("sub"), QStringLiteral("away"));
             return std::make_unique<FailDevice>(file, std::numeric_limits<qint64>::max());
         }));
