@@ -73,7 +73,7 @@ bench: deps
 # A crash leaves its input as $(FUZZ_BUILD)/<target>/crash-*. FUZZ_TARGETS
 # picks some of them. clang and its fuzzer runtime are installed here when
 # missing, as scripts/deps does for the build.
-FUZZ_CORE := src/core/currency.cpp src/core/numread.cpp src/core/dates.cpp src/format/seqfile.cpp
+FUZZ_CORE := src/core/currency.cpp src/core/numread.cpp src/core/dates.cpp src/core/savewhole.cpp src/format/seqfile.cpp
 FUZZ_TARGETS ?= seqreader portfolioloader networth import
 fuzz_seqreader_SOURCES := tests/fuzz/fuzz_seqreader.cpp
 fuzz_seqreader_CORPUS := tests/fuzz/corpus
@@ -81,12 +81,13 @@ fuzz_portfolioloader_SOURCES := tests/fuzz/fuzz_portfolioloader.cpp src/format/p
   src/core/appstate.cpp
 fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
 fuzz_networth_SOURCES := tests/fuzz/fuzz_networth.cpp src/format/networthfile.cpp src/networth/worksheet.cpp \
-  src/networth/report.cpp src/core/picture.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
+  src/networth/report.cpp src/core/celltyping.cpp src/core/picture.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
   src/core/appstate.cpp
 fuzz_networth_CORPUS := tests/fuzz/networth
 fuzz_import_SOURCES := tests/fuzz/fuzz_import.cpp src/format/csvfile.cpp src/portfolio/importcsv.cpp \
-  src/portfolio/entry.cpp src/portfolio/sorting.cpp src/portfolio/tables.cpp src/format/portfoliofile.cpp \
-  src/core/appstate.cpp src/core/savewhole.cpp
+  src/portfolio/entry.cpp src/portfolio/figures.cpp src/portfolio/sorting.cpp src/portfolio/tables.cpp \
+  src/format/portfoliofile.cpp src/core/picture.cpp \
+  src/core/appstate.cpp
 fuzz_import_CORPUS := tests/fuzz/import-corpus
 fuzz_import_LIBS := -lcsv
 
