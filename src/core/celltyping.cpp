@@ -16,8 +16,9 @@ Typed Classify(const CellRules &rules, const QString &buffer, QChar key)
     if (key == QLatin1Char('\b'))
         return {Step::Backspace, key};
     if (rules.text) {
-        // A file cannot hold a double quotation mark in a text.
-        if (key == QLatin1Char('"'))
+        // A file cannot hold a double quotation mark in a text, nor a text
+        // longer than it takes.
+        if (key == QLatin1Char('"') || (rules.maxLength >= 0 && buffer.size() >= rules.maxLength))
             return {Step::Refused, key};
         return {Step::Append, key};
     }

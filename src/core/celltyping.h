@@ -28,6 +28,7 @@ struct CellRules {
     bool pastRowLimit = false;   // the edit cell is below the last line a grid may hold
     bool typable = true;         // false on the heading row, or a column that takes no typing
     bool text = false;           // a name: every character but the double quotation mark
+    int maxLength = -1;          // a name's characters at most; -1 for no limit
     int maxDecimals = -1;        // an amount's characters after its period; -1 for no limit
 };
 

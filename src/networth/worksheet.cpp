@@ -3,6 +3,7 @@
 
 #include "core/picture.h"
 #include "core/numread.h"
+#include "format/networthfile.h"
 #include "format/seqfile.h"
 
 #include <cmath>
@@ -305,6 +306,7 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
     rules.pastRowLimit = edit.EditRow > kMaxLines;
     rules.typable = edit.EditRow >= kFirst;   // the heading row is never typed into
     rules.text = edit.EditCol == kName;
+    rules.maxLength = networthfile::MaxNameLength;   // a longer name than the file takes
     rules.maxDecimals = 2;
     const celltyping::Typed typed = celltyping::Classify(rules, edit.EditBuffer, key);
     switch (typed.step) {
@@ -508,6 +510,7 @@ void ClearOnLeaving(NetSheet &sheet)
 {
     sheet.NetChanged = 0;
     sheet.NetFileName.clear();
+    sheet.NetFileOnDisk = {};
     sheet.NetFilePath.clear();
     sheet.NetTables::clear();
 }

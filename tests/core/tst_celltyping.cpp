@@ -22,7 +22,8 @@ void TstCellTyping::classify_data()
     QTest::addColumn<bool>("pastRowLimit");
     QTest::addColumn<bool>("typable");
     QTest::addColumn<bool>("text");
-    QTest::addColumn<int>("maxDecimals");
+    // A name's longest length, or an amount's decimals; -1 for no limit.
+    QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("buffer");
     QTest::addColumn<QChar>("key");
     QTest::addColumn<Step>("step");
@@ -36,6 +37,7 @@ void TstCellTyping::classify_data()
     QTest::newRow("backspace in a name") << false << true << true << -1 << "Car" << QChar('\b') << Step::Backspace << none;
     QTest::newRow("name takes a letter") << false << true << true << -1 << "Ca" << QChar('r') << Step::Append << QChar('r');
     QTest::newRow("name takes a digit") << false << true << true << -1 << "" << QChar('7') << Step::Append << QChar('7');
+    QTest::newRow("name at its longest") << false << true << true << 3 << "Car" << QChar('s') << Step::Refused << none;
     QTest::newRow("name refuses a quote") << false << true << true << -1 << "A" << QChar('"') << Step::Refused << none;
     QTest::newRow("amount takes a digit") << false << true << false << 2 << "1" << QChar('0') << Step::Append << QChar('0');
     QTest::newRow("amount takes the period") << false << true << false << 2 << "1" << QChar('.') << Step::Append << QChar('.');
@@ -53,7 +55,7 @@ void TstCellTyping::classify()
     QFETCH(bool, pastRowLimit);
     QFETCH(bool, typable);
     QFETCH(bool, text);
-    QFETCH(int, maxDecimals);
+    QFETCH(int, limit);
     QFETCH(QString, buffer);
     QFETCH(QChar, key);
     QFETCH(Step, step);
@@ -63,7 +65,7 @@ void TstCellTyping::classify()
     rules.pastRowLimit = pastRowLimit;
     rules.typable = typable;
     rules.text = text;
-    rules.maxDecimals = maxDecimals;
+    (text ? rules.maxLength : rules.maxDecimals) = limit;
     const celltyping::Typed typed = celltyping::Classify(rules, buffer, key);
     QCOMPARE(typed.step, step);
     if (step == Step::Append)
