@@ -56,7 +56,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDGERWICK_TESTS=OFF
 	cmake --build $(PACKAGE_BUILD)
-	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cpack -G DEB
+	cd $(PACKAGE_BUILD) && $(if $(SOURCE_DATE_EPOCH),SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH)) cpack -G DEB
 	@ls -1 $(PACKAGE_BUILD)/*.deb $(PACKAGE_BUILD)/*.ddeb
 
 screenshot:
