@@ -31,6 +31,7 @@
 #include "core/appstate.h"
 #include "core/textgrid.h"
 #include "support/scripteddialogs.h"
+#include "performance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -663,6 +664,13 @@ struct StartUp : Case {
     }
 };
 
+// The performance report's case lives in performance.h.
+struct Performance1000 : Case {
+    PerformanceBench bench;
+    void action() override { bench.action(); }
+    void anchor() override { bench.anchor(); }
+};
+
 // ---------------------------------------------------------------- targets
 
 struct Target {
@@ -702,6 +710,8 @@ const std::vector<Target> &targets()
          [] { return std::make_unique<Portfolio1000>(); }},
         {"networth_load_grids", "net worth file load + both grids", 0, 5, 0, 2,
          [] { return std::make_unique<NetWorthLoad>(); }},
+        {"performance1000", "performance report, 1000 records in 30 funds", 0, 5, 0, 4,
+         [] { return std::make_unique<Performance1000>(); }},
     };
     return all;
 }

@@ -1,4 +1,7 @@
 #include "app/commandline.h"
+#include "app/reportcommand.h"
+
+#include <QTextStream>
 
 namespace commandline {
 
@@ -7,6 +10,13 @@ namespace commandline {
 const std::vector<Subcommand> &Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
+        {QStringLiteral("report"),
+         QStringLiteral("Prints how each fund of a portfolio file did, valued at a list of prices"),
+         [](const QStringList &arguments) {
+             QTextStream out(stdout), err(stderr);
+             return RunReportCommand(arguments, out, err);
+         },
+         Needs::CoreOnly},
     };
     return subcommands;
 }
