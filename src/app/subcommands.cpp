@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/importcommand.h"
 #include "app/reportcommand.h"
 
 #include <QTextStream>
@@ -10,6 +11,12 @@ namespace commandline {
 const std::vector<Subcommand> &Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
+        {QStringLiteral("import"), QStringLiteral("Imports a broker's CSV file of transactions into a portfolio file"),
+         [](const QStringList &arguments) {
+             QTextStream out(stdout), err(stderr);
+             return RunImportCommand(arguments, out, err);
+         },
+         Needs::CoreOnly},
         {QStringLiteral("report"),
          QStringLiteral("Prints how each fund of a portfolio file did, valued at a list of prices"),
          [](const QStringList &arguments) {
