@@ -71,8 +71,8 @@ struct PerformanceBench {
         const portfolio::PerformanceReport report = portfolio::ComputePerformance(state, prices, valuation);
         cells = 0;
         for (const portfolio::PerformanceRow &row : report.funds)
-            cells += portfolio::PerformanceCells(row, report.unpriced).size();
-        cells += portfolio::PerformanceCells(report.total, report.unpriced).size();
+            cells += portfolio::PerformanceCells(row, report).size();
+        cells += portfolio::PerformanceCells(report.total, report).size();
     }
 
     void anchor()

@@ -375,7 +375,7 @@ PerformanceReport ComputePerformance(const AppState &state, const Prices &prices
     int priced = 0;
     for (const PerformanceRow &r : report.funds) {
         if (!r.value) {
-            ++report.unpriced;
+            ++(r.figuresKnown ? report.unpriced : report.unknown);
             continue;
         }
         ++priced;
@@ -442,7 +442,7 @@ QString PerformanceOversoldMark()
     return QStringLiteral("* ");
 }
 
-QStringList PerformanceCells(const PerformanceRow &row, int unpriced, bool plain)
+QStringList PerformanceCells(const PerformanceRow &row, const PerformanceReport &report, bool plain)
 {
     const QString na = QStringLiteral("n/a");
     const QString shares = plain ? QStringLiteral("0.0000") : QStringLiteral("#,,##0.0000");
@@ -455,9 +455,17 @@ QStringList PerformanceCells(const PerformanceRow &row, int unpriced, bool plain
     QString name = row.name;
     if (!plain && row.oversold)
         name = PerformanceOversoldMark() + name;
-    if (!plain && isTotal && unpriced > 0)
-        name += unpriced == 1 ? QStringLiteral(" (1 fund without a price)")
-                              : QStringLiteral(" (%1 funds without a price)").arg(unpriced);
+    if (!plain && isTotal) {
+        QStringList left;
+        if (report.unpriced > 0)
+            left << (report.unpriced == 1 ? QStringLiteral("1 fund without a price")
+                                          : QStringLiteral("%1 funds without a price").arg(report.unpriced));
+        if (report.unknown > 0)
+            left << (report.unknown == 1 ? QStringLiteral("1 fund with figures n/a")
+                                         : QStringLiteral("%1 funds with figures n/a").arg(report.unknown));
+        if (!left.isEmpty())
+            name += QStringLiteral(" (") + left.join(QStringLiteral(", ")) + u')';
+    }
     QString rate;
     if (row.rate.rate)
         rate = FormatPicture(*row.rate.rate * 100, percent);
@@ -502,8 +510,8 @@ QByteArray PerformanceCsv(const PerformanceReport &report)
 {
     QByteArray out = csvLine(PerformanceHeadings());
     for (const PerformanceRow &r : report.funds)
-        out += csvLine(PerformanceCells(r, report.unpriced, true));
-    out += csvLine(PerformanceCells(report.total, report.unpriced, true));
+        out += csvLine(PerformanceCells(r, report, true));
+    out += csvLine(PerformanceCells(report.total, report, true));
     return out;
 }
 
@@ -553,7 +561,7 @@ void PrintPerformance(const PerformanceReport &report, const QString &fileName, 
         heading(q);
     });
     auto printRow = [&](const PerformanceRow &row) {
-        const QStringList c = PerformanceCells(row, report.unpriced);
+        const QStringList c = PerformanceCells(row, report);
         p.print({Tab{2}, c.at(0)});
         breaks.rowPrinted();
         p.print({Tab{5}, fields(c, 1, true)});

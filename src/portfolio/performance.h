@@ -81,7 +81,8 @@ struct PerformanceReport {
     QDate valuationDate;
     QList<PerformanceRow> funds;       // the funds with records, in column order
     PerformanceRow total;
-    int unpriced = 0;                  // funds whose value is not known
+    int unpriced = 0;                  // funds with figures but no price for the shares they hold
+    int unknown = 0;                   // funds whose records cannot be used (left out of the total)
     QStringList notes;                 // for the status line, in order
 };
 
@@ -101,7 +102,7 @@ QStringList PerformanceHeadings();
 // order of the headings: "n/a" where a figure does not exist, empty where it
 // has no meaning. `plain` writes the figures with a decimal point and no
 // thousands separator (for CSV) and leaves the fund's name unmarked.
-QStringList PerformanceCells(const PerformanceRow &row, int unpriced, bool plain = false);
+QStringList PerformanceCells(const PerformanceRow &row, const PerformanceReport &report, bool plain = false);
 
 // The mark before the name of a fund that sold more shares than it held.
 QString PerformanceOversoldMark();

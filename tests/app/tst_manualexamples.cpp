@@ -254,7 +254,7 @@ private slots:
             state, {{1, Currency::fromText(price.first().second)}},
             QDate::fromString(valuation.first().first, Qt::ISODate));
         QCOMPARE(report.funds.size(), 1);
-        const QStringList cells = portfolio::PerformanceCells(report.funds.first(), report.unpriced);
+        const QStringList cells = portfolio::PerformanceCells(report.funds.first(), report);
         const QStringList headings = portfolio::PerformanceHeadings();
         int checked = 0;
         for (const auto &[column, stated] : marked(html, QStringLiteral("data-perf"))) {

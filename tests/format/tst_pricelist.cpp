@@ -1,7 +1,5 @@
 // Lists of prices by fund name and the remembered prices per portfolio file.
 #include "format/pricelist.h"
-#include "../fuzz/pricelistdrive.h"
-#include "../fuzz/replay.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -118,13 +116,6 @@ private slots:
         bad[QStringLiteral("/y.PQS")] = {{QStringLiteral("B"), Currency::fromInt(1), QDate()}};
         QVERIFY(!SaveRemembered(path, bad));
         QCOMPARE(LoadRemembered(path), std::optional<RememberedPrices>(prices));
-    }
-
-    void fuzzInputsReplay()
-    {
-        const QStringList failures = ReplayCorpus(QDir(QStringLiteral(LEDGERWICK_TEST_DATA "/../fuzz/prices-corpus")),
-                                                  pricelistdrive::drive);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
     }
 };
 

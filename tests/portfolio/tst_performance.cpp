@@ -269,7 +269,7 @@ private slots:
             oneFund({{"B", day(2023, 1, 2), "10", "100", "0", "0", "1000"}}, money("11"), day(2024, 1, 2));
         QVERIFY(report.funds.first().rate.rate);
         QVERIFY(std::fabs(*report.funds.first().rate.rate - 0.10) < 1e-9);
-        QCOMPARE(PerformanceCells(report.funds.first(), 0).at(12), QStringLiteral("10.00"));
+        QCOMPARE(PerformanceCells(report.funds.first(), report).at(12), QStringLiteral("10.00"));
     }
 
     void notAvailable()
@@ -288,10 +288,10 @@ private slots:
         const PerformanceReport report = ComputePerformance(s, prices, day(2024, 1, 2));
 
         QCOMPARE(report.funds.size(), 4);   // the fund without records has no row
-        const QStringList noPrice = PerformanceCells(report.funds.at(1), report.unpriced);
+        const QStringList noPrice = PerformanceCells(report.funds.at(1), report);
         QCOMPARE(noPrice, (QStringList{"No price", "10.0000", "5.0000", "50.00", "", "n/a", "n/a", "n/a", "0.00",
                                        "2.00", "0.00", "n/a", "n/a"}));
-        const QStringList badDate = PerformanceCells(report.funds.at(2), report.unpriced);
+        const QStringList badDate = PerformanceCells(report.funds.at(2), report);
         QCOMPARE(badDate.at(1), QStringLiteral("n/a"));
         QCOMPARE(badDate.at(11), QStringLiteral("n/a"));
 
@@ -300,15 +300,16 @@ private slots:
         QCOMPARE(oversold.oversoldDate, day(2023, 3, 1));
         QCOMPARE(oversold.cost, Currency());
         QCOMPARE(oversold.realised, money("40"));   // 90 less the whole cost of 50
-        QCOMPARE(PerformanceCells(oversold, 0).at(0), QStringLiteral("* Oversold"));
-        QCOMPARE(PerformanceCells(oversold, 0, true).at(0), QStringLiteral("Oversold"));
+        QCOMPARE(PerformanceCells(oversold, report).at(0), QStringLiteral("* Oversold"));
+        QCOMPARE(PerformanceCells(oversold, report, true).at(0), QStringLiteral("Oversold"));
 
         // The total: sums of the funds with figures, values of the priced ones.
-        QCOMPARE(report.unpriced, 2);
-        const QStringList total = PerformanceCells(report.total, report.unpriced);
-        QCOMPARE(total, (QStringList{"Total (2 funds without a price)", "", "", "1,050.00", "", "1,070.00", "100.00",
+        QCOMPARE(report.unpriced, 1);
+        QCOMPARE(report.unknown, 1);
+        const QStringList total = PerformanceCells(report.total, report);
+        QCOMPARE(total, (QStringList{"Total (1 fund without a price, 1 fund with figures n/a)", "", "", "1,050.00", "", "1,070.00", "100.00",
                                      "70.00", "40.00", "2.00", "0.00", "110.00", total.at(12)}));
-        QCOMPARE(PerformanceCells(report.funds.at(0), report.unpriced).at(6), QStringLiteral("102.80"));
+        QCOMPARE(PerformanceCells(report.funds.at(0), report).at(6), QStringLiteral("102.80"));
 
         const QString notes = report.notes.join(u'\n');
         QVERIFY2(notes.contains(QStringLiteral("Bad date: the date of record 4 (\"31/31/99\") cannot be read")),
