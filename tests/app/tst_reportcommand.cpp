@@ -1,6 +1,7 @@
 // `ledgerwick report`: the performance report of a portfolio file at the
 // prices of a list, as text or CSV, with its exit statuses.
 #include "app/reportcommand.h"
+#include "core/dates.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,7 +90,7 @@ private slots:
         const QStringList lines = r.out.split(u'\n');
         QVERIFY(lines.contains(QStringLiteral("                           Performance of the Portfolio")));
         QVERIFY2(r.out.contains(QStringLiteral(" File: Dtasampl.PQS")), qPrintable(r.out));
-        QVERIFY(r.out.contains(QStringLiteral("Valued on: 12/31/25")));
+        QVERIFY(r.out.contains(QStringLiteral("Valued on: ") + dates::ShowDate(QDate(2025, 12, 31))));
         const qsizetype summit = lines.indexOf(QStringLiteral(" Summit Technology"));
         QVERIFY(summit > 0);
         QVERIFY(lines.at(summit + 1).simplified().startsWith(QStringLiteral("210.0000 21.5222 4,519.67 20.0000 4,200.00 ")));

@@ -1,6 +1,7 @@
 // The performance report: each fund's figures by the average-cost method,
 // the identity that ties them to the records' book values, the yearly rate
 // and the cases in which a figure cannot exist.
+#include "core/dates.h"
 #include "core/printout.h"
 #include "portfolio/performance.h"
 #include "support/portfoliofixture.h"
@@ -314,7 +315,8 @@ private slots:
         const QString notes = report.notes.join(u'\n');
         QVERIFY2(notes.contains(QStringLiteral("Bad date: the date of record 4 (\"31/31/99\") cannot be read")),
                  qPrintable(notes));
-        QVERIFY2(notes.contains(QStringLiteral("Oversold: the sale of 3/1/23 takes more shares than the fund held")),
+        QVERIFY2(notes.contains(QStringLiteral("Oversold: the sale of %1 takes more shares than the fund held")
+                                       .arg(dates::ShowDate(day(2023, 3, 1)))),
                  qPrintable(notes));
         QVERIFY2(notes.contains(QStringLiteral("1 fund has no price")), qPrintable(notes));
     }
