@@ -522,15 +522,7 @@ void PrintPerformance(const PerformanceReport &report, const QString &fileName, 
         p.print();
         p.print({Tab{2}, header});
     }
-    p.print();
-    p.print({Tab{28}, QStringLiteral("Performance of the Portfolio")});
-    p.print();
-    p.print({Tab{2}, QStringLiteral("File: ") + fileName, Tab{50},
-             QStringLiteral("Valued on: ") + dates::ShowDate(report.valuationDate)});
-    p.print();
     const QString rule = QStringLiteral(" ") + QString(78, u'_');
-    // Six figures a line, each right-aligned in its field: the column it
-    // starts at and its width.
     // Six figures a line after four blanks, each right-aligned in its field.
     static const int width[6] = {13, 12, 13, 11, 14, 12};
     auto fields = [](const QStringList &texts, int first, bool figures) {
@@ -546,33 +538,35 @@ void PrintPerformance(const PerformanceReport &report, const QString &fileName, 
                                   QStringLiteral("Weight %"), QStringLiteral("Unrealised"), QStringLiteral("Realised"),
                                   QStringLiteral("Income"), QStringLiteral("Fees"), QStringLiteral("Total Return"),
                                   QStringLiteral("% a year")};
-    auto heading = [rule, headings, fields](Printout &q) {
-        q.print({Tab{2}, QStringLiteral("Fund")});
-        q.print({Tab{5}, fields(headings, 1, false)});
-        q.print({Tab{5}, fields(headings, 7, false)});
-        q.print({rule});
-        q.print();
-    };
-    heading(p);
-    // Three lines a fund; a new page repeats the headings.
-    const int before = header.isNull() ? 11 : 13;
-    PageBreaks breaks(p, before, 7, [heading](Printout &q) {
-        q.print();
-        heading(q);
-    });
+    // The title and the headings head every page.
+    p.setRunningHead(true);
+    p.print();
+    p.print({Tab{28}, QStringLiteral("Performance of the Portfolio")});
+    p.print();
+    p.print({Tab{2}, QStringLiteral("File: ") + fileName, Tab{50},
+             QStringLiteral("Valued on: ") + dates::ShowDate(report.valuationDate)});
+    p.print();
+    p.print({Tab{2}, QStringLiteral("Fund")});
+    p.print({Tab{5}, fields(headings, 1, false)});
+    p.print({Tab{5}, fields(headings, 7, false)});
+    p.print({rule});
+    p.print();
+    p.setRunningHead(false);
+    // A fund's three lines stay on one page.
     auto printRow = [&](const PerformanceRow &row) {
         const QStringList c = PerformanceCells(row, report);
         p.print({Tab{2}, c.at(0)});
-        breaks.rowPrinted();
+        p.setKeepWithPrevious(true);
         p.print({Tab{5}, fields(c, 1, true)});
-        breaks.rowPrinted();
         p.print({Tab{5}, fields(c, 7, true)});
-        breaks.rowPrinted();
+        p.setKeepWithPrevious(false);
     };
     for (const PerformanceRow &row : report.funds)
         printRow(row);
+    p.setKeepWithPrevious(true);
     p.print({rule});
     p.print();
+    p.setKeepWithPrevious(false);
     printRow(report.total);
     if (!report.notes.isEmpty()) {
         p.print();

@@ -359,7 +359,7 @@ private slots:
             (mode == 0 ? standard : courier) = device.lines();
             if (mode == 0) {
                 QVERIFY(device.pages().size() > 1);
-                QVERIFY(device.pages().at(0).contains(QStringLiteral("                                       Page 1 ")));
+                QVERIFY(!device.pages().at(0).filter(QStringLiteral("Page 1 of")).isEmpty());
                 // The second page starts with the headings again.
                 const QStringList second = device.pages().at(1);
                 QVERIFY(second.contains(QStringLiteral(" Fund")));
