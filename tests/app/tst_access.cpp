@@ -2,7 +2,7 @@
 // dark desktop theme meets it: the program's tour opens each form and
 // dialog as its user does, and each check runs on every window it shows.
 #include "app/shell.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "core/appstate.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/fileopen.h"
@@ -427,8 +427,12 @@ void checkKeyboard(QWidget *window, const QString &where)
                                               .arg(where, b->objectName(), mnemonic.toString())));
         b->setDown(false);
     }
-    // The presses end with a click, which nobody hears.
+    // The presses end with a click, which nobody hears: once the wait is
+    // over every press's release is due, and one more pass over the events
+    // delivers those a busy machine left waiting while the signals are
+    // still blocked.
     QTest::qWait(160);
+    QCoreApplication::processEvents();
     for (QAbstractButton *b : std::as_const(buttons))
         b->blockSignals(false);
 }
