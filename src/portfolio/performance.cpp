@@ -2,7 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "portfolio/tables.h"
 
