@@ -623,6 +623,7 @@ private:
     void setFont(const QFont &f)
     {
         font = f;
+        font.setKerning(false);   // as the printouts set it
         const QFontMetricsF metrics(font, &m_recorder);
         m_lineHeight = metrics.height();
         m_ascent = metrics.ascent();
@@ -1008,8 +1009,8 @@ const std::vector<Target> &targets()
          [] { return std::make_unique<ChartOpen>(); }},
         {"chart480_3d_2d", "chart 480 points: 3D then 2D", 0, 12, 0, 2,
          [] { return std::make_unique<ChartSwitch>(); }},
-        {"loan480_pdf", "loan 480 to PDF", 0, 15, 0, 2, [] { return std::make_unique<LoanPdf>(); }},
-        {"chart_pdf", "chart to PDF", 0, 40, 0, 1, [] { return std::make_unique<ChartPdf>(); }},
+        {"loan480_pdf", "loan 480 to PDF", 1.3, 15, 0, 2, [] { return std::make_unique<LoanPdf>(); }},
+        {"chart_pdf", "chart to PDF", 2, 40, 0, 1, [] { return std::make_unique<ChartPdf>(); }},
         {"portfolio1000_load_sort_table", "1000 portfolio records: load + sort + table", 2, 30, 0, 1,
          [] { return std::make_unique<Portfolio1000>(); }},
         {"networth_load_grids", "net worth file load + both grids", 0, 5, 0, 2,
