@@ -9,7 +9,9 @@
 // (bench-results.json by default) and exits 1 only when a ratio passes its
 // target. A case whose repetitions spread by more than 15 % is run once more
 // and, when still spread, reported as noisy and not judged.
+#include "app/bakgnd.h"
 #include "app/shell.h"
+#include "calc/calculator.h"
 #include "app/start.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/dialogs.h"
@@ -36,7 +38,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -802,6 +809,207 @@ struct NetWorthLoad : Case {
     }
 };
 
+// ---------------------------------------------------------------- forms
+
+// What a form holds, as plain Qt widgets: each child's kind, place and
+// texts, the cells of its tables and the items of its lists and boxes. The
+// anchor of a form's opening builds it anew, shows it and paints it.
+struct PlainNode {
+    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing } kind = Container;
+    QRect geometry;
+    QString text;
+    QStringList items;
+    std::vector<QStringList> cells;
+    std::vector<PlainNode> children;
+};
+
+QStringList modelColumn(const QAbstractItemModel *model, int column)
+{
+    QStringList texts;
+    if (model)
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts << model->index(r, column).data().toString();
+    return texts;
+}
+
+PlainNode plainOf(const QWidget *w)
+{
+    PlainNode node;
+    node.geometry = w->geometry();
+    if (auto *table = qobject_cast<const QTableView *>(w)) {
+        node.kind = PlainNode::Table;
+        const QAbstractItemModel *model = table->model();
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c)
+                row << model->index(r, c).data().toString();
+            node.cells.push_back(row);
+        }
+        return node;
+    }
+    if (auto *list = qobject_cast<const QAbstractItemView *>(w)) {
+        node.kind = PlainNode::List;
+        node.items = modelColumn(list->model(), 0);
+        return node;
+    }
+    if (auto *combo = qobject_cast<const QComboBox *>(w)) {
+        node.kind = PlainNode::Combo;
+        node.items = modelColumn(combo->model(), 0);
+        node.text = combo->currentText();
+        return node;
+    }
+    if (auto *line = qobject_cast<const QLineEdit *>(w)) {
+        node.kind = PlainNode::Line;
+        node.text = line->text();
+        return node;
+    }
+    if (auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        node.kind = qobject_cast<const QRadioButton *>(w) ? PlainNode::Radio
+                    : qobject_cast<const QCheckBox *>(w)  ? PlainNode::Check
+                                                          : PlainNode::Button;
+        node.text = button->text();
+        return node;
+    }
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        node.kind = PlainNode::Label;
+        node.text = label->text();
+        return node;
+    }
+    if (auto *group = qobject_cast<const QGroupBox *>(w)) {
+        node.kind = PlainNode::Group;
+        node.text = group->title();
+    } else if (w->metaObject() != &QWidget::staticMetaObject && w->metaObject() != &QFrame::staticMetaObject
+               && w->children().isEmpty()) {
+        node.kind = PlainNode::Drawing;   // a widget that paints itself: the chart
+        return node;
+    }
+    for (const QObject *child : w->children())
+        if (auto *cw = qobject_cast<const QWidget *>(child); cw && !cw->isWindow() && !cw->isHidden())
+            node.children.push_back(plainOf(cw));
+    return node;
+}
+
+void buildPlain(const PlainNode &node, QWidget *parent)
+{
+    QWidget *w = nullptr;
+    switch (node.kind) {
+    case PlainNode::Container: w = new QWidget(parent); break;
+    case PlainNode::Group: w = new QGroupBox(node.text, parent); break;
+    case PlainNode::Label: w = new QLabel(node.text, parent); break;
+    case PlainNode::Button: w = new QPushButton(node.text, parent); break;
+    case PlainNode::Radio: w = new QRadioButton(node.text, parent); break;
+    case PlainNode::Check: w = new QCheckBox(node.text, parent); break;
+    case PlainNode::Line: w = new QLineEdit(node.text, parent); break;
+    case PlainNode::Drawing: w = new PlainBars(); w->setParent(parent); break;
+    case PlainNode::Combo: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(node.items);
+        combo->setCurrentText(node.text);
+        w = combo;
+        break;
+    }
+    case PlainNode::List: {
+        auto *list = new QListWidget(parent);
+        list->addItems(node.items);
+        w = list;
+        break;
+    }
+    case PlainNode::Table: {
+        auto *table = new QTableWidget(parent);
+        table->setRowCount(int(node.cells.size()));
+        table->setColumnCount(node.cells.empty() ? 0 : int(node.cells.front().size()));
+        for (int r = 0; r < int(node.cells.size()); ++r)
+            for (int c = 0; c < node.cells[std::size_t(r)].size(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(node.cells[std::size_t(r)].at(c)));
+        w = table;
+        break;
+    }
+    }
+    w->setGeometry(node.geometry);
+    for (const PlainNode &child : node.children)
+        buildPlain(child, w);
+}
+
+// A form opened from its button until it is painted, against a plain
+// QWidget window holding the same number and kinds of widgets (built,
+// shown and painted). Before each opening the form is left by its Exit
+// button.
+struct FormOpen : Case {
+    Program program;
+    std::function<QPushButton *(Program &)> opener;
+    QWidget *form = nullptr;
+    PlainNode plain;
+    std::unique_ptr<QWidget> anchorWindow;
+
+    QPushButton *button = nullptr;
+    QList<QWidget *> shownBefore;
+
+    explicit FormOpen(std::function<QPushButton *(Program &)> openButton) : opener(std::move(openButton))
+    {
+        ready();
+        action();
+        plain = plainOf(form);
+        plain.geometry = QRect(QPoint(0, 0), form->size());
+        prepare();
+    }
+    // The button that opens the form, found before the timed click.
+    void ready()
+    {
+        button = opener(program);
+        shownBefore.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shownBefore << w;
+    }
+    void prepare() override
+    {
+        if (form) {
+            QPushButton *exit = nullptr;
+            for (auto *b : form->findChildren<QPushButton *>())
+                if (b->text().startsWith(QLatin1String("E&xit")) && b->isVisible())
+                    exit = b;
+            require(exit, "the form's Exit button");
+            exit->click();
+            form = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paintPending();
+        }
+        ready();
+    }
+    void prepareAnchor() override
+    {
+        anchorWindow.reset();
+        paintPending();
+    }
+    void action() override
+    {
+        button->click();
+        QWidget *opened = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !shownBefore.contains(w) && !qobject_cast<Bakgnd *>(w))
+                opened = w;
+        require(opened, "the opened form");
+        form = opened;
+        paintPending();
+    }
+    void anchor() override
+    {
+        anchorWindow = std::make_unique<QWidget>();
+        anchorWindow->resize(plain.geometry.size());
+        for (const PlainNode &child : plain.children)
+            buildPlain(child, anchorWindow.get());
+        anchorWindow->show();
+        paintPending();
+    }
+};
+
+QPushButton *menuButton(Program &program, const QString &name)
+{
+    auto *b = program.shell.menu()->findChild<QPushButton *>(name);
+    require(b, "menu button");
+    return b;
+}
+
 // ---------------------------------------------------------------- start-up
 
 struct Child {
@@ -1019,6 +1227,53 @@ const std::vector<Target> &targets()
     return all;
 }
 
+// Every form opened from its button to painted.
+std::vector<Target> formTargets()
+{
+    std::vector<Target> all;
+    for (const calculator::Description &d : calculator::Calculators()) {
+        if (d.menuButton.isEmpty())
+            continue;
+        const QString button = d.menuButton;
+        all.push_back({"open_" + button.toStdString(), "open " + button.toStdString(), 1.3, 16, 0, 1,
+                       [button] {
+                           return std::make_unique<FormOpen>([button](Program &p) { return menuButton(p, button); });
+                       }});
+    }
+    all.push_back({"open_chart", "open the chart form (loan 480)", 1.3, 16, 0, 1, [] {
+                       auto c = std::make_unique<FormOpen>([](Program &p) -> QPushButton * {
+                           QWidget *form = nullptr;
+                           for (QWidget *w : QApplication::topLevelWidgets())
+                               if (qobject_cast<MortgageForm *>(w) && w->isVisible())
+                                   form = w;
+                           if (!form)
+                               form = openLoan480(p);
+                           return buttonOf(form, "Graphs");
+                       });
+                       return c;
+                   }});
+    all.push_back({"open_fund_menu", "open the fund menu", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) { return menuButton(p, QStringLiteral("Manager")); });
+                   }});
+    all.push_back({"open_net_worth", "open the net worth statement", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) { return menuButton(p, QStringLiteral("NetWorth")); });
+                   }});
+    return all;
+}
+
+const std::vector<Target> &allTargets()
+{
+    static const std::vector<Target> all = [] {
+        std::vector<Target> list = targets();
+        for (Target &t : formTargets())
+            list.push_back(std::move(t));
+        return list;
+    }();
+    return all;
+}
+
 // What a case's repetitions gave.
 struct Result {
     std::vector<double> ms, anchorMs, ratio;
@@ -1136,14 +1391,14 @@ int main(int argc, char *argv[])
     OwnXServer xServer;
 
     benchmark::Initialize(&benchArgc, args.data());
-    for (const Target &target : targets())
+    for (const Target &target : allTargets())
         registerTarget(target);
     benchmark::ConsoleReporter console;
     benchmark::RunSpecifiedBenchmarks(&console);
 
     // A case whose repetitions spread too widely is run once more.
     QStringList noisy;
-    for (const Target &target : targets()) {
+    for (const Target &target : allTargets()) {
         auto found = g_results.find(target.name);
         if (found == g_results.end() || found->second.error.size() || found->second.ratio.empty())
             continue;
@@ -1162,7 +1417,7 @@ int main(int argc, char *argv[])
     QJsonArray cases;
     std::printf("\n%-40s %10s %10s %10s %10s %8s %8s  %s\n", "case", "min ms", "median ms", "max ms", "anchor ms",
                 "ratio", "target", "verdict");
-    for (const Target &target : targets()) {
+    for (const Target &target : allTargets()) {
         if (!g_results.count(target.name))
             continue;   // left out by a filter
         const Result &r = g_results[target.name];
