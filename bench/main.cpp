@@ -29,6 +29,8 @@
 #include "format/portfoliofile.h"
 #include "gui/kit/datafolders.h"
 #include "portfolio/filing.h"
+#include "portfolio/importcsv.h"
+#include "portfolio/tables.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/sorting.h"
 #include "core/appstate.h"
@@ -68,6 +70,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <csv.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -1178,6 +1181,56 @@ private:
     pid_t m_pid = 0;
 };
 
+// A broker's CSV file of 1000 rows (purchases, sales, dividends and fees of
+// five funds, in date order) read, mapped, planned and imported into an
+// empty portfolio, against parsing the same bytes with libcsv alone.
+struct Import1000 : Case {
+    QByteArray csv;
+    AppState empty;
+    long fields = 0;
+
+    Import1000()
+    {
+        csv = "Date,Action,Symbol,Description,Quantity,Price,Fees & Comm,Amount\r\n";
+        const char *funds[] = {"Northwind Growth Fund", "Harbour Bond Fund", "Maple Leaf Industries",
+                               "Cedar Income Trust", "Summit Technology"};
+        QDate date(2010, 1, 4);
+        for (int i = 0; i < 1000; ++i, date = date.addDays(3)) {
+            const QByteArray fund = funds[i % 5];
+            const QByteArray d = date.toString(QStringLiteral("MM/dd/yyyy")).toLatin1();
+            switch (i / 5 % 4) {
+            case 0: csv += d + ",Buy,X," + fund + ",100,12.50,9.95,\"-1,259.95\"\r\n"; break;
+            case 1: csv += d + ",Sell,X," + fund + ",40,13.10,9.95,514.05\r\n"; break;
+            case 2: csv += d + ",Dividend,X," + fund + ",,,,22.40\r\n"; break;
+            default: csv += d + ",Fee,X," + fund + ",,,4.00,-4.00\r\n"; break;
+            }
+        }
+        portfolio::CreateTables(empty);
+        action();
+    }
+    void action() override
+    {
+        namespace ic = portfolio::importcsv;
+        const csvfile::ReadResult read = csvfile::Read(csv);
+        require(read.table.has_value(), "broker file read");
+        const ic::Plan plan = ic::MakePlan(empty, *read.table, ic::GuessMapping(*read.table).mapping);
+        require(plan.records.size() == 1000, "1000 records ready");
+        AppState state = empty;
+        require(ic::ApplyPlan(state, plan) && state.RecCount == 1000, "1000 records imported");
+    }
+    void anchor() override
+    {
+        csv_parser parser;
+        csv_init(&parser, 0);
+        fields = 0;
+        auto onField = [](void *, size_t, void *data) { ++*static_cast<long *>(data); };
+        csv_parse(&parser, csv.constData(), size_t(csv.size()), onField, nullptr, &fields);
+        csv_fini(&parser, onField, nullptr, &fields);
+        csv_free(&parser);
+        require(fields == 8008, "fields parsed");
+    }
+};
+
 // ---------------------------------------------------------------- targets
 
 struct Target {
@@ -1223,6 +1276,8 @@ const std::vector<Target> &targets()
          [] { return std::make_unique<Portfolio1000>(); }},
         {"networth_load_grids", "net worth file load + both grids", 0, 5, 0, 2,
          [] { return std::make_unique<NetWorthLoad>(); }},
+        {"import1000", "1000-row broker CSV: read + plan + import", 0, 50, 0, 1,
+         [] { return std::make_unique<Import1000>(); }},
     };
     return all;
 }

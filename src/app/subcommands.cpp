@@ -1,4 +1,7 @@
 #include "app/commandline.h"
+#include "app/importcommand.h"
+
+#include <QTextStream>
 
 namespace commandline {
 
@@ -7,6 +10,12 @@ namespace commandline {
 const std::vector<Subcommand> &Subcommands()
 {
     static const std::vector<Subcommand> subcommands = {
+        {QStringLiteral("import"), QStringLiteral("Imports a broker's CSV file of transactions into a portfolio file"),
+         [](const QStringList &arguments) {
+             QTextStream out(stdout), err(stderr);
+             return RunImportCommand(arguments, out, err);
+         },
+         Needs::CoreOnly},
     };
     return subcommands;
 }

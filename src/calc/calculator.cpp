@@ -276,6 +276,28 @@ Description mortgageCalculator(int mode)
     };
     d.chartKind = chartkind::Mortgage;
     d.chartSeries = ChartSeries::StartOfEachYear;
+
+    // Three labels with their boxes below them, top to bottom; the
+    // principal is a plain text box. The form adds the compounding periods
+    // and the result labels.
+    FormLayout &l = d.layout;
+    const mortgage::ModeTable &modeTable = mortgage::Mode(mode);
+    l.inputs = {
+        {QStringLiteral("Label1"), modeTable.principalLabel, {135, 45, 2265, 825}, {180, 450, 2175, 360}, true},
+        {QStringLiteral("Label2"), QStringLiteral(" Annual Interest Rate (%)."), {135, 945, 2265, 825},
+         {180, 1350, 2175, 360}},
+        {QStringLiteral("Label3"), modeTable.termLabel, {135, 1845, 2265, 780}, {180, 2205, 2175, 360}},
+    };
+    l.gridName = QStringLiteral("Grid4");
+    l.grid = {2520, -45, 6990, 5985};
+    l.help = {2520, 0, 6990, 5955};
+    l.barName = QStringLiteral("Label7");
+    l.bar = {0, 5940, 9480, 420};
+    l.exit = {QStringLiteral("ExitButt"), QStringLiteral("E&xit to Menu"), {360, 5985, 1545, 320}};
+    l.print = {QStringLiteral("Ptr3"), QStringLiteral(" To &Printer"), {2340, 5985, 1455, 320}};
+    l.graphs = {QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), {4185, 5985, 1500, 320}};
+    l.helpButton = {QStringLiteral("Help4"), QStringLiteral("&Help"), {5985, 5985, 1455, 320}};
+    l.calc = {QStringLiteral("Calc4"), QStringLiteral("&Calculate"), {7785, 5985, 1455, 320}};
     return d;
 }
 

@@ -41,6 +41,7 @@ struct InputPlace {
     QString caption;
     Place label;
     Place box;
+    bool textBox = false;  // a plain text box, whatever the form's other boxes are
 };
 
 struct ButtonPlace {

@@ -21,7 +21,7 @@ QList<ButtonSpec> Buttons()
         {QStringLiteral("HowTo"), QStringLiteral("&How to Use the Program"), 5220, 3285, true},
         {QStringLiteral("About"), QStringLiteral("&About..."), 5220, 4050, true},
         {QStringLiteral("PrintFontButton"), QStringLiteral("Prin&ter Fonts"), 5200, 4815, false},
-        {QStringLiteral("ExitButten"), QStringLiteral("E&xit Brassfold"), 3060, 5580, true},
+        {QStringLiteral("ExitButten"), QStringLiteral("E&xit Ledgerwick"), 3060, 5580, true},
     };
 }
 

@@ -185,9 +185,9 @@ QString RightAlignFigure(const QString &figure, int n)
 
 bool FiguresWouldTouch(QChar before, QChar after)
 {
-    const bool ends = before.isDigit() || before == QLatin1Char('.') || before == QLatin1Char('%');
-    const bool starts = after.isDigit() || after == QLatin1Char('.') || after == QLatin1Char('-');
-    return ends && starts;
+    const bool figureEnds = before.isDigit() || before == QLatin1Char('.') || before == QLatin1Char('%');
+    const bool apart = after.isSpace() || after == QLatin1Char('%');
+    return figureEnds && !apart;
 }
 
 QString JoinFields(const QStringList &fields)

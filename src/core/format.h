@@ -32,11 +32,15 @@ QString RightAlign(const QString &text, int n);
 QString RightAlignFigure(const QString &figure, int n);
 
 // True when a text ending in `before` followed directly by one starting
-// with `after` would run two figures into one number ("175,755.49392,206.66").
+// with `after` would run a figure into the field after it: two figures into
+// one number ("175,755.49392,206.66"), or a figure into a name or a caption
+// ("10,000,000.00Mortgage"). A figure ends in a digit, a period or a percent
+// sign; what follows it touches it unless it starts with a blank, or with
+// the percent sign that belongs to the figure.
 bool FiguresWouldTouch(QChar before, QChar after);
 
 // Fields joined into one text, as they are printed one after the other. A
-// figure that fills its field exactly would stand right after the figure
-// before it and read as one number with it: one blank goes between them,
-// and the rest of the line moves along.
+// field that starts right where a figure ends (a figure that fills its
+// field exactly, or one wider than it) would run into it: one blank goes
+// between them, and the rest of the line moves along.
 QString JoinFields(const QStringList &fields);

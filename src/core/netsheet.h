@@ -10,8 +10,9 @@
 // The net worth statement's two lists as its file stores them: the line
 // counts of the last recalculation and two tables of rows 0..31, each row a
 // name cell (column 0) and an amount cell (column 1). Row 0 is never used,
-// rows 1..30 hold the lines and row 31 stays empty. A name is a text or
-// empty, an amount a number or empty.
+// rows 1..30 hold the lines and row 31 stays empty. A name is a text, a
+// number (from a file written elsewhere) or empty; an amount a number or
+// empty.
 struct NetTables {
     static constexpr int FirstRow = 1;
     static constexpr int MaxLines = 30;

@@ -99,10 +99,11 @@ void Printout::put(const Item &item)
 
 void Printout::putText(const QString &text)
 {
-    // A figure that fills its field exactly would otherwise stand right
-    // after the figure before it and read as one number with it
-    // ("175,755.49392,206,749.66"): one blank goes between them, and the
-    // rest of the line moves along.
+    // A text that starts right where a figure ends would run into it: into
+    // one number with a figure that fills its field exactly
+    // ("175,755.49392,206,749.66"), or into one word with a name
+    // ("10,000,000.00Mortgage"). One blank goes between them, and the rest
+    // of the line moves along.
     if (!text.isEmpty() && !m_line.isEmpty()) {
         const PrintSegment &last = m_line.last();
         if (last.column + last.text.size() == m_column && !last.text.isEmpty()

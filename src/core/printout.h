@@ -79,7 +79,9 @@ struct Tab {
 // The line model of every report. A print statement prints its items one
 // after the other and ends the line unless it is continued; Tab(c) moves to
 // column c, onto the next line when the line is already past it; a line
-// break inside a text starts a new line at column 1. A new page is only
+// break inside a text starts a new line at column 1. A text that would
+// start right where a figure ends goes one column further, so that a
+// figure never runs into what follows it (FiguresWouldTouch). A new page is only
 // passed on to the device when something is printed after it, so a new page
 // directly before the end of the job ejects no extra sheet.
 class Printout {

@@ -11,9 +11,11 @@ namespace networthfile {
 
 namespace {
 
+// A name is what a user types, or a number that a file written elsewhere
+// holds unquoted; a date is no name.
 bool isName(const Cell &cell)
 {
-    return cell.isEmpty() || cell.isText();
+    return cell.isEmpty() || cell.isText() || cell.isNumber();
 }
 
 bool isAmount(const Cell &cell)

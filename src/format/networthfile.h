@@ -15,7 +15,9 @@ class QIODevice;
 // 1 holds the asset and liability counts; lines 2 to 32 hold table rows 1
 // to 31, each the asset name, the asset amount, the liability name and the
 // liability amount, every cell written as it stands (a name quoted, an
-// amount a number, an empty cell an empty field).
+// amount a number, an empty cell an empty field). A name may also be a
+// number, as files written elsewhere hold it (an unquoted 123); it is
+// written back as a number.
 namespace networthfile {
 
 inline constexpr int Lines = 32;
@@ -26,8 +28,9 @@ inline constexpr qint64 MaxFileBytes = 1024 * 1024;
 // Reads a whole file into fresh tables. Its counts are taken as they stand
 // (the worksheet recounts at once); the fields after the 32nd line are not
 // read. Nothing when the file cannot be read: an early end, a count that is
-// no 16-bit whole number, a name that is not a quoted text or empty, an
-// amount that is not a number or empty, or a file over MaxFileBytes.
+// no 16-bit whole number, a name that is not a quoted text, a number or
+// empty, an amount that is not a number or empty, or a file over
+// MaxFileBytes.
 std::optional<NetTables> Read(QIODevice &device);
 std::optional<NetTables> ReadFile(const QString &path);
 

@@ -1,4 +1,5 @@
 #include "networth/report.h"
+#include "networth/worksheet.h"
 
 #include "core/format.h"
 #include "core/printout.h"
@@ -14,7 +15,7 @@ constexpr int kNameWidth = 25;
 
 QString name(const BoundedTable<Cell> &table, int row)
 {
-    return table(row, NetTables::NameCol).text().left(kNameWidth);
+    return NameText(table(row, NetTables::NameCol)).left(kNameWidth);
 }
 
 // An amount in its field of 12; an empty amount fills the field with blanks.

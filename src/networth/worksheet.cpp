@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/numread.h"
+#include "format/seqfile.h"
 
 #include <cmath>
 #include <limits>
@@ -189,6 +190,13 @@ bool IsSubTotal(const Cell &name)
     return name.isText() && name.text().compare(QLatin1String("Sub Total"), Qt::CaseInsensitive) == 0;
 }
 
+QString NameText(const Cell &name)
+{
+    if (name.isNumber() && std::isfinite(name.number()))
+        return QString::fromLatin1(SeqWriter::numberField(name.number()));
+    return name.text();
+}
+
 void OpenSheet(NetSheet &sheet)
 {
     sheet.NetTables::clear();
@@ -226,7 +234,7 @@ void ShowSide(const NetSheet &sheet, Side side, TextGrid &grid)
     for (int i = 1; i < GridRows; ++i) {
         if (i <= count) {
             const Cell &amount = table(i, kAmount);
-            rows.append({table(i, kName).text(),
+            rows.append({NameText(table(i, kName)),
                          amount.number() > 0 ? FormatPicture(amount.number(), kLinePattern) : QString()});
         } else if (i == count + 3) {
             rows.append({TotalName(side), FormatPicture(Total(sheet, side), kTotalPattern)});

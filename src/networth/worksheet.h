@@ -46,6 +46,10 @@ GridSpec SheetGridSpec(Side side);
 // True for a name that makes a sub-total line: the two words "Sub Total",
 // with one blank between them, in any letter case.
 bool IsSubTotal(const Cell &name);
+// The text a name cell shows and prints: a text as it stands, a number (an
+// unquoted name in a file written elsewhere) as the file writes it, "123"
+// or "2.5"; empty for an empty cell.
+QString NameText(const Cell &name);
 
 // Opening the worksheet: both tables emptied, typing set to start at the
 // first line's name, and the sheet recalculated (two empty lists).

@@ -114,7 +114,7 @@ private slots:
         row("HowTo", "&How to Use the Program", 5220, 3285, true, true);
         row("About", "&About...", 5220, 4050, true, true);
         row("PrintFontButton", "Prin&ter Fonts", 5200, 4815, false, true);
-        row("ExitButten", "E&xit Brassfold", 3060, 5580, true, true);
+        row("ExitButten", "E&xit Ledgerwick", 3060, 5580, true, true);
     }
 
     void menuButtons()

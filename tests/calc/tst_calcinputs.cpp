@@ -28,6 +28,15 @@ struct Calculator {
     calculator::Session session;
 };
 
+// The fixed seed of every random pick; LEDGERWICK_TEST_SEED picks another,
+// to replay or widen a run. Failures name the seed and the case.
+quint32 testSeed()
+{
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("LEDGERWICK_TEST_SEED").toUInt(&ok);
+    return ok ? seed : 20261220u;
+}
+
 QList<Calculator> calculators()
 {
     QList<Calculator> all;
@@ -36,12 +45,12 @@ QList<Calculator> calculators()
     return all;
 }
 
-std::optional<Message> calculate(Calculator &c, AppState &state, TextGrid &grid, QStringList &shown)
+std::optional<Message> calculate(Calculator &c, QRandomGenerator &random, AppState &state, TextGrid &grid,
+                                 QStringList &shown)
 {
     const calculator::Description &d = *c.d;
-    c.session.text = d.textChoices.isEmpty()
-                         ? QStringLiteral("Fund")
-                         : d.textChoices.at(QRandomGenerator::global()->bounded(int(d.textChoices.size())));
+    c.session.text = d.textChoices.isEmpty() ? QStringLiteral("Fund")
+                                             : d.textChoices.at(random.bounded(int(d.textChoices.size())));
     const std::optional<Message> m = d.calculate(state, grid, c.session);
     shown << c.session.results;
     if (state.ReportText.upper() >= 1)
@@ -147,8 +156,9 @@ void TestCalcInputs::inputsNoBoxLetsThrough()
     MemoryGrid grid;
     grid.applyTexts(c.d->grid);
     QStringList shown;
-    const std::optional<Message> m = calculate(c, state, grid, shown);
-    QVERIFY(m);
+    QRandomGenerator random(testSeed());
+    const std::optional<Message> m = calculate(c, random, state, grid, shown);
+    QVERIFY2(m, qPrintable(QStringLiteral("seed=%1 text=").arg(testSeed()) + c.session.text));
     QCOMPARE(m->text, QStringLiteral("Wrong entry, try again"));
     QCOMPARE(state.ItemCount, qint16(0));
 }
@@ -174,6 +184,7 @@ void TestCalcInputs::figuresAreNeverCut()
 
     // The worked cases: a principal of 9,999,999,999 in the mortgage form,
     // and a year before a full-width amount in the savings comparisons.
+    QRandomGenerator random(testSeed());
     for (Calculator c : calculators()) {
         const QString &key = c.d->key;
         if (key != QLatin1String("mortgage") && key != QLatin1String("loan") && key != QLatin1String("comparisons"))
@@ -186,17 +197,19 @@ void TestCalcInputs::figuresAreNeverCut()
         MemoryGrid grid;
         grid.applyTexts(c.d->grid);
         QStringList shown;
-        (void)calculate(c, state, grid, shown);
+        (void)calculate(c, random, state, grid, shown);
         TextPrintDevice device;
         RunPrintout(device, state, [&](Printout &p) { c.d->report(state, c.session, p); });
         const QString bad = badFigure(shown + gridTexts(grid) + device.lines());
-        QVERIFY2(bad.isEmpty(), qPrintable(key + QStringLiteral(": ") + bad));
+        QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("seed=%1 ").arg(testSeed()) + key + QStringLiteral(" text=")
+                                           + c.session.text + QStringLiteral(": ") + bad));
     }
 }
 
 void TestCalcInputs::randomInputs()
 {
-    QRandomGenerator random(20261220);
+    const quint32 seed = testSeed();
+    QRandomGenerator random(seed);
     QList<Calculator> all = calculators();
     const qint64 maxRaw = std::numeric_limits<qint64>::max();
     const QList<Currency> extremes = {
@@ -223,7 +236,12 @@ void TestCalcInputs::randomInputs()
         QString inputs;
         for (const BoxSpec &b : c.d->boxes)
             inputs += QStringLiteral(" %1=%2").arg(b.name).arg(state.InputVals[b.field].toDouble(), 0, 'g', 17);
-        const QString where = c.d->key + inputs + QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
+        inputs += QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
+        // The text Calculate is given is picked as it runs.
+        const auto where = [&] {
+            return QStringLiteral("seed=%1 case=%2 ").arg(seed).arg(n) + c.d->key + QStringLiteral(" text=")
+                + c.session.text + inputs;
+        };
 
         MemoryGrid grid;
         grid.applyTexts(c.d->grid);
@@ -231,23 +249,23 @@ void TestCalcInputs::randomInputs()
         TextPrintDevice device;
         chart::Settings settings;
         try {
-            (void)calculate(c, state, grid, shown);
-            QVERIFY2(state.ItemCount >= 0, qPrintable(where));
+            (void)calculate(c, random, state, grid, shown);
+            QVERIFY2(state.ItemCount >= 0, qPrintable(where()));
             RunPrintout(device, state, [&](Printout &p) { c.d->report(state, c.session, p); });
             if (state.ItemCount > 0) {
                 state.ChartKind = c.d->chartKind;
                 chart::PrepareChart(state, c.d->chartSeries);
                 chart::LoadResults2D(state, settings, chart::Colour);
                 for (const double v : settings.values)
-                    QVERIFY2(std::isfinite(v), qPrintable(where));
+                    QVERIFY2(std::isfinite(v), qPrintable(where()));
                 chart::LoadResults3D(settings, chart::Monochrome);
             }
         } catch (const std::exception &e) {
-            QFAIL(qPrintable(where + QStringLiteral(": ") + QString::fromLocal8Bit(e.what())));
+            QFAIL(qPrintable(where() + QStringLiteral(": ") + QString::fromLocal8Bit(e.what())));
         }
         const QString bad = badFigure(shown + gridTexts(grid) + device.lines() + settings.axisLabels
                                       + settings.legendTexts);
-        QVERIFY2(bad.isEmpty(), qPrintable(where + QStringLiteral(": ") + bad));
+        QVERIFY2(bad.isEmpty(), qPrintable(where() + QStringLiteral(": ") + bad));
     }
 }
 

@@ -295,6 +295,13 @@ void TestCore::joinFields_data()
         << QStringLiteral("4,179,859.07 101,075,923.38");
     QTest::newRow("after a percent sign, before a minus")
         << QStringList{QStringLiteral("12.00%"), QStringLiteral("-3.00")} << QStringLiteral("12.00% -3.00");
+    QTest::newRow("a figure before a name or a caption")
+        << QStringList{QStringLiteral(" 10,000,000.00"), QStringLiteral("Mortgage"), QStringLiteral("12.5%"),
+                       QStringLiteral("(est.)")}
+        << QStringLiteral(" 10,000,000.00 Mortgage12.5% (est.)");
+    QTest::newRow("a figure and its own percent sign")
+        << QStringList{QStringLiteral("12.00"), QStringLiteral("%"), QStringLiteral("  3")}
+        << QStringLiteral("12.00%  3");
     QTest::newRow("after a text, an empty field or blanks")
         << QStringList{QStringLiteral("Total:"), QStringLiteral("1.00"), QString(), QStringLiteral("  "),
                        QStringLiteral("2.00")}

@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("two groups") << "en_US" << "1/15" << none;
         QTest::newRow("four groups") << "en_US" << "1/15/96/1" << none;
         QTest::newRow("three-digit year") << "en_US" << "1/15/196" << none;
+        QTest::newRow("three-digit day") << "en_US" << "1/015/96" << none;
+        QTest::newRow("three-digit day, day first") << "en_GB" << "015/01/96" << none;
+        QTest::newRow("three-digit month") << "en_US" << "001/15/96" << none;
         QTest::newRow("year 0000") << "en_US" << "1/15/0000" << none;
         QTest::newRow("trailing separator") << "en_US" << "1/15/96/" << none;
         QTest::newRow("two separators") << "en_US" << "1//15/96" << none;
@@ -84,10 +87,15 @@ private slots:
         QFETCH(QString, shown);
         QLocale::setDefault(QLocale(locale));
         QCOMPARE(dates::ShowDate(QDate(1996, 1, 15)), shown);
-        // DateSample, the model of a correct date, reads back as today.
-        const std::optional<QDate> today = dates::ReadDate(dates::DateSample());
-        QVERIFY2(today, qPrintable(dates::DateSample()));
-        QCOMPARE(*today, QDate::currentDate());
+        // DateSample, the model of a correct date, reads back as the day it
+        // was taken on: the date read just before it or just after it, which
+        // differ only when the clock passes midnight in between.
+        const QDate before = QDate::currentDate();
+        const QString sample = dates::DateSample();
+        const QDate after = QDate::currentDate();
+        const std::optional<QDate> today = dates::ReadDate(sample);
+        QVERIFY2(today, qPrintable(sample));
+        QVERIFY2(*today == before || *today == after, qPrintable(sample));
     }
 
     void cellsReadAsDates()

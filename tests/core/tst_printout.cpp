@@ -107,6 +107,11 @@ void TestPrintout::statements_data()
         p.printContinued({QStringLiteral("12.00%")});
         p.print({QStringLiteral("-3")});
     }) << QStringList{"175,755.49 392,206,749.66", blanks(24) + "x", "12.00% -3"};
+    QTest::newRow("a text right after a figure gets a blank before it") << Statements([](Printout &p) {
+        p.print({Tab{28}, QStringLiteral(" 10,000,000.00"), Tab{42}, QStringLiteral("Mortgage"), Tab{68},
+                 QStringLiteral("x")});
+        p.print({QStringLiteral("7.5"), QStringLiteral("%"), QStringLiteral("+1"), Tab{8}, QStringLiteral("Sub Total")});
+    }) << QStringList{blanks(27) + " 10,000,000.00 Mortgage" + blanks(17) + "x", "7.5% +1 Sub Total"};
     QTest::newRow("a figure after a text or a blank is placed as given") << Statements([](Printout &p) {
         p.print({QStringLiteral("Total:"), QStringLiteral("1.00"), Tab{12}, QStringLiteral("2 "), QStringLiteral("3")});
     }) << QStringList{"Total:1.00 2 3"};

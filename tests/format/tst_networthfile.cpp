@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("a count past 16 bits") << QByteArray("40000,1\r\n" + kCarAndLoanFile.mid(5)) << false;
         QTest::newRow("a quoted amount") << QByteArray(kCarAndLoanFile).replace("900", "\"900\"") << false;
         QTest::newRow("a date amount") << QByteArray(kCarAndLoanFile).replace("900", "#1996-01-15#") << false;
-        QTest::newRow("a number for a name") << QByteArray(kCarAndLoanFile).replace("\"Car\"", "12") << false;
+        QTest::newRow("a date for a name") << QByteArray(kCarAndLoanFile).replace("\"Loan\"", "#1996-01-15#") << false;
         QTest::newRow("an unquoted word") << QByteArray(kCarAndLoanFile).replace("\"Car\"", "Car") << false;
         QTest::newRow("too large") << kCarAndLoanFile + QByteArray(networthfile::MaxFileBytes, ' ') << false;
     }
@@ -122,6 +122,21 @@ private slots:
         QVERIFY(t->NetAssets(31, 0).isEmpty());
     }
 
+    // Files written by other programs or by hand may hold a name as an
+    // unquoted number: it is read as a number, and written back as one.
+    void aNumberForAName()
+    {
+        const QByteArray file = QByteArray(kCarAndLoanFile).replace("\"Car\",900,\"Loan\",300", "123,7,,")
+                                    .replace("\"Savings\",450,,", "\"Savings\",450,-2.5,1");
+        const std::optional<NetTables> t = readBytes(file);
+        QVERIFY(t);
+        QCOMPARE(t->NetAssets(1, 0), Cell(123.0));
+        QCOMPARE(t->NetAssets(1, 1), Cell(7.0));
+        QVERIFY(t->NetLiabilities(1, 0).isEmpty());
+        QCOMPARE(t->NetLiabilities(2, 0), Cell(-2.5));
+        QCOMPARE(networthfile::Bytes(*t), std::optional<QByteArray>(file));
+    }
+
     void cellsItCannotWrite_data()
     {
         QTest::addColumn<int>("col");
@@ -129,7 +144,7 @@ private slots:
         QTest::newRow("a quotation mark in a name") << 0 << Cell(QStringLiteral("The \"Big\" House"));
         QTest::newRow("an infinite amount") << 1 << Cell(std::numeric_limits<double>::infinity());
         QTest::newRow("a text amount") << 1 << Cell(QStringLiteral("900"));
-        QTest::newRow("a number name") << 0 << Cell(5.0);
+        QTest::newRow("a date name") << 0 << Cell(QDate(1996, 1, 15));
     }
 
     void cellsItCannotWrite()
@@ -172,6 +187,62 @@ private slots:
         QCOMPARE(fileBytes(path), kCarAndLoanFile);
         // Into a folder that does not exist.
         QVERIFY(!networthfile::Save(dir.filePath(QStringLiteral("none/HOME.PQW")), carAndLoan()));
+    }
+
+    // A device that takes fewer bytes than it is given, and says so only
+    // through the count it returns.
+    void aShortWriteFails()
+    {
+        const qint64 size = kCarAndLoanFile.size();
+        for (const qint64 limit : {qint64(0), qint64(1), size - 1}) {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            ShortWriteDevice shortDevice(buffer, limit);
+            QVERIFY2(!networthfile::Write(shortDevice, carAndLoan()), qPrintable(QString::number(limit)));
+        }
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("HOME.PQW"));
+        QVERIFY(networthfile::Save(path, carAndLoan()));
+        NetTables other = carAndLoan();
+        other.NetAssets(1, 0) = Cell(QStringLiteral("Truck"));
+        QVERIFY(!networthfile::Save(path, other, [](QIODevice &file) {
+            return std::make_unique<ShortWriteDevice>(file, 40);
+        }));
+        QCOMPARE(fileBytes(path), kCarAndLoanFile);
+    }
+
+    // Every byte written, and then the file cannot take its place: the
+    // folder was moved away or removed between the writing and the commit.
+    void aSaveWhoseCommitFails()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("moved")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("removed")));
+        const QString moved = dir.filePath(QStringLiteral("moved/HOME.PQW"));
+        QVERIFY(networthfile::Save(moved, carAndLoan()));
+        NetTables other = carAndLoan();
+        other.NetAssets(1, 0) = Cell(QStringLiteral("Truck"));
+
+        bool wrapped = false;
+        QVERIFY(!networthfile::Save(moved, other, [&](QIODevice &) -> std::unique_ptr<QIODevice> {
+            wrapped = QDir(dir.path()).rename(QStringLiteral("moved"), QStringLiteral("away"));
+            return nullptr;
+        }));
+        QVERIFY(wrapped);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("away/HOME.PQW"))), kCarAndLoanFile);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("away"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"HOME.PQW"});
+        QVERIFY(!QFile::exists(moved));
+
+        wrapped = false;
+        const QString removed = dir.filePath(QStringLiteral("removed/HOME.PQW"));
+        QVERIFY(!networthfile::Save(removed, other, [&](QIODevice &) -> std::unique_ptr<QIODevice> {
+            wrapped = QDir(dir.filePath(QStringLiteral("removed"))).removeRecursively();
+            return nullptr;
+        }));
+        QVERIFY(wrapped);
+        QVERIFY(!QFile::exists(removed));
     }
 
     void missingFile()

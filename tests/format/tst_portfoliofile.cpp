@@ -14,7 +14,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
+
+// A file whose header announces `funds` funds and `records` records and
+// that holds every one of their lines, complete and readable.
+QByteArray completeFile(int funds, int records)
+{
+    QByteArray file = QByteArray::number(records) + ',' + QByteArray::number(funds) + ",\"All Records\",\"31\"\r\n";
+    for (int k = 1; k <= funds; ++k)
+        file += "\"Fund " + QByteArray::number(k) + "\",\" " + QByteArray::number(k) + "\"\r\n";
+    for (int i = 1; i <= records; ++i)
+        file += QByteArray::number(i % qMax(funds, 1) + 1) + ",10,100,50,0,1050,\"B\",#1996-01-15#\r\n";
+    return file;
+}
 
 std::optional<portfoliofile::Tables> readBytes(const QByteArray &bytes)
 {
@@ -124,6 +138,9 @@ private slots:
         QTest::newRow("negative fund count") << QByteArray("0,-1,\"All Records\",\"31\"\r\n");
         QTest::newRow("1001 records") << QByteArray("1001,0,\"All Records\",\"31\"\r\n");
         QTest::newRow("31 funds") << QByteArray("0,31,\"All Records\",\"31\"\r\n");
+        // Refused for the counts, not for an early end: every line is there.
+        QTest::newRow("1001 records, all of them there") << completeFile(30, 1001);
+        QTest::newRow("31 funds, all of them there") << completeFile(31, 0);
         QTest::newRow("32767 records") << QByteArray("32767,30,\"All Records\",\"31\"\r\n");
         QTest::newRow("impossible date")
             << QByteArray("1,1,\"All Records\",\"31\"\r\n\"A\",\" 1\"\r\n1,10,100,50,0,1050,\"B\",#1996-13-40#\r\n");
@@ -143,6 +160,9 @@ private slots:
         QVERIFY(empty);
         QCOMPARE(empty->RecCount, qint16(0));
         QCOMPARE(empty->ItemCount, qint16(0));
+        // The refused files above but for the one record or fund too many.
+        QVERIFY(readBytes(completeFile(30, 1000)));
+        QVERIFY(readBytes(completeFile(30, 0)));
 
         // 30 funds and 1000 records, the most the forms can make, load.
         AppState state;
@@ -197,6 +217,28 @@ private slots:
             return std::make_unique<FailDevice>(file, content.size());
         }));
         QCOMPARE(fileBytes(path), content);
+    }
+
+    // Every byte written, and then the new file cannot take the old one's
+    // place: its folder was moved away between the writing and the commit.
+    void aSaveWhoseCommitFailsLeavesTheOldFileWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString path = dir.filePath(QStringLiteral("sub/MYFILE.PQS"));
+        AppState state;
+        fixture::boughtAndSold(state);
+        QVERIFY(portfoliofile::Save(path, state));
+        fixture::addRecord(state, fixture::fee(1));
+        bool moved = false;
+        QVERIFY(!portfoliofile::Save(path, state, [&](QIODevice &file) {
+            moved = QDir(dir.path()).rename(QStringLiteral("sub"), QStringLiteral("away"));
+            return std::make_unique<FailDevice>(file, std::numeric_limits<qint64>::max());
+        }));
+        QVERIFY(moved);
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("away/MYFILE.PQS"))), QByteArray(fixture::boughtAndSoldFile()));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("away"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("MYFILE.PQS")});
     }
 
     void saveIntoAFolderThatCannotBeWritten()

@@ -2,7 +2,7 @@
 
 // Drives the net worth file's loader over arbitrary bytes and checks what
 // it promises on any input: a file is read whole or refused; what was read
-// holds names that are texts and amounts that are numbers, writes back and
+// holds names that are texts or numbers and amounts that are numbers, writes back and
 // reads back the same; the worksheet's recalculation of it either succeeds
 // with tidy lists or refuses it and leaves the sheet alone; and the grids
 // and the printout show it without a fault. Shared by the fuzz target and
@@ -62,7 +62,8 @@ inline void checkCells(const NetTables &t)
         for (int row = 0; row <= NetTables::LastRow; ++row) {
             const Cell &name = (*table)(row, NetTables::NameCol);
             const Cell &amount = (*table)(row, NetTables::AmountCol);
-            check(name.isEmpty() || name.isText(), "a name that is no text");
+            check(name.isEmpty() || name.isText() || (name.isNumber() && std::isfinite(name.number())),
+                  "a name that is neither a text nor a finite number");
             check(amount.isEmpty() || (amount.isNumber() && std::isfinite(amount.number())),
                   "an amount that is no finite number");
         }
@@ -97,7 +98,8 @@ inline void drive(const QByteArray &file)
             const BoundedTable<Cell> &table = networth::Table(sheet, side);
             for (int row = 1; row <= NetTables::LastRow; ++row) {
                 // A line needs a name or an amount; past the count nothing is left.
-                const bool empty = (table(row, 0).isEmpty() || table(row, 0).text().isEmpty())
+                const Cell &name = table(row, 0);
+                const bool empty = (name.isEmpty() || (name.isText() && name.text().isEmpty()))
                                    && table(row, 1).isEmpty();
                 check(row <= count ? !empty : empty, "a gap left by the tidying");
             }

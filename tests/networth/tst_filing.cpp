@@ -2,12 +2,18 @@
 // the sheet, and the failures that leave the sheet and the old file as they
 // were.
 #include "networth/filing.h"
+#include "networth/report.h"
 #include "networth/worksheet.h"
+#include "core/printout.h"
+#include "core/textgrid.h"
 #include "fuzz/networthdrive.h"
 #include "support/faildevice.h"
 #include "support/networthfixture.h"
+#include "support/printedlines.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,26 +93,85 @@ private slots:
         QCOMPARE(loaded.AssetCount, qint16(4));
     }
 
+    void aFailedSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the disk fills up") << "full";
+        QTest::newRow("a write that takes only part of the bytes") << "short";
+        QTest::newRow("the folder moved away before the commit") << "moved";
+    }
+
     void aFailedSave()
     {
-        const QString path = dir.filePath(QStringLiteral("KEEP.PQW"));
+        QFETCH(QString, how);
+        QTemporaryDir own;
+        QVERIFY(QDir(own.path()).mkdir(QStringLiteral("sub")));
+        const QString sub = own.filePath(QStringLiteral("sub")) + QLatin1Char('/');
         NetSheet first = calculated();
-        QCOMPARE(networth::SaveSheet(first, folder(), QStringLiteral("KEEP.PQW")), std::nullopt);
-        const QByteArray old = fileBytes(path);
+        QCOMPARE(networth::SaveSheet(first, sub, QStringLiteral("KEEP.PQW")), std::nullopt);
+        const QByteArray old = fileBytes(sub + QStringLiteral("KEEP.PQW"));
 
         NetSheet sheet = calculated();
         sheet.NetAssets(1, 0) = Cell(QStringLiteral("Cottage"));
         sheet.NetFileName = QStringLiteral("BEFORE.PQW");
-        const auto failing = [](QIODevice &file) { return std::make_unique<FailDevice>(file, 100); };
-        QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("KEEP.PQW"), failing),
+        const networthfile::DeviceWrap wrap = [&](QIODevice &file) -> std::unique_ptr<QIODevice> {
+            if (how == QLatin1String("full"))
+                return std::make_unique<FailDevice>(file, 100);
+            if (how == QLatin1String("short"))
+                return std::make_unique<ShortWriteDevice>(file, 100);
+            // Every byte reaches the file; only its taking the old one's place fails.
+            QDir(own.path()).rename(QStringLiteral("sub"), QStringLiteral("away"));
+            return nullptr;
+        };
+        QCOMPARE(networth::SaveSheet(sheet, sub, QStringLiteral("KEEP.PQW"), wrap),
                  std::optional<Message>(Message{"KEEP.PQW Bad Filename. Must be in the form MYFILE.PQW", "Saving Error"}));
-        QCOMPARE(fileBytes(path), old);
+        const QString kept = how == QLatin1String("moved") ? own.filePath(QStringLiteral("away/KEEP.PQW"))
+                                                           : sub + QStringLiteral("KEEP.PQW");
+        QCOMPARE(fileBytes(kept), old);
+        QCOMPARE(QDir(QFileInfo(kept).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"KEEP.PQW"});
         QCOMPARE(sheet.NetFileName, QStringLiteral("BEFORE.PQW"));
         QCOMPARE(sheet.NetChanged, 1);
 
         QCOMPARE(networth::SaveSheet(sheet, folder() + QStringLiteral("missing/"), QStringLiteral("X.PQW")),
                  std::optional<Message>(networth::SavingError(QStringLiteral("X.PQW"))));
         QCOMPARE(sheet.NetFileName, QStringLiteral("BEFORE.PQW"));
+    }
+
+    // A file written elsewhere may hold a name as an unquoted number: the
+    // line loads, shows and prints that number as its name, and counts as
+    // any other line.
+    void aNumberForANameLoads()
+    {
+        writeFile(dir.filePath(QStringLiteral("OTHER.PQW")),
+                  QByteArray("2,1\r\n123,7,\"Loan\",300\r\n\"Car\",900,1.5,2\r\n") + QByteArray(",,,\r\n").repeated(29));
+        NetSheet sheet;
+        QCOMPARE(networth::LoadSheet(sheet, folder(), QStringLiteral("OTHER.PQW")), std::nullopt);
+        QCOMPARE(sheet.AssetCount, qint16(2));
+        QCOMPARE(sheet.LiabilityCount, qint16(2));
+        QCOMPARE(sheet.AssetTotal, Currency::fromInt(907));
+        QCOMPARE(sheet.LiabilityTotal, Currency::fromInt(302));
+        MemoryGrid grid;
+        grid.setCols(networth::GridCols);
+        networth::ShowSide(sheet, networth::Side::Assets, grid);
+        QCOMPARE(grid.text(1, 0), QStringLiteral("123"));
+        QCOMPARE(grid.text(1, 1), QStringLiteral("7.00"));
+        QCOMPARE(grid.text(2, 0), QStringLiteral("Car"));
+        networth::ShowSide(sheet, networth::Side::Liabilities, grid);
+        QCOMPARE(grid.text(2, 0), QStringLiteral("1.5"));
+        QCOMPARE(grid.text(2, 1), QStringLiteral("2.00"));
+
+        TextPrintDevice device;
+        qint16 linesPerPage = 59;
+        Printout printout(device, 0, linesPerPage);
+        networth::PrintSheet(sheet, QString(), printout);
+        QCOMPARE(device.lines().at(10), line({{2, "123"}, {28, blanks(8) + "7.00"}, {42, "Loan"},
+                                              {68, blanks(6) + "300.00"}}));
+        QCOMPARE(device.lines().at(11), line({{2, "Car"}, {28, blanks(6) + "900.00"}, {42, "1.5"},
+                                              {68, blanks(8) + "2.00"}}));
+
+        // Saved again, the number stays a number.
+        QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("AGAIN.PQW")), std::nullopt);
+        QVERIFY(fileBytes(dir.filePath(QStringLiteral("AGAIN.PQW"))).startsWith("2,2\r\n123,7,\"Loan\",300\r\n\"Car\",900,1.5,2\r\n"));
     }
 
     void aFailedLoadKeepsTheSheet_data()

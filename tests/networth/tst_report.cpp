@@ -69,13 +69,14 @@ private slots:
     void cutFields()
     {
         // A name keeps its first 25 letters; an amount too wide for its field
-        // is printed whole after a blank, and what follows it on its line
-        // goes on at its column of the next line.
+        // is printed whole after a blank, the name after it is kept a blank
+        // apart, and what would start left of where the amount ends goes on
+        // at its column of the next line.
         const NetSheet sheet = calculated({{"A name of more than twenty-five letters", 10000000}, {"B", 990000000}},
-                                          {{"Debt", 12345678901.25}});
+                                          {{"Mortgage", 12345678901.25}});
         const QStringList lines = printed(sheet, QString());
         QCOMPARE(lines.mid(10), (QStringList{
-                                    line({{2, "A name of more than twent"}, {28, " 10,000,000.00"}, {42, "Debt"},
+                                    line({{2, "A name of more than twent"}, {28, " 10,000,000.00"}, {43, "Mortgage"},
                                           {68, " 12,345,678,901.25"}}),
                                     line({{2, "B"}, {28, " 990,000,000.00"}}),
                                     line({{42, ""}, {68, blanks(12)}}),
@@ -85,6 +86,19 @@ private slots:
                                     "", "",
                                     line({{30, "Net Worth =  -11,345,678,901.25"}}),
                                 }));
+    }
+
+    void aTotalRightBeforeTheLiabilitiesCaption()
+    {
+        // The asset total, wider than its field, ends where the caption
+        // would start: the caption moves one column on, and the liability
+        // total keeps its own column.
+        const NetSheet sheet = calculated({{"House", 122345683.89}}, {{"Mortgage", 10000000}});
+        const QStringList lines = printed(sheet, QString());
+        QCOMPARE(lines.mid(lines.size() - 4),
+                 (QStringList{line({{2, "Total Assets"}, {27, " 122,345,683.89"}, {43, "Total Liabilities"},
+                                    {67, "10,000,000.00"}}),
+                              "", "", line({{30, "Net Worth = 112,345,683.89"}})}));
     }
 
     void anEmptyHeaderAndNoLines()

@@ -38,3 +38,31 @@ private:
     qint64 m_limit;
     qint64 m_written = 0;
 };
+
+// A device that takes only the first `limit` bytes of what it is given and
+// reports the short count, without an error: a write that returns fewer
+// bytes than it was handed. Every byte past the limit is dropped.
+class ShortWriteDevice : public QIODevice {
+public:
+    ShortWriteDevice(QIODevice &target, qint64 limit) : m_target(target), m_limit(limit)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 n = qBound(qint64(0), m_limit - m_written, size);
+        if (n > 0)
+            m_target.write(data, n);
+        m_written += n;
+        return n;
+    }
+
+private:
+    QIODevice &m_target;
+    qint64 m_limit;
+    qint64 m_written = 0;
+};

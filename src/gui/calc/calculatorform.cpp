@@ -64,7 +64,7 @@ void CalculatorForm::addInputs()
         addLabel(input.labelName, input.caption, input.label.left, input.label.top, input.label.width,
                  input.label.height, look::Cyan);
         NumericBox *box = nullptr;
-        if (l.textBoxes) {
+        if (l.textBoxes || input.textBox) {
             auto *edit = new QLineEdit(this);
             edit->setGeometry(look::twipsRect(input.box.left, input.box.top, input.box.width, input.box.height));
             box = new NumericBox(edit, boxes.at(i), s, dialogs(), [this] { ResetResults(); });
@@ -108,7 +108,7 @@ void CalculatorForm::addGridAndBar()
     m_help = barButton(l.helpButton);
     Button *calc = barButton(l.calc);
 
-    onClick(exit, [this] { exitToMenu(); });
+    onClick(exit, [this] { exitForm(); });
     onClick(m_print, [this] { print(); });
     onClick(m_graphs, [this] { showGraph(); });
     onClick(m_help, [this] { toggleHelp(); });

@@ -58,6 +58,7 @@ protected:
     virtual void calculate() { calculateResults(); }
     virtual void print() { printResults(); }
     virtual void showGraph() { openChart(); }
+    virtual void exitForm() { exitToMenu(); }
 
     // A combo box input at its place; its successor is wired by name later.
     NumericBox *addComboBox(const BoxSpec &boxSpec, int left, int top, int width, int height);

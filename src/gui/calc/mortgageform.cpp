@@ -15,16 +15,6 @@
 
 namespace {
 
-// The input labels and the boxes below them, top to bottom.
-struct Place {
-    int labelTop;
-    int labelHeight;
-    int boxTop;
-};
-const Place kPrincipalPlace{45, 825, 450};
-const Place kRatePlace{945, 825, 1350};
-const Place kTermPlace{1845, 780, 2205};
-
 constexpr int kLabelLeft = 135;
 constexpr int kLabelWidth = 2265;
 constexpr int kBoxLeft = 180;
@@ -43,24 +33,8 @@ MortgageForm::MortgageForm(const FormContext &context)
     : CalculatorForm(context, calculatorOf(context.state.AppMode), 60, 345), m_mode(description().mode)
 {
     AppState &s = state();
-    const mortgage::ModeTable &modeTable = mortgage::Mode(m_mode);
 
-    const QList<BoxSpec> &boxSpecs = description().boxes;
-    auto resetResults = [this] { ResetResults(); };
-
-    addLabel(QStringLiteral("Label1"), modeTable.principalLabel, kLabelLeft, kPrincipalPlace.labelTop,
-             kLabelWidth, kPrincipalPlace.labelHeight, look::Cyan);
-    auto *principal = new QLineEdit(this);
-    principal->setGeometry(look::twipsRect(kBoxLeft, kPrincipalPlace.boxTop, kBoxWidth, kBoxHeight));
-    m_boxes.append(new NumericBox(principal, boxSpecs.at(0), s, dialogs(), resetResults));
-
-    addLabel(QStringLiteral("Label2"), QStringLiteral(" Annual Interest Rate (%)."), kLabelLeft,
-             kRatePlace.labelTop, kLabelWidth, kRatePlace.labelHeight, look::Cyan);
-    addComboBox(boxSpecs.at(1), kBoxLeft, kRatePlace.boxTop, kBoxWidth, kBoxHeight);
-
-    addLabel(QStringLiteral("Label3"), modeTable.termLabel, kLabelLeft, kTermPlace.labelTop, kLabelWidth,
-             kTermPlace.labelHeight, look::Cyan);
-    addComboBox(boxSpecs.at(2), kBoxLeft, kTermPlace.boxTop, kBoxWidth, kBoxHeight);
+    addInputs();
 
     addLabel(QStringLiteral("Label6"), QStringLiteral(" Interest Compounding       Periods per Year."),
              kLabelLeft, 2700, kLabelWidth, 825, look::Cyan);
@@ -107,26 +81,7 @@ MortgageForm::MortgageForm(const FormContext &context)
     m_totYear->raise();
     m_allPayments->raise();
 
-    addGridAndHelp(2520, -45, 6990, 5985, 2520, 0, 6990, 5955);
-    m_grid->setObjectName(QStringLiteral("Grid4"));
-
-    addLabel(QStringLiteral("Label7"), QString(), 0, 5940, 9480, 420, look::Grey);
-    Button *exit = addButton(QStringLiteral("ExitButt"), QStringLiteral("E&xit to Menu"), 360, 5985, 1545, 320,
-                             look::Cyan);
-    m_print = addButton(QStringLiteral("Ptr3"), QStringLiteral(" To &Printer"), 2340, 5985, 1455, 320, look::Cyan);
-    m_graphs = addButton(QStringLiteral("Graphs"), QStringLiteral("&Show Graph"), 4185, 5985, 1500, 320, look::Cyan);
-    m_help = addButton(QStringLiteral("Help4"), QStringLiteral("&Help"), 5985, 5985, 1455, 320, look::Cyan);
-    Button *calc = addButton(QStringLiteral("Calc4"), QStringLiteral("&Calculate"), 7785, 5985, 1455, 320,
-                             look::Cyan);
-
-    onClick(exit, [this] {
-        m_txtBox->clear();
-        exitToMenu();
-    });
-    onClick(m_print, [this] { printTables(); });
-    onClick(m_graphs, [this] { openChart(); });
-    onClick(m_help, [this] { toggleHelp(); });
-    onClick(calc, [this] { calculate(); });
+    addGridAndBar();
 
     m_grid->setUp(description().grid);
     toFirstCell();
@@ -162,6 +117,12 @@ void MortgageForm::showLabels()
         look::showFigure(labels[i], i < results.size() ? results.at(i) : QString(), look::FormPoints);
 }
 
+void MortgageForm::exitForm()
+{
+    m_txtBox->clear();
+    exitToMenu();
+}
+
 void MortgageForm::calculate()
 {
     m_session.text = m_comperiod->currentText();
@@ -174,7 +135,7 @@ void MortgageForm::calculate()
     });
 }
 
-void MortgageForm::printTables()
+void MortgageForm::print()
 {
     // The report shows the period chosen and the labels as they show now.
     m_session.text = m_comperiod->currentText();

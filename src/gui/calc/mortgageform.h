@@ -20,10 +20,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Calculate with the compounding chosen, showing the green labels.
+    void calculate() override;
+    // The report of the period chosen and the labels as they show.
+    void print() override;
+    // The help text goes with the form.
+    void exitForm() override;
 
 private:
-    void calculate();
-    void printTables();
     // The green labels show the results the last Calculate left.
     void showLabels();
     void toFirstCell();

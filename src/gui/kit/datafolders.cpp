@@ -9,9 +9,8 @@ namespace datafolders {
 
 namespace {
 
-QStringList Candidates(const QString &sub)
+QStringList Candidates(const QString &sub, const QString &appDir = QCoreApplication::applicationDirPath())
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
     QStringList folders = {
         appDir + QLatin1Char('/') + sub,
         appDir + QStringLiteral("/../share/ledgerwick/") + sub,
@@ -30,7 +29,12 @@ QStringList Candidates(const QString &sub)
 
 QString Find(const QString &sub)
 {
-    const QStringList folders = Candidates(sub);
+    return Find(sub, QCoreApplication::applicationDirPath());
+}
+
+QString Find(const QString &sub, const QString &programFolder)
+{
+    const QStringList folders = Candidates(sub, programFolder);
     for (const QString &folder : folders)
         if (QFileInfo(folder).isDir())
             return folder;

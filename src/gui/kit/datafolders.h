@@ -11,6 +11,8 @@ namespace datafolders {
 // The folder named sub ("help", "samples") that exists first in that order,
 // or an empty text when there is none.
 QString Find(const QString &sub);
+// The same for a program that lies in programFolder.
+QString Find(const QString &sub, const QString &programFolder);
 
 // The path of a help page; when no help folder holds it, the path where the
 // installed program would look for it, so that a message can name it.

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,13 +261,9 @@ private slots:
         focus("InTerm");
         type("480");
         focus("InPrincipal");
-        QElapsedTimer timer;
-        timer.start();
+        // How fast is measured in the benchmarks (make bench), not here.
         button("Calc4")->click();
         QApplication::processEvents();
-        const qint64 ms = timer.elapsed();
-        qInfo("480 months calculated and shown in %lld ms", ms);
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(grid()->rows(), 484);
         QCOMPARE(grid()->text(480, 0), QStringLiteral("480"));

@@ -1,12 +1,14 @@
 // The file dialog on a temporary directory tree: the opening steps, the lists,
 // OK's rules and Cancel, as its callers see them through AppState.
 #include "format/filechoice.h"
+#include "gui/kit/datafolders.h"
 #include "gui/kit/fileopen.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -434,14 +436,22 @@ private slots:
     // is installed: the folder beside the program is the first looked at.
     void samplesFolderIsADrive()
     {
-        const QString samples = QCoreApplication::applicationDirPath() + QStringLiteral("/samples");
-        // Left over from a run that stopped half way, if at all.
-        QDir(samples).removeRecursively();
-        QVERIFY(QDir().mkpath(samples));
-        const auto removeSamples = qScopeGuard([&] { QDir(samples).removeRecursively(); });
-        touch(samples + QStringLiteral("/Dtasampl.PQS"));
-        touch(samples + QStringLiteral("/NetSampl.PQW"));
+        // The order, for a program in a folder of this test's own: every
+        // test program shares the folder it runs from, and one that finds
+        // a samples folder there must not see another test's.
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        const QString program = own.filePath(QStringLiteral("bin"));
+        const QString beside = program + QStringLiteral("/samples");
+        const QString installed = own.filePath(QStringLiteral("share/ledgerwick/samples"));
+        QVERIFY(QDir().mkpath(beside));
+        QVERIFY(QDir().mkpath(installed));
+        QCOMPARE(datafolders::Find(QStringLiteral("samples"), program), beside);
+        QVERIFY(QDir(beside).removeRecursively());
+        QCOMPARE(datafolders::Find(QStringLiteral("samples"), program), installed);
 
+        const QString samples = datafolders::SamplesFolder();
+        QVERIFY(QFileInfo::exists(samples + QStringLiteral("/Dtasampl.PQS")));
         open(1);
         auto *drives = dialog->findChild<QComboBox *>("drvOpenList");
         QCOMPARE(drives->itemText(drives->count() - 1), samples);

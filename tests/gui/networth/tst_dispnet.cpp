@@ -71,19 +71,24 @@ class TestDispNet : public QObject, private FormDriver {
     void click(const char *name) { button(name)->click(); }
     void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    // The file dialog answered with a name in the test's folder, or cancelled.
-    void chooseFile(const QString &name)
+    // The file dialog, under the title it must show ("Load File" or "Save
+    // File"), answered with a name in the test's folder, or cancelled.
+    void chooseFile(const QString &title, const QString &name)
     {
-        dialogs->modalScripts.append([this, name](QDialog &d) {
+        dialogs->modalScripts.append([this, title, name](QDialog &d) {
+            QCOMPARE(d.windowTitle(), title);
             auto &files = static_cast<FileOpen &>(d);
             QVERIFY(files.openDirectory(dir.path()));
             d.findChild<QLineEdit *>("TxtOpenFile")->setText(name);
             d.findChild<QPushButton *>("Calc")->click();
         });
     }
-    void cancelFile()
+    void cancelFile(const QString &title)
     {
-        dialogs->modalScripts.append([](QDialog &d) { d.findChild<QPushButton *>("Xbutton")->click(); });
+        dialogs->modalScripts.append([title](QDialog &d) {
+            QCOMPARE(d.windowTitle(), title);
+            d.findChild<QPushButton *>("Xbutton")->click();
+        });
     }
     void writeFile(const QString &name, const NetTables &tables)
     {
@@ -416,7 +421,7 @@ private slots:
         // Typed, never calculated: Save counts the lines, writes them and leaves.
         typeLines(assets(), {"Car|900"});
         dialogs->answers = {Dialogs::Answer::Save};
-        chooseFile(QStringLiteral("LEFT.PQW"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("LEFT.PQW"));
         click("Exit1");
         flushDeletes();
         QVERIFY(dialogs->modalScripts.isEmpty());
@@ -430,7 +435,7 @@ private slots:
         form = openForm<DispNet>("NetWorth");
         typeLines(assets(), {"Boat|5"});
         dialogs->answers = {Dialogs::Answer::Save};
-        cancelFile();
+        cancelFile(QStringLiteral("Save File"));
         click("Exit1");
         flushDeletes();
         QVERIFY(current());
@@ -457,7 +462,7 @@ private slots:
         typeLines(assets(), {"Car|900", "Savings|450"});
         typeLines(liabilities(), {"Loan|300"});
         click("Calc7");
-        chooseFile(QStringLiteral("home.pqw"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("home.pqw"));
         click("SaveNet");
         QCOMPARE(dialogs->shown.size(), 0);
         QCOMPARE(sheet().NetFileName, QStringLiteral("HOME.PQW"));
@@ -470,7 +475,7 @@ private slots:
 
         // Over the file in memory a save asks nothing; over another file
         // that exists it asks, and No keeps that file.
-        chooseFile(QStringLiteral("HOME.PQW"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("HOME.PQW"));
         click("SaveNet");
         QCOMPARE(dialogs->shown.size(), 0);
         {
@@ -479,7 +484,7 @@ private slots:
             other.write("keep me");
         }
         dialogs->answers = {Dialogs::Answer::No};
-        chooseFile(QStringLiteral("OTHER.PQW"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("OTHER.PQW"));
         click("SaveNet");
         QCOMPARE(dialogs->last().text, QStringLiteral("OTHER.PQW already exists. Do you want to replace it?"));
         QCOMPARE(sheet().NetFileName, QStringLiteral("HOME.PQW"));
@@ -502,7 +507,7 @@ private slots:
         QCOMPARE(assets()->text(1, 0), QStringLiteral("Boat"));
 
         dialogs->answers = {Dialogs::Answer::Discard};
-        chooseFile(QStringLiteral("HOME.PQW"));
+        chooseFile(QStringLiteral("Load File"), QStringLiteral("HOME.PQW"));
         click("Loadnet");
         QVERIFY(dialogs->modalScripts.isEmpty());
         QCOMPARE(names(assets(), 2), (QStringList{"Car", "Savings"}));
@@ -534,9 +539,9 @@ private slots:
         click("Calc7");
         sheet().NetFileName = QStringLiteral("BEFORE.PQW");
         if (name.isEmpty())
-            cancelFile();
+            cancelFile(QStringLiteral("Save File"));
         else
-            chooseFile(name);
+            chooseFile(QStringLiteral("Save File"), name);
         click("SaveNet");
         if (message.isEmpty()) {
             QCOMPARE(dialogs->shown.size(), 0);
@@ -571,7 +576,7 @@ private slots:
         click("Calc7");
         sheet().NetChanged = 0;
         sheet().NetFileName = QStringLiteral("MINE.PQW");
-        chooseFile(QStringLiteral("BAD.PQW"));
+        chooseFile(QStringLiteral("Load File"), QStringLiteral("BAD.PQW"));
         click("Loadnet");
         QCOMPARE(dialogs->last().text, QStringLiteral("File not found or wrong format. Check Filename and/or Directory."));
         QCOMPARE(dialogs->last().title, QStringLiteral("Loading Error"));
@@ -583,7 +588,7 @@ private slots:
     {
         typeLines(assets(), {"Car|900"});
         dialogs->answers = {Dialogs::Answer::Discard};
-        cancelFile();
+        cancelFile(QStringLiteral("Load File"));
         click("Loadnet");
         QCOMPARE(sheet().AssetCount, qint16(1));
         QCOMPARE(assets()->text(4, 0), QStringLiteral("Total Assets"));
@@ -634,7 +639,7 @@ private slots:
     {
         QVERIFY(QFile::copy(QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/NetSampl.PQW"),
                             dir.filePath(QStringLiteral("NETSAMPL.PQW"))));
-        chooseFile(QStringLiteral("netsampl.pqw"));
+        chooseFile(QStringLiteral("Load File"), QStringLiteral("netsampl.pqw"));
         click("Loadnet");
         QCOMPARE(dialogs->shown.size(), 0);
         int assetLines = 0;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -427,6 +428,75 @@ private slots:
         QCOMPARE(state->NumTable(field::Shares, 1), money("-40"));
         QCOMPARE(state->NumTable(field::BookValue, 1), money("-350"));
         QCOMPARE(text("InNumber"), QStringLiteral("40.0000"));
+    }
+
+    // A portfolio with nothing unsaved, just loaded or just saved: a saved
+    // record or correction marks it changed, so leaving the fund menu asks
+    // before the change is lost.
+    void aSavedEntryMarksThePortfolioChanged_data()
+    {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::addColumn<bool>("correction");
+        QTest::newRow("a new record, just loaded") << false << false;
+        QTest::newRow("a correction, just loaded") << false << true;
+        QTest::newRow("a new record, just saved") << true << false;
+        QTest::newRow("a correction, just saved") << true << true;
+    }
+
+    void aSavedEntryMarksThePortfolioChanged()
+    {
+        QFETCH(bool, savedFirst);
+        QFETCH(bool, correction);
+        QTemporaryDir dir;
+        {
+            QFile f(dir.filePath(QStringLiteral("MYFILE.PQS")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fixture::boughtAndSoldFile());
+        }
+        const auto chooseFile = [&](const QString &name) {
+            dialogs->modalScripts.append([&dir, name](QDialog &d) {
+                QVERIFY(static_cast<FileOpen &>(d).openDirectory(dir.path()));
+                d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
+                d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
+            });
+        };
+        chooseFile(QStringLiteral("MYFILE.PQS"));
+        menu->findChild<QPushButton *>(QStringLiteral("Loadfile"))->click();
+        QCOMPARE(state->RecCount, qint16(2));
+        if (savedFirst) {
+            chooseFile(QStringLiteral("COPY.PQS"));
+            menu->findChild<QPushButton *>(QStringLiteral("SaveFile"))->click();
+            QVERIFY(QFile::exists(dir.filePath(QStringLiteral("COPY.PQS"))));
+        }
+        QVERIFY(dialogs->shown.isEmpty());
+        QCOMPARE(state->FileChanged, 0);
+
+        openForm();
+        chooseFund(QStringLiteral("Acme Fund"));
+        if (correction) {
+            click("Correctrec");
+            type("InNumber", QStringLiteral("40"));
+            click("AddaRec");
+        } else {
+            click("AddaRec");
+            enterAndSave("B", "2/1/96", {"10.00", "5"});
+        }
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        QCOMPARE(state->RecCount, qint16(correction ? 2 : 3));
+        QCOMPARE(state->FileChanged, 1);
+        QTRY_VERIFY(!form->flashing());
+        click("ExBut");
+        flushDeletes();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(state->FileChanged, 1);
+
+        dialogs->answers.append(Dialogs::Answer::Cancel);
+        menu->findChild<QPushButton *>(QStringLiteral("Exitbutton"))->click();
+        flushDeletes();
+        QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(state->RecCount, qint16(correction ? 2 : 3));
     }
 
     void fundNames()
