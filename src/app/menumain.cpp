@@ -3,6 +3,7 @@
 #include "app/aboutdemo.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
+#include "gui/kit/settings.h"
 #include "gui/calc/calculatorform.h"
 #include "gui/calc/calculatorforms.h"
 #include "gui/networth/dispnet.h"
@@ -19,6 +20,7 @@
 MenuMain::MenuMain(const FormContext &context)
     : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(menu::Caption());
     for (const menu::ButtonSpec &buttonSpec : menu::Buttons()) {
         Button *b = addButton(buttonSpec.name, buttonSpec.caption, buttonSpec.left, buttonSpec.top, menu::ButtonWidth,
@@ -124,6 +126,8 @@ void MenuMain::togglePrinterFont()
     const auto question = menu::PrinterFontQuestion(state.PrinterFontMode);
     if (!question)
         return;
-    if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)
+    if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes) {
         state.PrinterFontMode = menu::PrinterFontAfterYes(state.PrinterFontMode);
+        settings::SetPrinterFontMode(state.PrinterFontMode);
+    }
 }

@@ -16,6 +16,7 @@
 Table1::Table1(const FormContext &context, QWidget *fundMenu)
     : FormBase(QStringLiteral("Table1"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_fundMenu(fundMenu)
 {
+    setDialogs(&m_context.dialogs);
     AppState &s = m_context.state;
 
     m_grid = new Grid(this);
