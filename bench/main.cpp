@@ -1547,6 +1547,20 @@ int main(int argc, char *argv[])
         o[QStringLiteral("verdict")] = verdict;
         cases.append(o);
     }
+    // The summary: what was met and missed, and which cases were too noisy
+    // to be judged, by name.
+    int met = 0, missed = 0;
+    for (const QJsonValue &v : std::as_const(cases)) {
+        const QString verdict = v.toObject().value(QStringLiteral("verdict")).toString();
+        if (verdict == QLatin1String("met"))
+            ++met;
+        else if (verdict.startsWith(QLatin1String("missed")) || verdict.startsWith(QLatin1String("error")))
+            ++missed;
+    }
+    std::printf("
+summary: %d met, %d missed, noisy (not judged): %s
+", met, missed,
+                noisy.isEmpty() ? "none" : qPrintable(noisy.join(QStringLiteral(", "))));
     QFile file(out);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("cases"), cases}}).toJson());
