@@ -1557,9 +1557,7 @@ int main(int argc, char *argv[])
         else if (verdict.startsWith(QLatin1String("missed")) || verdict.startsWith(QLatin1String("error")))
             ++missed;
     }
-    std::printf("
-summary: %d met, %d missed, noisy (not judged): %s
-", met, missed,
+    std::printf("\nsummary: %d met, %d missed, noisy (not judged): %s\n", met, missed,
                 noisy.isEmpty() ? "none" : qPrintable(noisy.join(QStringLiteral(", "))));
     QFile file(out);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
