@@ -316,8 +316,9 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
         if (edit.EditCol == kName) {
             // The line's own name: on the row where the total stands the
             // grid shows the total's.
-            const Cell &name = Table(sheet, side)(edit.EditRow, kName);
-            edit.EditBuffer = name.isEmpty() ? QString() : name.text();
+            // A number that a file holds for a name is edited as the text
+            // the cell shows.
+            edit.EditBuffer = NameText(Table(sheet, side)(edit.EditRow, kName));
             edit.EditBuffer.chop(1);
         } else {
             edit.EditBuffer.clear();
