@@ -81,6 +81,8 @@ void Table1::FillRecordsTable()
         // A date is never cut: the column holds the locale's widest dates.
         m_grid->holdTexts(s.SelFund == portfolio::AllRecords ? 2 : 1, dates::WidestShortDates());
         portfolio::ShowTable(*m_grid, content);
+        if (content.note)
+            m_context.dialogs.message(this, *content.note);
     });
     if (s.SelFund != portfolio::AllRecords) {
         m_drwGraph->show();
