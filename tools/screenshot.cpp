@@ -11,7 +11,7 @@
 #include "gui/kit/naminput.h"
 #include "gui/kit/form1.h"
 #include "gui/kit/helpwindow.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "gui/kit/look.h"
 #include "app/menumain.h"
 #include "gui/kit/numericbox.h"

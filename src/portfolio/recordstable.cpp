@@ -1,3 +1,4 @@
+// The records table: a fund's records with their totals, valued at a price.
 #include "portfolio/recordstable.h"
 
 #include "portfolio/currentvalue.h"
@@ -5,7 +6,7 @@
 #include "portfolio/tables.h"
 
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <QHash>

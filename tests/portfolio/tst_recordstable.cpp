@@ -2,7 +2,7 @@
 // cost, the fund valued at a typed price, and the records printout.
 #include "portfolio/recordstable.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/portfoliofixture.h"
 #include "support/printedlines.h"

@@ -1,3 +1,4 @@
+// The chart component: 2D bars, 3D bars and a 3D pie, with titles and labels.
 #include "gui/kit/chartwidget.h"
 
 #include "gui/kit/look.h"

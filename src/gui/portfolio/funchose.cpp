@@ -1,3 +1,4 @@
+// The fund chooser form.
 #include "gui/portfolio/funchose.h"
 
 #include "gui/kit/dialogs.h"

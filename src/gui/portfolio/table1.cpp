@@ -1,3 +1,4 @@
+// The records table form and the single-fund value.
 #include "gui/portfolio/table1.h"
 
 #include "gui/kit/dialogs.h"

@@ -5,7 +5,7 @@
 #include "gui/portfolio/funchose.h"
 #include "gui/portfolio/table1.h"
 
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "core/appstate.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/dialogs.h"
@@ -21,7 +21,7 @@
 #include "support/scripteddialogs.h"
 
 #include "core/dates.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 #include <QAction>
 #include <QDir>
 #include <QFontMetrics>

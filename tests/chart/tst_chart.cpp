@@ -2,7 +2,7 @@
 // view loads from the shared state, and the value axis's round ticks.
 #include "calc/calculator.h"
 #include "calc/savings.h"
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "core/textgrid.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
-#include "common/chart.h"
+// The chart form's data: the series of each chart kind and its settings.
+#include "chart/chart.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <cmath>
 
