@@ -1,4 +1,4 @@
-#include "app/aboutdemo.h"
+#include "app/aboutbox.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-AboutDemo::AboutDemo(const FormContext &context)
-    : FixedDialog(QStringLiteral("AboutDemo"), 1065, 390, 7590, 6255, look::Grey), m_context(context)
+AboutBox::AboutBox(const FormContext &context)
+    : FixedDialog(QLatin1String(HistoricName), 1065, 390, 7590, 6255, look::Grey), m_context(context)
 {
     setWindowTitle(menu::AboutCaption());
 
@@ -30,10 +30,10 @@ AboutDemo::AboutDemo(const FormContext &context)
     m_exit = addButton(this, QStringLiteral("XBut"), QStringLiteral("E&xit to Program"), 360, 5850,
                        2085, 320, look::Cyan);
     m_exit->installEventFilter(this);
-    connect(m_exit, &QPushButton::clicked, this, &AboutDemo::exitToProgram);
+    connect(m_exit, &QPushButton::clicked, this, &AboutBox::exitToProgram);
 }
 
-bool AboutDemo::eventFilter(QObject *watched, QEvent *event)
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_info && event->type() == QEvent::KeyPress) {
         // The information text only reads: a typed key beeps and is dropped,
@@ -49,7 +49,7 @@ bool AboutDemo::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutDemo::exitToProgram()
+void AboutBox::exitToProgram()
 {
     m_context.state.AppMode = 0;
     done(QDialog::Accepted);

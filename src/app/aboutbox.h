@@ -8,10 +8,12 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The about box: a modal window with a few lines on what the program is for.
-class AboutDemo : public FixedDialog {
+class AboutBox : public FixedDialog {
     Q_OBJECT
 public:
-    explicit AboutDemo(const FormContext &context);
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "AboutDemo";
+    explicit AboutBox(const FormContext &context);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,4 +1,4 @@
-#include "app/bakgnd.h"
+#include "app/backdrop.h"
 
 #include "gui/kit/look.h"
 
@@ -11,7 +11,7 @@
 #include <array>
 #include <cstring>
 
-Bakgnd::Bakgnd() : FormBase(QStringLiteral("bakgnd"), 60, 345, 9480, 6360, look::Blue)
+Backdrop::Backdrop() : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue)
 {
     // Scenery, not a window to switch to: below every form, and (on X11)
     // neither in the task bar nor in the window switcher.
@@ -19,14 +19,14 @@ Bakgnd::Bakgnd() : FormBase(QStringLiteral("bakgnd"), 60, 345, 9480, 6360, look:
     setWindowTitle(QStringLiteral("Ledgerwick"));
 }
 
-void Bakgnd::showEvent(QShowEvent *event)
+void Backdrop::showEvent(QShowEvent *event)
 {
     // The show event comes before the window is mapped.
     askToBeSkipped();
     FormBase::showEvent(event);
 }
 
-void Bakgnd::askToBeSkipped()
+void Backdrop::askToBeSkipped()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -49,7 +49,7 @@ void Bakgnd::askToBeSkipped()
     xcb_flush(connection);
 }
 
-bool Bakgnd::event(QEvent *event)
+bool Backdrop::event(QEvent *event)
 {
     if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::MouseButtonPress) && broughtForward)
         // After the activation has been dealt with, so that the form's

@@ -8,12 +8,16 @@
 // never hidden or unloaded. It stays below the forms and out of the task bar
 // and the window switcher; clicking or activating it brings the current form
 // back to the front.
-class Bakgnd : public FormBase {
+class Backdrop : public FormBase {
     Q_OBJECT
 public:
-    Bakgnd();
+    // The window's historic name, its objectName; F1 opens the main menu's
+    // section of the manual.
+    static constexpr const char *HistoricName = "bakgnd";
+    static constexpr const char *HelpAnchor = "MenuMain";
+    Backdrop();
     // F1 on the backdrop opens the manual at the main menu.
-    QString helpAnchor() const override { return QStringLiteral("MenuMain"); }
+    QString helpAnchor() const override { return QLatin1String(HelpAnchor); }
 
     // What a click on the backdrop, or its activation, does.
     std::function<void()> broughtForward;

@@ -1,11 +1,11 @@
-#include "app/menumain.h"
+#include "app/mainmenu.h"
 
-#include "app/aboutdemo.h"
+#include "app/aboutbox.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/calc/calculatorform.h"
 #include "gui/calc/calculatorforms.h"
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/modes.h"
@@ -16,8 +16,8 @@
 
 #include <optional>
 
-MenuMain::MenuMain(const FormContext &context)
-    : FormBase(QStringLiteral("MenuMain"), 60, 345, 9480, 6360, look::Blue), m_context(context)
+MainMenu::MainMenu(const FormContext &context)
+    : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
     setWindowTitle(menu::Caption());
     for (const menu::ButtonSpec &buttonSpec : menu::Buttons()) {
@@ -58,7 +58,7 @@ MenuMain::MenuMain(const FormContext &context)
     enable(QStringLiteral("ExitButten"), [this] { m_context.navigator.exitProgram(); });
 }
 
-void MenuMain::settleLinesPerPage()
+void MainMenu::settleLinesPerPage()
 {
     // The start-up step of every load of the menu.
     if (!m_linesPerPagePending)
@@ -67,7 +67,7 @@ void MenuMain::settleLinesPerPage()
     m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
 }
 
-FundMenu *MenuMain::openInvestmentManager()
+FundMenu *MainMenu::openInvestmentManager()
 {
     // The investment manager runs without the menu: it is unloaded, and
     // leaving the fund menu loads it anew.
@@ -80,45 +80,45 @@ FundMenu *MenuMain::openInvestmentManager()
     return form;
 }
 
-DispNet *MenuMain::openNetWorth()
+NetWorthForm *MainMenu::openNetWorth()
 {
     settleLinesPerPage();
     m_lastOpener = QStringLiteral("NetWorth");
     hide();
-    auto *form = new DispNet(m_context);
+    auto *form = new NetWorthForm(m_context);
     form->show();
     return form;
 }
 
-void MenuMain::showEvent(QShowEvent *event)
+void MainMenu::showEvent(QShowEvent *event)
 {
     if (Button *b = button(m_lastOpener))
         b->setFocus(Qt::OtherFocusReason);
     FormBase::showEvent(event);
 }
 
-void MenuMain::paintEvent(QPaintEvent *event)
+void MainMenu::paintEvent(QPaintEvent *event)
 {
     FormBase::paintEvent(event);
     if (m_linesPerPagePending && !m_settleQueued) {
         m_settleQueued = true;
-        QTimer::singleShot(0, this, &MenuMain::settleLinesPerPage);
+        QTimer::singleShot(0, this, &MainMenu::settleLinesPerPage);
     }
 }
 
-Button *MenuMain::button(const QString &name) const
+Button *MainMenu::button(const QString &name) const
 {
     return findChild<Button *>(name, Qt::FindDirectChildrenOnly);
 }
 
-void MenuMain::showAbout()
+void MainMenu::showAbout()
 {
     hide();
-    AboutDemo about(m_context);
+    AboutBox about(m_context);
     m_context.dialogs.runModal(about);
 }
 
-void MenuMain::togglePrinterFont()
+void MainMenu::togglePrinterFont()
 {
     AppState &state = m_context.state;
     const auto question = menu::PrinterFontQuestion(state.PrinterFontMode);

@@ -3,14 +3,16 @@
 #include "gui/kit/formbase.h"
 #include "gui/kit/navigator.h"
 
-class DispNet;
+class NetWorthForm;
 class FundMenu;
 
 // The main menu: the hub that opens every working form and ends the program.
-class MenuMain : public FormBase {
+class MainMenu : public FormBase {
     Q_OBJECT
 public:
-    explicit MenuMain(const FormContext &context);
+    // The form's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "MenuMain";
+    explicit MainMenu(const FormContext &context);
 
     Button *button(const QString &name) const;
 
@@ -25,7 +27,7 @@ public:
     // What the Investment Manager and Net Worth buttons do: the menu
     // unloaded (or hidden) and the form shown, which is returned.
     FundMenu *openInvestmentManager();
-    DispNet *openNetWorth();
+    NetWorthForm *openNetWorth();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,12 +1,12 @@
 // The shell: start-up, the main menu's navigation and Printer Fonts, the help
 // buttons, the about box, the end of the program, and the result grid.
-#include "app/aboutdemo.h"
-#include "app/bakgnd.h"
+#include "app/aboutbox.h"
+#include "app/backdrop.h"
 #include "gui/kit/grid.h"
-#include "app/menumain.h"
+#include "app/mainmenu.h"
 #include "app/shell.h"
 #include "gui/calc/savingsform.h"
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "gui/kit/datafolders.h"
 #include "core/appstate.h"
@@ -220,7 +220,7 @@ private slots:
         flushDeletes();
         QVERIFY(dialogs->shown.isEmpty());
         if (name.endsWith(QLatin1String("PQW"))) {
-            auto *sheet = visibleWindow<DispNet>();
+            auto *sheet = visibleWindow<NetWorthForm>();
             QVERIFY(sheet);
             QVERIFY(shell->menu() && !shell->menu()->isVisible());
             QCOMPARE(state->Worksheet.NetFileName, name);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(dialogs->last().text, text);
         QCOMPARE(dialogs->last().title, title);
         QVERIFY(shell->menu() && shell->menu()->isVisible());
-        QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<DispNet>());
+        QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<NetWorthForm>());
         QCOMPARE(state->RecCount, qint16(0));
         QVERIFY(state->Worksheet.NetFileName.isEmpty());
     }
@@ -427,7 +427,7 @@ private slots:
         menuButton("Savings")->click();
         auto *savings = visibleWindow<SavingsForm>();
         QVERIFY(savings);
-        AboutDemo about(shell->context());
+        AboutBox about(shell->context());
         const QList<QWidget *> windows = {shell->menu(), shell->backdrop(), savings, &about};
         for (QWidget *w : windows) {
             const Qt::WindowFlags flags = w->windowFlags();

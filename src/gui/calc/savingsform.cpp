@@ -72,7 +72,7 @@ void SavingsForm::investWithinYear()
             annual->showValue(amount);
     }, this);
     dialogs().runModal(dialog);
-    ResetResults();
+    resetResults();
     state().EntryChanged = 0;
 }
 

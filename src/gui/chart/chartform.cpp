@@ -1,9 +1,9 @@
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "gui/kit/printjob.h"
+#include "gui/dialogs/printjob.h"
 #include "core/appstate.h"
 #include "calc/calculator.h"
 #include "common/chart.h"
@@ -21,8 +21,8 @@
 #include <QImage>
 #include <QPainter>
 
-Form1::Form1(const FormContext &context, QWidget *caller)
-    : FormBase(QStringLiteral("Form1"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_caller(caller)
+ChartForm::ChartForm(const FormContext &context, QWidget *caller)
+    : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context), m_caller(caller)
 {
     setWindowTitle(QStringLiteral("Charts"));
 
@@ -45,32 +45,32 @@ Form1::Form1(const FormContext &context, QWidget *caller)
     onClick(m_ptr, [this] { toPrinter(); });
     onClick(m_oned, [this] {
         m_shownChart = 1;
-        DrawGainLoss();
+        drawGainLoss();
     });
     onClick(m_pie2d, [this] {
         m_shownChart = 2;
-        DrawFundValues();
+        drawFundValues();
     });
     onClick(m_sav2d, [this] {
         m_shownChart = 3;
-        DrawResults2D();
+        drawResults2D();
     });
     onClick(m_threeDee, [this] {
         if (m_context.state.ChartKind != chartkind::Portfolio) {
             m_shownChart = 5;
-            DrawResults3D();
+            drawResults3D();
         } else {
             m_shownChart = 4;
-            DrawFunds3D();
+            drawFunds3D();
         }
     });
 
     // The chart's context menu takes the picture elsewhere.
     m_graph->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_graph, &QWidget::customContextMenuRequested, this, &Form1::showPictureMenu);
+    connect(m_graph, &QWidget::customContextMenuRequested, this, &ChartForm::showPictureMenu);
     m_copyPicture = new QAction(QStringLiteral("&Copy Picture"), this);
     m_copyPicture->setObjectName(QStringLiteral("CopyPicture"));
-    connect(m_copyPicture, &QAction::triggered, this, &Form1::copyPicture);
+    connect(m_copyPicture, &QAction::triggered, this, &ChartForm::copyPicture);
     m_savePng = new QAction(QStringLiteral("Save Picture as &PNG..."), this);
     m_savePng->setObjectName(QStringLiteral("SavePng"));
     connect(m_savePng, &QAction::triggered, this, [this] { savePicture(QStringLiteral("png")); });
@@ -79,10 +79,10 @@ Form1::Form1(const FormContext &context, QWidget *caller)
     connect(m_saveSvg, &QAction::triggered, this, [this] { savePicture(QStringLiteral("svg")); });
 
     m_chartColor = chart::Monochrome;
-    PrepareChart();
+    prepareChart();
 }
 
-bool Form1::guarded(const std::function<void()> &step)
+bool ChartForm::guarded(const std::function<void()> &step)
 {
     try {
         step();
@@ -94,7 +94,7 @@ bool Form1::guarded(const std::function<void()> &step)
     }
 }
 
-void Form1::PrepareChart()
+void ChartForm::prepareChart()
 {
     AppState &s = m_context.state;
     // A table too small for the chart is reported once: the first view is
@@ -103,15 +103,15 @@ void Form1::PrepareChart()
     m_failureReported = !guarded([&] { chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)); });
     if (s.ChartKind != chartkind::Portfolio) {
         m_shownChart = 3;
-        DrawResults2D();
+        drawResults2D();
     } else {
         m_shownChart = 1;
-        DrawGainLoss();
+        drawGainLoss();
     }
     m_failureReported = false;
 }
 
-void Form1::DrawResults2D()
+void ChartForm::drawResults2D()
 {
     if (!m_threeDee->isEnabled()) {
         m_threeDee->setEnabled(true);
@@ -127,7 +127,7 @@ void Form1::DrawResults2D()
     m_graph->setSettings(settings);
 }
 
-void Form1::DrawResults3D()
+void ChartForm::drawResults3D()
 {
     m_sav2d->show();
     m_oned->hide();
@@ -141,7 +141,7 @@ void Form1::DrawResults3D()
     m_graph->setSettings(settings);
 }
 
-void Form1::DrawGainLoss()
+void ChartForm::drawGainLoss()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
@@ -149,7 +149,7 @@ void Form1::DrawGainLoss()
     m_graph->setSettings(settings);
 }
 
-void Form1::DrawFundValues()
+void ChartForm::drawFundValues()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
@@ -157,7 +157,7 @@ void Form1::DrawFundValues()
     m_graph->setSettings(settings);
 }
 
-void Form1::DrawFunds3D()
+void ChartForm::drawFunds3D()
 {
     m_threeDee->setEnabled(false);
     chart::Settings settings = m_graph->settings();
@@ -167,42 +167,42 @@ void Form1::DrawFunds3D()
     m_graph->setSettings(settings);
 }
 
-void Form1::redrawShown()
+void ChartForm::redrawShown()
 {
     switch (m_shownChart) {
     case 1:
-        DrawGainLoss();
+        drawGainLoss();
         break;
     case 2:
-        DrawFundValues();
+        drawFundValues();
         break;
     case 3:
-        DrawResults2D();
+        drawResults2D();
         break;
     case 4:
-        DrawFunds3D();
+        drawFunds3D();
         break;
     case 5:
-        DrawResults3D();
+        drawResults3D();
         break;
     default:
         break;
     }
 }
 
-QPicture Form1::formPicture() const
+QPicture ChartForm::formPicture() const
 {
     QPicture picture;
     QPainter painter(&picture);
     painter.fillRect(rect(), Qt::white);
     m_graph->setPrinting(true);
-    const_cast<Form1 *>(this)->render(&painter);
+    const_cast<ChartForm *>(this)->render(&painter);
     m_graph->setPrinting(false);
     painter.end();
     return picture;
 }
 
-QImage Form1::formImage(qreal scale) const
+QImage ChartForm::formImage(qreal scale) const
 {
     QImage image(size() * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
@@ -210,29 +210,29 @@ QImage Form1::formImage(qreal scale) const
     // The chart is drawn in its print style only for this picture; the
     // screen keeps showing it in colour.
     m_graph->setPrinting(true);
-    const_cast<Form1 *>(this)->render(&image);
+    const_cast<ChartForm *>(this)->render(&image);
     m_graph->setPrinting(false);
     image.setDevicePixelRatio(1);
     return image;
 }
 
-QSize Form1::pictureSize() const
+QSize ChartForm::pictureSize() const
 {
     const QSize view = m_graph->size();
     return QSize(PictureWidth, (PictureWidth * view.height() + view.width() / 2) / view.width());
 }
 
-QImage Form1::picture() const
+QImage ChartForm::picture() const
 {
     return m_graph->toImage(pictureSize(), m_graph->drawsInColour());
 }
 
-QByteArray Form1::svgPicture() const
+QByteArray ChartForm::svgPicture() const
 {
     return m_graph->toSvg(m_graph->size(), m_graph->drawsInColour());
 }
 
-void Form1::showPictureMenu(const QPoint &pos)
+void ChartForm::showPictureMenu(const QPoint &pos)
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PictureMenu"));
@@ -243,7 +243,7 @@ void Form1::showPictureMenu(const QPoint &pos)
     menu->popup(m_graph->mapToGlobal(pos));
 }
 
-void Form1::copyPicture()
+void ChartForm::copyPicture()
 {
     auto *data = new QMimeData;
     data->setImageData(picture());
@@ -251,7 +251,7 @@ void Form1::copyPicture()
     QApplication::clipboard()->setMimeData(data);
 }
 
-void Form1::savePicture(const QString &format)
+void ChartForm::savePicture(const QString &format)
 {
     Dialogs &dialogs = m_context.dialogs;
     const QString title = m_graph->settings().title.isEmpty() ? windowTitle() : m_graph->settings().title;
@@ -274,7 +274,7 @@ void Form1::savePicture(const QString &format)
         dialogs.message(this, tableexport::SaveFailed(path, error));
 }
 
-void Form1::toPrinter()
+void ChartForm::toPrinter()
 {
     Dialogs &dialogs = m_context.dialogs;
     if (!ConfirmPrintout(dialogs, this))
@@ -293,7 +293,7 @@ void Form1::toPrinter()
     dialogs.printPicture(this, picture, size(), chart::PrintTitle());
 }
 
-void Form1::exitForm()
+void ChartForm::exitForm()
 {
     QPointer<QWidget> caller = m_caller;
     unload();

@@ -14,11 +14,13 @@ class QAction;
 // state, switches between its 2D and 3D views (and, for the portfolio,
 // between the gain or loss and the value of each fund), prints the form's
 // image, and returns to the form that opened it.
-class Form1 : public FormBase {
+class ChartForm : public FormBase {
     Q_OBJECT
 public:
+    // The form's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "Form1";
     // Loads the form for the caller, which is shown again on exit.
-    Form1(const FormContext &context, QWidget *caller);
+    ChartForm(const FormContext &context, QWidget *caller);
 
     // 1 gain or loss per fund, 2 value of each fund, 3 calculator chart in
     // 2D, 4 portfolio chart in 3D, 5 calculator chart in 3D.
@@ -42,12 +44,12 @@ public:
     QByteArray svgPicture() const;
 
 private:
-    void PrepareChart();
-    void DrawResults2D();
-    void DrawResults3D();
-    void DrawGainLoss();
-    void DrawFundValues();
-    void DrawFunds3D();
+    void prepareChart();
+    void drawResults2D();
+    void drawResults3D();
+    void drawGainLoss();
+    void drawFundValues();
+    void drawFunds3D();
     void redrawShown();
     void toPrinter();
     void exitForm();

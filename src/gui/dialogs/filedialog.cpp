@@ -1,4 +1,4 @@
-#include "gui/kit/fileopen.h"
+#include "gui/dialogs/filedialog.h"
 
 #include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
@@ -53,8 +53,8 @@ QString workingDirectory()
 
 } // namespace
 
-FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
-    : FixedDialog(QStringLiteral("FileOpen"), 1410, 1845, 6915, 3825, look::Grey, parent),
+FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 1410, 1845, 6915, 3825, look::Grey, parent),
       m_state(state), m_dialogs(dialogs)
 {
     // Kept out of the task bar, as a part of the window that opened it.
@@ -91,9 +91,9 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_drives->setAccessibleName(QStringLiteral("Drives"));
     m_files->installEventFilter(this);
 
-    connect(m_ok, &QPushButton::clicked, this, &FileOpen::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &FileOpen::cancel);
-    connect(m_files, &QListWidget::itemClicked, this, &FileOpen::fileClicked);
+    connect(m_ok, &QPushButton::clicked, this, &FileDialog::ok);
+    connect(cancelButton, &QPushButton::clicked, this, &FileDialog::cancel);
+    connect(m_files, &QListWidget::itemClicked, this, &FileDialog::fileClicked);
     connect(m_files, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *item) { if (!m_filling) fileClicked(item); });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_name->setFocus(); });
@@ -101,7 +101,7 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
         if (!m_filling)
             openDirectory(item->data(kPathRole).toString());
     });
-    connect(m_drives, &QComboBox::activated, this, &FileOpen::chooseDrive);
+    connect(m_drives, &QComboBox::activated, this, &FileDialog::chooseDrive);
 
     // Every use starts afresh in the program's working directory.
     m_state.PassText.clear();
@@ -113,12 +113,12 @@ FileOpen::FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent)
         openDirectory(QDir::rootPath());
 }
 
-void FileOpen::setCurrentFileName(const QString &name)
+void FileDialog::setCurrentFileName(const QString &name)
 {
     m_current->setText(name);
 }
 
-bool FileOpen::eventFilter(QObject *watched, QEvent *event)
+bool FileDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter in the name box confirms, as OK does.
     if (watched == m_name && event->type() == QEvent::KeyPress) {
@@ -140,7 +140,7 @@ bool FileOpen::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FileOpen::keyPressEvent(QKeyEvent *event)
+void FileDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cancel();
@@ -149,12 +149,12 @@ void FileOpen::keyPressEvent(QKeyEvent *event)
     FixedDialog::keyPressEvent(event);
 }
 
-void FileOpen::fail(const QString &error)
+void FileDialog::fail(const QString &error)
 {
     m_dialogs.message(this, error, windowTitle());
 }
 
-void FileOpen::fillDrives()
+void FileDialog::fillDrives()
 {
     m_filling = true;
     m_drives->clear();
@@ -175,7 +175,7 @@ void FileOpen::fillDrives()
     m_filling = false;
 }
 
-void FileOpen::showDrive()
+void FileDialog::showDrive()
 {
     m_filling = true;
     const QString samples = datafolders::SamplesFolder();
@@ -184,7 +184,7 @@ void FileOpen::showDrive()
     m_filling = false;
 }
 
-void FileOpen::chooseDrive(int index)
+void FileDialog::chooseDrive(int index)
 {
     const QString root = m_drives->itemText(index);
     if (!openDirectory(root)) {
@@ -193,7 +193,7 @@ void FileOpen::chooseDrive(int index)
     }
 }
 
-bool FileOpen::openDirectory(const QString &path)
+bool FileDialog::openDirectory(const QString &path)
 {
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
     const QString error = unreadable(clean);
@@ -211,7 +211,7 @@ bool FileOpen::openDirectory(const QString &path)
     return true;
 }
 
-void FileOpen::fillDirectories()
+void FileDialog::fillDirectories()
 {
     // The path from the root down to the directory, then its subdirectories
     // one level further in; the open directory is the highlighted entry.
@@ -242,7 +242,7 @@ void FileOpen::fillDirectories()
     m_filling = false;
 }
 
-void FileOpen::fillFiles()
+void FileDialog::fillFiles()
 {
     m_filling = true;
     m_files->clear();
@@ -253,7 +253,7 @@ void FileOpen::fillFiles()
     m_filling = false;
 }
 
-bool FileOpen::hasCaseTwin(const QString &fileName) const
+bool FileDialog::hasCaseTwin(const QString &fileName) const
 {
     for (int i = 0; i < m_files->count(); ++i) {
         const QString other = m_files->item(i)->text();
@@ -263,13 +263,13 @@ bool FileOpen::hasCaseTwin(const QString &fileName) const
     return false;
 }
 
-void FileOpen::fileClicked(QListWidgetItem *item)
+void FileDialog::fileClicked(QListWidgetItem *item)
 {
     if (item)
         m_name->setText(item->text().toUpper());
 }
 
-void FileOpen::ok()
+void FileDialog::ok()
 {
     const QString caption = windowTitle();
     m_name->setText(m_name->text().toUpper());
@@ -311,7 +311,7 @@ void FileOpen::ok()
     done(QDialog::Accepted);
 }
 
-bool FileOpen::mayReplace(const QString &passText)
+bool FileDialog::mayReplace(const QString &passText)
 {
     if (m_state.FileDlgTitle != QLatin1String("Save File"))
         return true;
@@ -323,7 +323,7 @@ bool FileOpen::mayReplace(const QString &passText)
     return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(passText), windowTitle()) == Dialogs::Answer::Yes;
 }
 
-void FileOpen::cancel()
+void FileDialog::cancel()
 {
     m_state.AppMode = filechoice::Cancelled;
     done(QDialog::Rejected);
@@ -332,7 +332,7 @@ void FileOpen::cancel()
 void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent,
                    const QString &fileInMemoryPath)
 {
-    FileOpen dialog(state, dialogs, parent);
+    FileDialog dialog(state, dialogs, parent);
     dialog.setCurrentFileName(fileInMemory);
     dialog.setCurrentFilePath(fileInMemoryPath);
     dialogs.runModal(dialog);

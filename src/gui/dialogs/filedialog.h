@@ -15,10 +15,12 @@ class QPushButton;
 // loading and for saving alike. It reads and writes no file: it hands
 // ChosenDir and PassText back through AppState, or AppMode 6 for Cancel.
 // The caller sets AppMode (1 portfolio, 2 net worth) and FileDlgTitle first.
-class FileOpen : public FixedDialog {
+class FileDialog : public FixedDialog {
     Q_OBJECT
 public:
-    FileOpen(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "FileOpen";
+    FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The name of the file the caller holds in memory, shown in CurFilNam.
     void setCurrentFileName(const QString &name);

@@ -1,4 +1,4 @@
-#include "gui/kit/naminput.h"
+#include "gui/dialogs/namedialog.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -11,8 +11,8 @@
 
 #include <limits>
 
-NamInput::NamInput(AppState &state, QWidget *parent)
-    : FixedDialog(QStringLiteral("NamInput"), 2565, 4050, 3990, 1305, look::Grey, parent), m_state(state)
+NameDialog::NameDialog(AppState &state, QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 2565, 4050, 3990, 1305, look::Grey, parent), m_state(state)
 {
     // Kept out of the task bar, as a part of the window that opened it.
     setWindowFlag(Qt::Tool, true);
@@ -32,29 +32,29 @@ NamInput::NamInput(AppState &state, QWidget *parent)
     m_ok = addButton(this, QStringLiteral("Acept"), QStringLiteral("&OK"), 135, 900, 1095, 375, look::Cyan);
     Button *cancelButton = addButton(this, QStringLiteral("NAcept"), QStringLiteral("&Cancel"), 2790, 900, 1095,
                                      375, look::Cyan);
-    connect(m_ok, &QPushButton::clicked, this, &NamInput::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &NamInput::cancel);
+    connect(m_ok, &QPushButton::clicked, this, &NameDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &NameDialog::cancel);
 
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
-void NamInput::setPrompt(const QString &prompt)
+void NameDialog::setPrompt(const QString &prompt)
 {
     m_prompt->setText(prompt);
 }
 
-QString NamInput::prompt() const
+QString NameDialog::prompt() const
 {
     return m_prompt->text();
 }
 
-void NamInput::setRefusal(Dialogs &dialogs, Refusal refusal)
+void NameDialog::setRefusal(Dialogs &dialogs, Refusal refusal)
 {
     m_dialogs = &dialogs;
     m_refusal = std::move(refusal);
 }
 
-void NamInput::accept()
+void NameDialog::accept()
 {
     if (m_refusal && m_dialogs) {
         if (const std::optional<Message> refused = m_refusal(m_name->text())) {
@@ -67,13 +67,13 @@ void NamInput::accept()
     done(QDialog::Accepted);
 }
 
-void NamInput::cancel()
+void NameDialog::cancel()
 {
     m_state.PromptText = smalldialogs::NameCancelled();
     done(QDialog::Rejected);
 }
 
-bool NamInput::eventFilter(QObject *watched, QEvent *event)
+bool NameDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_name && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -86,10 +86,10 @@ bool NamInput::eventFilter(QObject *watched, QEvent *event)
     return FixedDialog::eventFilter(watched, event);
 }
 
-std::optional<QString> RunNamInput(Dialogs &dialogs, AppState &state, QWidget *parent, const QString &prompt,
-                                   NamInput::Refusal refusal)
+std::optional<QString> RunNameDialog(Dialogs &dialogs, AppState &state, QWidget *parent, const QString &prompt,
+                                   NameDialog::Refusal refusal)
 {
-    NamInput dialog(state, parent);
+    NameDialog dialog(state, parent);
     if (!prompt.isEmpty())
         dialog.setPrompt(prompt);
     if (refusal)
@@ -105,5 +105,5 @@ std::optional<QString> RunNamInput(Dialogs &dialogs, AppState &state, QWidget *p
 
 bool AskPrintoutHeader(Dialogs &dialogs, AppState &state, QWidget *parent)
 {
-    return RunNamInput(dialogs, state, parent, smalldialogs::PrintoutHeaderPrompt()).has_value();
+    return RunNameDialog(dialogs, state, parent, smalldialogs::PrintoutHeaderPrompt()).has_value();
 }

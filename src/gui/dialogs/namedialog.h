@@ -19,10 +19,12 @@ struct AppState;
 // leaves "1" there. It is created anew for every question, so the box
 // starts empty and the prompt with its own caption unless the caller sets
 // another.
-class NamInput : public FixedDialog {
+class NameDialog : public FixedDialog {
     Q_OBJECT
 public:
-    explicit NamInput(AppState &state, QWidget *parent = nullptr);
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "NamInput";
+    explicit NameDialog(AppState &state, QWidget *parent = nullptr);
 
     void setPrompt(const QString &prompt);
     QString prompt() const;
@@ -52,8 +54,8 @@ private:
 // own when empty). The typed text, or nothing when the user cancelled; the
 // answer is in PromptText as well ("1" after Cancel). A typed "1" is an
 // answer like any other here: only the Cancel button cancels.
-std::optional<QString> RunNamInput(Dialogs &dialogs, AppState &state, QWidget *parent,
-                                   const QString &prompt = QString(), NamInput::Refusal refusal = {});
+std::optional<QString> RunNameDialog(Dialogs &dialogs, AppState &state, QWidget *parent,
+                                   const QString &prompt = QString(), NameDialog::Refusal refusal = {});
 
 // The header step of a report that prints a header of the user's: asks for
 // it with "Enter Printout Header"; false when the user cancelled.

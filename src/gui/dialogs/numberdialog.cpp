@@ -1,4 +1,4 @@
-#include "gui/kit/incurval.h"
+#include "gui/dialogs/numberdialog.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-InCurVal::InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent)
-    : FixedDialog(QStringLiteral("InCurVal"), 3405, 4050, 2430, 2025, look::Grey, parent), m_state(state),
+NumberDialog::NumberDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 3405, 4050, 2430, 2025, look::Grey, parent), m_state(state),
       m_dialogs(dialogs)
 {
     setWindowTitle(smalldialogs::NumberCaption());
@@ -34,8 +34,8 @@ InCurVal::InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent)
     Button *cancelButton = addButton(this, QStringLiteral("NoAccept"), QStringLiteral("&Cancel"), 135, 1575, 1050,
                                      375, look::Cyan);
     m_ok = addButton(this, QStringLiteral("Accept"), QStringLiteral("&OK"), 1260, 1575, 1005, 375, look::Cyan);
-    connect(m_ok, &QPushButton::clicked, this, &InCurVal::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &InCurVal::cancel);
+    connect(m_ok, &QPushButton::clicked, this, &NumberDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &NumberDialog::cancel);
 
     // The proposed line number stands in the box, selected: OK takes it,
     // a typed number replaces it.
@@ -44,24 +44,24 @@ InCurVal::InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent)
     m_value->setFocus(Qt::OtherFocusReason);
 }
 
-QString InCurVal::prompt() const
+QString NumberDialog::prompt() const
 {
     return m_prompt->text();
 }
 
-void InCurVal::accept()
+void NumberDialog::accept()
 {
     m_state.PromptText = m_value->text();
     done(QDialog::Accepted);
 }
 
-void InCurVal::cancel()
+void NumberDialog::cancel()
 {
     m_state.PromptText.clear();
     done(QDialog::Rejected);
 }
 
-bool InCurVal::eventFilter(QObject *watched, QEvent *event)
+bool NumberDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_value) {
         if (const std::optional<QString> pasted = InsertedText(event)) {
@@ -102,9 +102,9 @@ bool InCurVal::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-std::optional<QString> RunInCurVal(Dialogs &dialogs, AppState &state, QWidget *parent)
+std::optional<QString> RunNumberDialog(Dialogs &dialogs, AppState &state, QWidget *parent)
 {
-    InCurVal dialog(state, dialogs, parent);
+    NumberDialog dialog(state, dialogs, parent);
     dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted)
         state.PromptText.clear();

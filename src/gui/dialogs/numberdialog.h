@@ -15,10 +15,12 @@ struct AppState;
 // (the net worth worksheet's line number for a blank line, or a current
 // price); OK leaves the typed text in PromptText, Cancel an empty text. The
 // box takes digits and the period only and is never reformatted.
-class InCurVal : public FixedDialog {
+class NumberDialog : public FixedDialog {
     Q_OBJECT
 public:
-    InCurVal(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "InCurVal";
+    NumberDialog(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QString prompt() const;
 
@@ -41,4 +43,4 @@ private:
 // Shows the number dialog modally through the seam in the state's AppMode.
 // The typed text, or nothing for Cancel and for OK on an empty box; the
 // answer is in PromptText as well.
-std::optional<QString> RunInCurVal(Dialogs &dialogs, AppState &state, QWidget *parent);
+std::optional<QString> RunNumberDialog(Dialogs &dialogs, AppState &state, QWidget *parent);

@@ -1,7 +1,7 @@
-#include "gui/kit/printjob.h"
+#include "gui/dialogs/printjob.h"
 
 #include "gui/kit/dialogs.h"
-#include "gui/kit/naminput.h"
+#include "gui/dialogs/namedialog.h"
 #include "core/appstate.h"
 #include "core/printout.h"
 

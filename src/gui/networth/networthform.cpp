@@ -1,11 +1,11 @@
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 
 #include "gui/kit/dialogs.h"
-#include "gui/kit/fileopen.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/kit/grid.h"
-#include "gui/kit/incurval.h"
+#include "gui/dialogs/numberdialog.h"
 #include "gui/kit/look.h"
-#include "gui/kit/printjob.h"
+#include "gui/dialogs/printjob.h"
 #include "networth/filing.h"
 #include "networth/report.h"
 #include "core/appstate.h"
@@ -19,8 +19,8 @@
 
 using networth::Side;
 
-DispNet::DispNet(const FormContext &context)
-    : FormBase(QStringLiteral("DispNet"), 60, 345, 9480, 6360, look::Blue), m_context(context)
+NetWorthForm::NetWorthForm(const FormContext &context)
+    : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
     setWindowTitle(networth::Caption());
 
@@ -84,15 +84,15 @@ DispNet::DispNet(const FormContext &context)
     // Opening: empty tables, both grids set up and shown with their totals.
     networth::OpenSheet(sheet());
     setUpSheetGrids();
-    ShowSheet();
+    showSheet();
 }
 
-NetSheet &DispNet::sheet() const
+NetSheet &NetWorthForm::sheet() const
 {
     return m_context.state.Worksheet;
 }
 
-Grid *DispNet::addSheetGrid(const QString &name, int left)
+Grid *NetWorthForm::addSheetGrid(const QString &name, int left)
 {
     auto *grid = new Grid(this);
     grid->setObjectName(name);
@@ -107,13 +107,13 @@ Grid *DispNet::addSheetGrid(const QString &name, int left)
     return grid;
 }
 
-void DispNet::setUpSheetGrids()
+void NetWorthForm::setUpSheetGrids()
 {
     for (const Side side : {Side::Assets, Side::Liabilities})
         grid(side)->setUp(networth::SheetGridSpec(side));
 }
 
-void DispNet::ShowSheet()
+void NetWorthForm::showSheet()
 {
     for (const Side side : {Side::Assets, Side::Liabilities}) {
         networth::ShowSide(sheet(), side, *grid(side));
@@ -124,22 +124,22 @@ void DispNet::ShowSheet()
     m_net->resize(qMax(m_net->width(), look::px(105)), look::px(330));
 }
 
-bool DispNet::recalc()
+bool NetWorthForm::recalc()
 {
     if (const std::optional<Message> failure = networth::RecalcSheet(sheet())) {
         m_context.dialogs.message(this, *failure);
         return false;
     }
-    ShowSheet();
+    showSheet();
     return true;
 }
 
-void DispNet::gridFocused(Side side)
+void NetWorthForm::gridFocused(Side side)
 {
     toEditCell(side);
 }
 
-void DispNet::toEditCell(Side side)
+void NetWorthForm::toEditCell(Side side)
 {
     const NetEdit &edit = networth::Edit(sheet(), side);
     Grid *g = grid(side);
@@ -150,7 +150,7 @@ void DispNet::toEditCell(Side side)
     m_placing = false;
 }
 
-void DispNet::cellMoved(Side side)
+void NetWorthForm::cellMoved(Side side)
 {
     Grid *g = grid(side);
     if (m_placing || !g->isCellSelected() || g->row() < 1 || g->col() < 0)
@@ -158,7 +158,7 @@ void DispNet::cellMoved(Side side)
     networth::MoveEditCell(sheet(), side, g->row(), g->col());
 }
 
-bool DispNet::gridKey(Side side, QKeyEvent *event)
+bool NetWorthForm::gridKey(Side side, QKeyEvent *event)
 {
     Grid *g = grid(side);
     const int key = event->key();
@@ -183,7 +183,7 @@ bool DispNet::gridKey(Side side, QKeyEvent *event)
     return true;
 }
 
-void DispNet::apply(Side side, const networth::KeyOutcome &outcome)
+void NetWorthForm::apply(Side side, const networth::KeyOutcome &outcome)
 {
     if (outcome.message)
         m_context.dialogs.message(this, *outcome.message);
@@ -200,7 +200,7 @@ void DispNet::apply(Side side, const networth::KeyOutcome &outcome)
     }
 }
 
-void DispNet::calculate()
+void NetWorthForm::calculate()
 {
     if (!recalc())
         return;
@@ -208,12 +208,12 @@ void DispNet::calculate()
     m_netInfo->hide();
 }
 
-void DispNet::insertBlankLine(Side side)
+void NetWorthForm::insertBlankLine(Side side)
 {
     AppState &state = m_context.state;
     state.AppMode = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
     state.SuggestedLine = networth::Edit(sheet(), side).EditRow;
-    const std::optional<QString> answer = RunInCurVal(m_context.dialogs, state, this);
+    const std::optional<QString> answer = RunNumberDialog(m_context.dialogs, state, this);
     state.AppMode = 0;
     if (!answer)
         return;
@@ -221,7 +221,7 @@ void DispNet::insertBlankLine(Side side)
         recalc();
 }
 
-void DispNet::openHelp()
+void NetWorthForm::openHelp()
 {
     m_helpText->setPlainText(networth::HelpText());
     m_helpText->moveCursor(QTextCursor::Start);
@@ -231,7 +231,7 @@ void DispNet::openHelp()
     m_help->hide();
 }
 
-void DispNet::closeHelp()
+void NetWorthForm::closeHelp()
 {
     if (m_helpText->isHidden())
         return;
@@ -241,7 +241,7 @@ void DispNet::closeHelp()
     m_help->setFocus(Qt::OtherFocusReason);
 }
 
-bool DispNet::eventFilter(QObject *watched, QEvent *event)
+bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_helpText) {
         if (event->type() == QEvent::KeyPress) {
@@ -269,7 +269,7 @@ bool DispNet::eventFilter(QObject *watched, QEvent *event)
     return FormBase::eventFilter(watched, event);
 }
 
-void DispNet::save()
+void NetWorthForm::save()
 {
     AppState &state = m_context.state;
     if (const std::optional<Message> nothing = networth::NothingToSave(sheet())) {
@@ -292,7 +292,7 @@ void DispNet::save()
     backToFront();
 }
 
-void DispNet::load()
+void NetWorthForm::load()
 {
     AppState &state = m_context.state;
     if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
@@ -311,7 +311,7 @@ void DispNet::load()
     backToFront();
 }
 
-bool DispNet::loadNamed(const QString &chosenDir, const QString &passText)
+bool NetWorthForm::loadNamed(const QString &chosenDir, const QString &passText)
 {
     std::optional<Message> failure;
     {
@@ -323,18 +323,18 @@ bool DispNet::loadNamed(const QString &chosenDir, const QString &passText)
         return false;
     }
     // A loaded sheet is recalculated already.
-    ShowSheet();
+    showSheet();
     return true;
 }
 
-void DispNet::print()
+void NetWorthForm::print()
 {
     AppState &state = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, state, networth::Caption(),
                       [&state](Printout &p) { networth::PrintSheet(state.Worksheet, state.PromptText, p); });
 }
 
-void DispNet::leave()
+void NetWorthForm::leave()
 {
     switch (networth::Leaving(sheet())) {
     case networth::LeaveStep::Ask:
@@ -353,7 +353,7 @@ void DispNet::leave()
     m_context.navigator.showMenu();
 }
 
-bool DispNet::keepOrSaveChanges(const std::optional<Message> &question)
+bool NetWorthForm::keepOrSaveChanges(const std::optional<Message> &question)
 {
     if (!question)
         return true;
@@ -373,7 +373,7 @@ bool DispNet::keepOrSaveChanges(const std::optional<Message> &question)
     }
 }
 
-void DispNet::backToFront()
+void NetWorthForm::backToFront()
 {
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))

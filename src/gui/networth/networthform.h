@@ -18,10 +18,12 @@ class Dialogs;
 // and totals both, a blank line can be inserted, and the statement is saved,
 // loaded and printed. The worksheet's tables live in the state for the
 // whole run; opening the form empties them.
-class DispNet : public FormBase {
+class NetWorthForm : public FormBase {
     Q_OBJECT
 public:
-    explicit DispNet(const FormContext &context);
+    // The form's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "DispNet";
+    explicit NetWorthForm(const FormContext &context);
 
     Grid *grid(networth::Side side) const { return side == networth::Side::Assets ? m_assets : m_liabilities; }
 
@@ -37,8 +39,8 @@ private:
     NetSheet &sheet() const;
     Grid *addSheetGrid(const QString &name, int left);
     void setUpSheetGrids();
-    void ShowSheet();
-    // RecalcSheet and ShowSheet; false (after the message) when a figure is
+    void showSheet();
+    // RecalcSheet and showSheet; false (after the message) when a figure is
     // beyond the range and the sheet stayed as it was.
     bool recalc();
 

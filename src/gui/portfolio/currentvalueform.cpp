@@ -1,15 +1,15 @@
-#include "gui/portfolio/currvalue.h"
+#include "gui/portfolio/currentvalueform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
-#include "gui/portfolio/table1.h"
+#include "gui/portfolio/recordstableform.h"
 #include "core/appstate.h"
 
 #include <QKeyEvent>
 
-CurrValue::CurrValue(const FormContext &context, QWidget *fundMenu)
-    : FormBase(QStringLiteral("CurrValue"), 60, 345, 9480, 6360, look::Blue), m_context(context),
+CurrentValueForm::CurrentValueForm(const FormContext &context, QWidget *fundMenu)
+    : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context),
       m_fundMenu(fundMenu)
 {
     setWindowTitle(QStringLiteral("Current Prices"));
@@ -42,21 +42,21 @@ CurrValue::CurrValue(const FormContext &context, QWidget *fundMenu)
     // Typing can start at once in the first fund's price.
     m_grid->setCell(m_entry.PriceRow, m_entry.PriceCol);
     m_grid->setSelection(m_entry.PriceRow, m_entry.PriceCol, m_entry.PriceRow, m_entry.PriceCol);
-    connect(m_grid, &Grid::cellMoved, this, &CurrValue::cellSelected);
+    connect(m_grid, &Grid::cellMoved, this, &CurrentValueForm::cellSelected);
     connect(m_grid, &Grid::gotFocus, this, [this] {
         m_grid->setCell(m_entry.PriceRow, m_entry.PriceCol);
         m_grid->setSelection(m_entry.PriceRow, m_entry.PriceCol, m_entry.PriceRow, m_entry.PriceCol);
     });
 }
 
-void CurrValue::cellSelected(int row, int col)
+void CurrentValueForm::cellSelected(int row, int col)
 {
     if (row < 1 || col < 0)
         return;
     portfolio::PriceCellSelected(m_entry, row, col);
 }
 
-void CurrValue::apply(const portfolio::PriceKeyOutcome &outcome)
+void CurrentValueForm::apply(const portfolio::PriceKeyOutcome &outcome)
 {
     if (outcome.message)
         m_context.dialogs.message(this, *outcome.message);
@@ -70,7 +70,7 @@ void CurrValue::apply(const portfolio::PriceKeyOutcome &outcome)
     }
 }
 
-bool CurrValue::eventFilter(QObject *watched, QEvent *event)
+bool CurrentValueForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -103,7 +103,7 @@ bool CurrValue::eventFilter(QObject *watched, QEvent *event)
     return FormBase::eventFilter(watched, event);
 }
 
-void CurrValue::calculate()
+void CurrentValueForm::calculate()
 {
     AppState &s = m_context.state;
     if (const std::optional<Message> refused = portfolio::SumFunds(s)) {
@@ -111,13 +111,13 @@ void CurrValue::calculate()
         return;
     }
     s.TableKind = portfolio::ValueKind;
-    auto *table = new Table1(m_context, m_fundMenu);
+    auto *table = new RecordsTableForm(m_context, m_fundMenu);
     table->show();
-    table->FillValueTable();
+    table->fillValueTable();
     unload();
 }
 
-void CurrValue::exitForm()
+void CurrentValueForm::exitForm()
 {
     ReturnToFundMenu(*this, m_fundMenu, m_context.navigator);
 }
@@ -130,5 +130,5 @@ void ComputeCurrentValue(const FormContext &context, QWidget *fundMenu)
         context.dialogs.message(fundMenu, *empty);
     if (s.AppMode == portfolio::EmptyFundMode)
         return;
-    ShowInPlaceOf(new CurrValue(context, fundMenu), fundMenu);
+    ShowInPlaceOf(new CurrentValueForm(context, fundMenu), fundMenu);
 }

@@ -11,12 +11,14 @@ class Grid;
 // The current prices form: each fund's current price typed cell by cell
 // into its grid (kept for the next visit); Calculate values every fund and
 // shows the result in the table form.
-class CurrValue : public FormBase {
+class CurrentValueForm : public FormBase {
     Q_OBJECT
 public:
+    // The form's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "CurrValue";
     // Loads the form; the fund menu is shown again on exit and is where the
     // table form returns.
-    CurrValue(const FormContext &context, QWidget *fundMenu);
+    CurrentValueForm(const FormContext &context, QWidget *fundMenu);
 
     Grid *grid() const { return m_grid; }
     const portfolio::PriceEntry &entry() const { return m_entry; }

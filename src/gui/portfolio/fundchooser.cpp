@@ -1,4 +1,4 @@
-#include "gui/portfolio/funchose.h"
+#include "gui/portfolio/fundchooser.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
-FunChose::FunChose(AppState &state, QWidget *parent)
-    : FixedDialog(QStringLiteral("FunChose"), 3015, 1050, 3540, 4035, look::Cyan, parent), m_state(state)
+FundChooser::FundChooser(AppState &state, QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 3015, 1050, 3540, 4035, look::Cyan, parent), m_state(state)
 {
     setWindowFlag(Qt::Tool, true);
     setWindowTitle(QStringLiteral("Select Fund to Display"));
@@ -26,7 +26,7 @@ FunChose::FunChose(AppState &state, QWidget *parent)
     if (m_fund->count() > 0)
         m_fund->setCurrentRow(0);
     m_fund->installEventFilter(this);
-    connect(m_fund, &QListWidget::itemDoubleClicked, this, &FunChose::chooseSelected);
+    connect(m_fund, &QListWidget::itemDoubleClicked, this, &FundChooser::chooseSelected);
 
     addLabel(this, QStringLiteral("Label2"),
              QStringLiteral(" Double click a Fund name to show its      records or All Records for complete list."), 0,
@@ -38,35 +38,35 @@ FunChose::FunChose(AppState &state, QWidget *parent)
                                      320, look::Cyan);
     for (Button *b : {all, cancelButton})
         b->setFont(look::sansSerif(look::FormPoints));
-    connect(all, &QPushButton::clicked, this, &FunChose::chooseAll);
-    connect(cancelButton, &QPushButton::clicked, this, &FunChose::cancel);
+    connect(all, &QPushButton::clicked, this, &FundChooser::chooseAll);
+    connect(cancelButton, &QPushButton::clicked, this, &FundChooser::cancel);
 
     m_fund->setFocus(Qt::OtherFocusReason);
 }
 
-void FunChose::choose(int fund)
+void FundChooser::choose(int fund)
 {
     m_state.SelFund = qint16(fund);
     done(fund == 0 ? QDialog::Rejected : QDialog::Accepted);
 }
 
-void FunChose::chooseSelected()
+void FundChooser::chooseSelected()
 {
     // The list's position plus one is the fund's column.
     choose(m_fund->currentRow() + 1);
 }
 
-void FunChose::chooseAll()
+void FundChooser::chooseAll()
 {
     choose(portfolio::AllRecords);
 }
 
-void FunChose::cancel()
+void FundChooser::cancel()
 {
     choose(0);
 }
 
-bool FunChose::eventFilter(QObject *watched, QEvent *event)
+bool FundChooser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_fund && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -78,9 +78,9 @@ bool FunChose::eventFilter(QObject *watched, QEvent *event)
     return FixedDialog::eventFilter(watched, event);
 }
 
-int RunFunChose(Dialogs &dialogs, AppState &state, QWidget *parent)
+int RunFundChooser(Dialogs &dialogs, AppState &state, QWidget *parent)
 {
-    FunChose dialog(state, parent);
+    FundChooser dialog(state, parent);
     dialogs.runModal(dialog);
     if (dialog.result() != QDialog::Accepted)
         state.SelFund = 0;

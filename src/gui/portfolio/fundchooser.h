@@ -9,10 +9,12 @@ struct AppState;
 // The fund chooser: the funds by name, and All Records. A double click on a
 // name (or Enter in the list) chooses that fund, All Records every record,
 // Cancel none; the choice is left in SelFund (1..30, 31, or 0).
-class FunChose : public FixedDialog {
+class FundChooser : public FixedDialog {
     Q_OBJECT
 public:
-    explicit FunChose(AppState &state, QWidget *parent = nullptr);
+    // The dialog's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "FunChose";
+    explicit FundChooser(AppState &state, QWidget *parent = nullptr);
 
     // The fund selected in the list, All Records and Cancel, as their
     // controls choose.
@@ -32,4 +34,4 @@ private:
 
 // Shows the fund chooser modally through the seam and returns SelFund; a
 // dialog closed without a choice chooses none.
-int RunFunChose(Dialogs &dialogs, AppState &state, QWidget *parent);
+int RunFundChooser(Dialogs &dialogs, AppState &state, QWidget *parent);

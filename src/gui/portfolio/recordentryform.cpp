@@ -1,4 +1,4 @@
-#include "gui/portfolio/recordentry.h"
+#include "gui/portfolio/recordentryform.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"
@@ -6,7 +6,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/access.h"
 #include "gui/kit/look.h"
-#include "gui/kit/naminput.h"
+#include "gui/dialogs/namedialog.h"
 #include "gui/kit/numericbox.h"
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/entry.h"
@@ -49,8 +49,8 @@ QString figureOrEmpty(Currency value)
 
 } // namespace
 
-RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
-    : FormBase(QStringLiteral("RecordEntry"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_menu(menu)
+RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
+    : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context), m_menu(menu)
 {
     setWindowTitle(QStringLiteral("Edit Funds"));
     setFont(look::sansSerif(look::FormPoints));
@@ -76,7 +76,7 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
     m_funds->setEditText(QStringLiteral("Click Dn/Arrow for Funds List"));
     m_funds->lineEdit()->installEventFilter(this);
     m_funds->installEventFilter(this);
-    connect(m_funds, &QComboBox::activated, this, &RecordEntry::chooseFund);
+    connect(m_funds, &QComboBox::activated, this, &RecordEntryForm::chooseFund);
 
     QLabel *helpLabel = addLabel(QStringLiteral("Label10"),
                                  QStringLiteral("  Entry Help                          PgDn to End"), 5220, 630, 4245,
@@ -166,10 +166,10 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
     m_cancel = addButton(QStringLiteral("CancelRec"), QStringLiteral("&Cancel"), 90, 5985, 1455, 320, look::Cyan);
     m_cancel->setFocusPolicy(Qt::NoFocus);
     m_cancel->hide();
-    connect(m_cancel, &QPushButton::clicked, this, &RecordEntry::cancelEntry);
+    connect(m_cancel, &QPushButton::clicked, this, &RecordEntryForm::cancelEntry);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &RecordEntry::cancelEntry);
+    connect(escape, &QShortcut::activated, this, &RecordEntryForm::cancelEntry);
 
     // Tab follows the controls on screen: the fund and the record's boxes
     // top to bottom, Next and Previous, the help, then the button row.
@@ -177,7 +177,7 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
 
     m_flash = new QTimer(this);
     m_flash->setSingleShot(true);
-    connect(m_flash, &QTimer::timeout, this, &RecordEntry::flashStep);
+    connect(m_flash, &QTimer::timeout, this, &RecordEntryForm::flashStep);
 
     // Opening.
     state.InputVals.redim(0, 5);
@@ -194,36 +194,36 @@ RecordEntry::RecordEntry(const FormContext &context, FundMenu *menu)
     m_help->setPlainText(EntryHelpText(state.DateSample));
 }
 
-bool RecordEntry::flashing() const
+bool RecordEntryForm::flashing() const
 {
     return m_flashStep > 0;
 }
 
-void RecordEntry::showFileName()
+void RecordEntryForm::showFileName()
 {
     m_done->setText(kSixBlanks + m_context.state.CurFileName);
     m_done->adjustSize();
 }
 
-void RecordEntry::showCounts()
+void RecordEntryForm::showCounts()
 {
     m_numFunds->setText(NumberText(m_context.state.ItemCount));
     m_numRec->setText(NumberText(m_context.state.RecCount));
 }
 
-QLineEdit *RecordEntry::numberEdit(int box) const
+QLineEdit *RecordEntryForm::numberEdit(int box) const
 {
     return m_boxes[box]->edit();
 }
 
-bool RecordEntry::fundChosen() const
+bool RecordEntryForm::fundChosen() const
 {
     const AppState &state = m_context.state;
     return state.SelFund >= 1 && state.SelFund <= state.ItemCount
            && m_funds->currentText() == state.FundNames(0, state.SelFund);
 }
 
-void RecordEntry::chooseFund(int index)
+void RecordEntryForm::chooseFund(int index)
 {
     AppState &state = m_context.state;
     if (m_entryMode) {
@@ -243,17 +243,17 @@ void RecordEntry::chooseFund(int index)
     state.BrowseFund = qint16(found);
     m_next->setEnabled(true);
     state.CurRec = 1;
-    ClearRecord();
-    ShowNextRecord();
-    ShowPosition();
+    clearRecord();
+    showNextRecord();
+    showPosition();
     if (m_trans->text().isEmpty()) {
         state.CurRec = 0;
         state.AppMode = 0;
-        StartOrSaveEntry();
+        startOrSaveEntry();
     }
 }
 
-void RecordEntry::showRecord(int i)
+void RecordEntryForm::showRecord(int i)
 {
     AppState &state = m_context.state;
     state.CurRec = qint16(i);
@@ -277,21 +277,21 @@ void RecordEntry::showRecord(int i)
     m_book->setText(FormatPicture(state.NumTable(field::BookValue, i), kFigurePattern));
 }
 
-void RecordEntry::ShowNextRecord()
+void RecordEntryForm::showNextRecord()
 {
     const AppState &state = m_context.state;
     if (const std::optional<int> i = NextRecordOf(state, state.BrowseFund, state.CurRec))
         showRecord(*i);
 }
 
-void RecordEntry::ShowPrevRecord()
+void RecordEntryForm::showPrevRecord()
 {
     const AppState &state = m_context.state;
     if (const std::optional<int> i = PrevRecordOf(state, state.BrowseFund, state.CurRec))
         showRecord(*i);
 }
 
-void RecordEntry::ShowPosition()
+void RecordEntryForm::showPosition()
 {
     const AppState &state = m_context.state;
     if (const std::optional<int> p = PositionOf(state, state.BrowseFund, state.ShownRec)) {
@@ -300,7 +300,7 @@ void RecordEntry::ShowPosition()
     }
 }
 
-void RecordEntry::ClearRecord()
+void RecordEntryForm::clearRecord()
 {
     m_position->clear();
     m_trans->clear();
@@ -310,12 +310,12 @@ void RecordEntry::ClearRecord()
     m_book->clear();
 }
 
-void RecordEntry::next()
+void RecordEntryForm::next()
 {
     AppState &state = m_context.state;
     ++state.CurRec;
-    ShowNextRecord();
-    ShowPosition();
+    showNextRecord();
+    showPosition();
     m_prev->setEnabled(true);
     if (state.CurRec != state.ShownRec) {
         state.CurRec = state.ShownRec;
@@ -324,12 +324,12 @@ void RecordEntry::next()
     }
 }
 
-void RecordEntry::previous()
+void RecordEntryForm::previous()
 {
     AppState &state = m_context.state;
     --state.CurRec;
-    ShowPrevRecord();
-    ShowPosition();
+    showPrevRecord();
+    showPosition();
     m_next->setEnabled(true);
     if (state.CurRec != state.ShownRec) {
         state.CurRec = state.ShownRec;
@@ -339,32 +339,32 @@ void RecordEntry::previous()
     }
 }
 
-void RecordEntry::exitToMenu()
+void RecordEntryForm::exitToMenu()
 {
     AppState &state = m_context.state;
     state.AppMode = 0;
     unload();
     if (m_menu) {
         m_menu->show();
-        m_menu->UpdateInfoBox();
+        m_menu->updateInfoBox();
     }
     state.InputVals.release();
     state.CurRec = 0;
     state.ShownRec = 0;
 }
 
-void RecordEntry::addNewFund()
+void RecordEntryForm::addNewFund()
 {
     AppState &state = m_context.state;
     state.AppMode = 0;
-    RunNamInput(m_context.dialogs, state, this, QString(), &FundNameRefusal);
+    RunNameDialog(m_context.dialogs, state, this, QString(), &FundNameRefusal);
     if (state.PromptText == QLatin1String("1") || state.PromptText.isEmpty())
         return;
     if (state.ItemCount >= MaxFunds) {
         m_context.dialogs.message(this, FundsLimitMessage());
         return;
     }
-    UnlockInputs();
+    unlockInputs();
     const int k = AddFund(state, state.PromptText);
     // A new fund is a change to the portfolio, with or without a record.
     state.FileChanged = 1;
@@ -374,23 +374,23 @@ void RecordEntry::addNewFund()
     m_funds->setEditText(state.PromptText);
     state.BrowseFund = qint16(k);
     state.CurRec = 0;
-    ClearRecord();
+    clearRecord();
     showCounts();
-    StartOrSaveEntry();
+    startOrSaveEntry();
 }
 
-void RecordEntry::addRecord()
+void RecordEntryForm::addRecord()
 {
-    StartOrSaveEntry();
+    startOrSaveEntry();
 }
 
-void RecordEntry::correctRecord()
+void RecordEntryForm::correctRecord()
 {
     m_context.state.AppMode = 1;
-    StartOrSaveEntry();
+    startOrSaveEntry();
 }
 
-void RecordEntry::StartOrSaveEntry()
+void RecordEntryForm::startOrSaveEntry()
 {
     AppState &state = m_context.state;
     if (!fundChosen()) {
@@ -413,7 +413,7 @@ void RecordEntry::StartOrSaveEntry()
     if (m_entryMode) {
         // An entry that cannot be stored stays open, with the focus on the
         // box at fault: what was typed is not lost.
-        if (!ValidateEntry())
+        if (!validateEntry())
             return;
         // Figures that fit the code but a date that does not read: the entry
         // stays open for the date to be corrected.
@@ -432,14 +432,14 @@ void RecordEntry::StartOrSaveEntry()
             focusBox(numberEdit(SharesBox));
             return;
         }
-        if (!SaveRecord())
+        if (!saveRecord())
             return;
     }
-    UnlockInputs();
+    unlockInputs();
     QWidget *others[] = {m_createFund, m_delRec, m_correctRec, m_exit, m_prev, m_next};
     if (!m_entryMode) {
         if (state.AppMode == 0)
-            ClearRecord();
+            clearRecord();
         m_entryMode = true;
         m_addRec->setText(QStringLiteral("&Save Record"));
         for (QWidget *w : others)
@@ -455,14 +455,14 @@ void RecordEntry::StartOrSaveEntry()
         for (QWidget *w : others)
             w->show();
         m_cancel->hide();
-        LockInputs();
+        lockInputs();
         state.AppMode = 0;
     }
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->show();
 }
 
-void RecordEntry::focusBox(QLineEdit *box)
+void RecordEntryForm::focusBox(QLineEdit *box)
 {
     if (!box->isVisible() || !box->isEnabled())
         return;
@@ -470,7 +470,7 @@ void RecordEntry::focusBox(QLineEdit *box)
     box->selectAll();
 }
 
-void RecordEntry::cancelEntry()
+void RecordEntryForm::cancelEntry()
 {
     if (!m_entryMode)
         return;
@@ -478,7 +478,7 @@ void RecordEntry::cancelEntry()
     // The boxes are locked first: leaving them now checks and stores nothing
     // that matters, since the record on screen comes back below.
     m_cancelling = true;
-    LockInputs();
+    lockInputs();
     m_cancelling = false;
     m_entryMode = false;
     m_addRec->setText(QStringLiteral("&Add Record"));
@@ -490,19 +490,19 @@ void RecordEntry::cancelEntry()
     m_legend->hide();
     state.EntryChanged = 0;
     state.InputVals.redim(0, 5);
-    ClearRecord();
+    clearRecord();
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->show();
     // The record that was on screen before the entry comes back as stored.
-    ShowNextRecord();
-    ShowPosition();
+    showNextRecord();
+    showPosition();
     if (m_trans->text().isEmpty())
         state.CurRec = 0;
     state.AppMode = 0;
     m_addRec->setFocus(Qt::OtherFocusReason);
 }
 
-void RecordEntry::UnlockInputs()
+void RecordEntryForm::unlockInputs()
 {
     const AppState &state = m_context.state;
     const QString code = m_trans->text().left(1);
@@ -512,7 +512,7 @@ void RecordEntry::UnlockInputs()
         numberEdit(b)->setEnabled(state.AppMode == 0 || CodeUsesBox(code, b));
 }
 
-void RecordEntry::LockInputs()
+void RecordEntryForm::lockInputs()
 {
     m_trans->setEnabled(false);
     m_date->setEnabled(false);
@@ -520,27 +520,27 @@ void RecordEntry::LockInputs()
         numberEdit(b)->setEnabled(false);
 }
 
-void RecordEntry::ShowAllNumberBoxes()
+void RecordEntryForm::showAllNumberBoxes()
 {
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->show();
     m_trans->clear();
 }
 
-void RecordEntry::hideUnusedBoxes(const QString &code)
+void RecordEntryForm::hideUnusedBoxes(const QString &code)
 {
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->setVisible(CodeUsesBox(code, b));
 }
 
-Entry RecordEntry::currentEntry() const
+Entry RecordEntryForm::currentEntry() const
 {
     const AppState &state = m_context.state;
     return Entry{m_trans->text().trimmed().left(1).toUpper(), state.InputVals[PriceBox], state.InputVals[SharesBox],
                  state.InputVals[CommissionBox], state.InputVals[CashDividendBox]};
 }
 
-bool RecordEntry::ValidateEntry()
+bool RecordEntryForm::validateEntry()
 {
     AppState &state = m_context.state;
     EntryRejected = 0;
@@ -553,7 +553,7 @@ bool RecordEntry::ValidateEntry()
     return false;
 }
 
-bool RecordEntry::SaveRecord()
+bool RecordEntryForm::saveRecord()
 {
     AppState &state = m_context.state;
     if (state.RecCount >= MaxRecords) {
@@ -578,17 +578,17 @@ bool RecordEntry::SaveRecord()
         state.RecCount = qint16(index);
     state.FundNames(0, state.SelFund) = m_funds->currentText();
     state.CurRec = qint16(index);
-    ShowNextRecord();
-    ShowPosition();
+    showNextRecord();
+    showPosition();
     m_numRec->setText(NumberText(state.RecCount));
     if (m_menu)
-        m_menu->UpdateInfoBox();
-    FlashDone();
+        m_menu->updateInfoBox();
+    flashDone();
     state.AppMode = 0;
     return true;
 }
 
-void RecordEntry::deleteRecord()
+void RecordEntryForm::deleteRecord()
 {
     AppState &state = m_context.state;
     if (!fundChosen()) {
@@ -617,17 +617,17 @@ void RecordEntry::deleteRecord()
         m_context.dialogs.message(this, *sortFailure);
     m_numRec->setText(NumberText(state.RecCount));
     if (m_menu)
-        m_menu->UpdateInfoBox();
-    ClearRecord();
+        m_menu->updateInfoBox();
+    clearRecord();
     state.CurRec = 1;
-    FlashDone();
-    ShowNextRecord();
-    ShowPosition();
+    flashDone();
+    showNextRecord();
+    showPosition();
     if (RecordsOf(state, state.SelFund) == 0)
         state.CurRec = 0;
 }
 
-void RecordEntry::FlashDone()
+void RecordEntryForm::flashDone()
 {
     // The change is marked at once, so leaving during the flash cannot lose it.
     m_context.state.FileChanged = 1;
@@ -635,7 +635,7 @@ void RecordEntry::FlashDone()
     flashStep();
 }
 
-void RecordEntry::flashStep()
+void RecordEntryForm::flashStep()
 {
     // Twice " Instruction completed" for a moment, then blanks for a shorter
     // one; the event loop runs on between the steps.
@@ -651,11 +651,11 @@ void RecordEntry::flashStep()
     ++m_flashStep;
 }
 
-bool RecordEntry::codeKey(QKeyEvent *event)
+bool RecordEntryForm::codeKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Delete) {
-        ShowAllNumberBoxes();
+        showAllNumberBoxes();
         return true;
     }
     if (event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
@@ -670,25 +670,25 @@ bool RecordEntry::codeKey(QKeyEvent *event)
     }
     const QChar c = event->text().at(0);
     if (key != Qt::Key_Return && key != Qt::Key_Enter && IsCode(c)) {
-        ShowAllNumberBoxes();
+        showAllNumberBoxes();
         if (m_entryMode)
             hideUnusedBoxes(QString(c.toUpper()));
         return false;
     }
     m_trans->setText(key == Qt::Key_Return || key == Qt::Key_Enter ? QString() : QString(c));
     m_context.dialogs.message(this, CodeMessage());
-    ShowAllNumberBoxes();
+    showAllNumberBoxes();
     return true;
 }
 
-void RecordEntry::codeLeft()
+void RecordEntryForm::codeLeft()
 {
     m_trans->setText(m_trans->text().trimmed().left(1).toUpper());
     m_legend->hide();
     m_codeLabel->setText(QStringLiteral(" Transaction Type."));
 }
 
-bool RecordEntry::dateKey(QKeyEvent *event)
+bool RecordEntryForm::dateKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -713,7 +713,7 @@ bool RecordEntry::dateKey(QKeyEvent *event)
     return true;
 }
 
-bool RecordEntry::checkDate()
+bool RecordEntryForm::checkDate()
 {
     if (m_checkingDate || m_cancelling || m_trans->text().isEmpty() || !m_date->isEnabled())
         return true;
@@ -727,7 +727,7 @@ bool RecordEntry::checkDate()
     return false;
 }
 
-void RecordEntry::commitPendingEntry()
+void RecordEntryForm::commitPendingEntry()
 {
     QWidget *focus = focusWidget();
     if (focus == m_trans)
@@ -738,7 +738,7 @@ void RecordEntry::commitPendingEntry()
         box->leave();
 }
 
-bool RecordEntry::eventFilter(QObject *watched, QEvent *event)
+bool RecordEntryForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_trans) {

@@ -17,10 +17,12 @@ class QTimer;
 // Browsing the records of one fund and changing them: adding funds, adding,
 // correcting and deleting records. Browse mode shows the buttons; an entry
 // (new record or correction) hides all but Save Record until it is saved.
-class RecordEntry : public FormBase {
+class RecordEntryForm : public FormBase {
     Q_OBJECT
 public:
-    RecordEntry(const FormContext &context, FundMenu *menu);
+    // The form's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "RecordEntry";
+    RecordEntryForm(const FormContext &context, FundMenu *menu);
 
     bool inEntryMode() const { return m_entryMode; }
     // True while the completion flash is running.
@@ -32,35 +34,35 @@ protected:
 
 private:
     void chooseFund(int index);
-    void ShowNextRecord();
-    void ShowPrevRecord();
+    void showNextRecord();
+    void showPrevRecord();
     void showRecord(int index);
-    void ShowPosition();
-    void ClearRecord();
+    void showPosition();
+    void clearRecord();
     void next();
     void previous();
     void exitToMenu();
     void addNewFund();
     void addRecord();
     void correctRecord();
-    void StartOrSaveEntry();
+    void startOrSaveEntry();
     // Escape or Cancel in entry mode: the entry is dropped, the record on
     // screen before it comes back and nothing is stored.
     void cancelEntry();
-    void UnlockInputs();
-    void LockInputs();
-    void ShowAllNumberBoxes();
+    void unlockInputs();
+    void lockInputs();
+    void showAllNumberBoxes();
     void hideUnusedBoxes(const QString &code);
     // The code and the four figures as the boxes hold them.
     portfolio::Entry currentEntry() const;
     // False, after the message and with the focus on the first box at
     // fault (its text selected), when the figures break the code's rule.
-    bool ValidateEntry();
+    bool validateEntry();
     // Stores the entry; false when it could not be stored and stays open.
-    bool SaveRecord();
+    bool saveRecord();
     void focusBox(QLineEdit *box);
     void deleteRecord();
-    void FlashDone();
+    void flashDone();
     void flashStep();
     void showCounts();
     void showFileName();

@@ -1,11 +1,11 @@
-#include "gui/portfolio/table1.h"
+#include "gui/portfolio/recordstableform.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
-#include "gui/kit/incurval.h"
+#include "gui/dialogs/numberdialog.h"
 #include "gui/kit/look.h"
-#include "gui/kit/printjob.h"
-#include "gui/portfolio/funchose.h"
+#include "gui/dialogs/printjob.h"
+#include "gui/portfolio/fundchooser.h"
 #include "core/appstate.h"
 #include "core/message.h"
 #include "core/printout.h"
@@ -13,8 +13,8 @@
 #include "portfolio/recordstable.h"
 
 
-Table1::Table1(const FormContext &context, QWidget *fundMenu)
-    : FormBase(QStringLiteral("Table1"), 60, 345, 9480, 6360, look::Blue), m_context(context), m_fundMenu(fundMenu)
+RecordsTableForm::RecordsTableForm(const FormContext &context, QWidget *fundMenu)
+    : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context), m_fundMenu(fundMenu)
 {
     AppState &s = m_context.state;
 
@@ -46,7 +46,7 @@ Table1::Table1(const FormContext &context, QWidget *fundMenu)
         m_drwGraph->hide();
 }
 
-void Table1::selectFirstCell()
+void RecordsTableForm::selectFirstCell()
 {
     if (m_grid->rows() < 2)
         return;
@@ -55,7 +55,7 @@ void Table1::selectFirstCell()
     m_grid->showRow(1);
 }
 
-void Table1::fill(const std::function<void()> &step)
+void RecordsTableForm::fill(const std::function<void()> &step)
 {
     WaitCursor wait;
     try {
@@ -68,7 +68,7 @@ void Table1::fill(const std::function<void()> &step)
     selectFirstCell();
 }
 
-void Table1::FillRecordsTable()
+void RecordsTableForm::fillRecordsTable()
 {
     AppState &s = m_context.state;
     m_drwGraph->hide();
@@ -84,7 +84,7 @@ void Table1::FillRecordsTable()
     }
 }
 
-void Table1::FillValueTable()
+void RecordsTableForm::fillValueTable()
 {
     fill([&] {
         const portfolio::TableContent content = portfolio::FillValueTable(m_context.state);
@@ -96,7 +96,7 @@ void Table1::FillValueTable()
     });
 }
 
-void Table1::drwGraph()
+void RecordsTableForm::drwGraph()
 {
     if (m_context.state.TableKind == portfolio::ValueKind)
         showGraph();
@@ -104,11 +104,11 @@ void Table1::drwGraph()
         currentValue();
 }
 
-void Table1::currentValue()
+void RecordsTableForm::currentValue()
 {
     AppState &s = m_context.state;
     s.AppMode = 0;
-    const std::optional<QString> price = RunInCurVal(m_context.dialogs, s, this);
+    const std::optional<QString> price = RunNumberDialog(m_context.dialogs, s, this);
     if (!price)
         return;
     if (const std::optional<Message> failure = portfolio::ValueFund(s, *m_grid, *price)) {
@@ -119,7 +119,7 @@ void Table1::currentValue()
     m_grid->showRow(qMin(s.RowIdx + 5, m_grid->rows() - 1));
 }
 
-void Table1::showGraph()
+void RecordsTableForm::showGraph()
 {
     AppState &s = m_context.state;
     if (s.ItemCount == 0) {
@@ -131,14 +131,14 @@ void Table1::showGraph()
     m_context.navigator.showChart(this);
 }
 
-void Table1::toPrinter()
+void RecordsTableForm::toPrinter()
 {
     AppState &s = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, s, portfolio::PrintTitle(s),
                       [&s](Printout &p) { portfolio::TableReport(s, p); });
 }
 
-void Table1::exitForm()
+void RecordsTableForm::exitForm()
 {
     AppState &s = m_context.state;
     s.TableKind = portfolio::RecordsKind;
@@ -171,9 +171,9 @@ void DisplayFundRecords(const FormContext &context, QWidget *fundMenu)
     AppState &s = context.state;
     s.AppMode = portfolio::DisplayMode;
     s.PromptText = QStringLiteral("Which Fund do you wish to Display ?");
-    if (RunFunChose(context.dialogs, s, fundMenu) == 0)
+    if (RunFundChooser(context.dialogs, s, fundMenu) == 0)
         return;
-    auto *table = new Table1(context, fundMenu);
+    auto *table = new RecordsTableForm(context, fundMenu);
     ShowInPlaceOf(table, fundMenu);
-    table->FillRecordsTable();
+    table->fillRecordsTable();
 }

@@ -12,20 +12,22 @@ class Grid;
 // The table form: a fund's records (or all records) with their totals and
 // average cost, valued at a typed price; or the current value of all funds
 // with its chart. It prints either table and returns to the fund menu.
-class Table1 : public FormBase {
+class RecordsTableForm : public FormBase {
     Q_OBJECT
 public:
+    // The form's historic name: its objectName and its section in the manual.
+    static constexpr const char *HistoricName = "Table1";
     // Loads the form for the table that AppMode names (2 a fund's records,
     // any other the current value); the fund menu is shown again on exit.
-    Table1(const FormContext &context, QWidget *fundMenu);
+    RecordsTableForm(const FormContext &context, QWidget *fundMenu);
 
     Grid *grid() const { return m_grid; }
 
     // Lists the records of SelFund (or all records).
-    void FillRecordsTable();
+    void fillRecordsTable();
     // Shows the current value of all funds from the sums the prices form
     // left in FundTotals.
-    void FillValueTable();
+    void fillValueTable();
 
 private:
     void drwGraph();

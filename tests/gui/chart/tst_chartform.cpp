@@ -3,7 +3,7 @@
 // their shares, no colour in the monochrome style), the buttons of each view,
 // printing the form's image, and the way back to the calling form.
 #include "gui/kit/chartwidget.h"
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/calc/savingsform.h"
@@ -143,7 +143,7 @@ class TestCharts : public QObject, private FormDriver {
 
     std::unique_ptr<QWidget> caller;
 
-    Form1 *form() const { return shell->chartForm(); }
+    ChartForm *form() const { return shell->chartForm(); }
     QPushButton *button(const char *name) const { return form()->findChild<QPushButton *>(QLatin1String(name)); }
     const chart::Settings &shown() const { return form()->graph()->settings(); }
 
@@ -656,4 +656,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCharts)
-#include "tst_charts.moc"
+#include "tst_chartform.moc"

@@ -2,7 +2,7 @@
 // OK's rules and Cancel, as its callers see them through AppState.
 #include "format/filechoice.h"
 #include "gui/kit/datafolders.h"
-#include "gui/kit/fileopen.h"
+#include "gui/dialogs/filedialog.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"
 
@@ -19,14 +19,14 @@
 
 #include <memory>
 
-class TestFileOpen : public QObject {
+class TestFileDialog : public QObject {
     Q_OBJECT
 
     QTemporaryDir tree;
     QString previousDir;
     std::unique_ptr<AppState> state;
     std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<FileOpen> dialog;
+    std::unique_ptr<FileDialog> dialog;
 
     static void touch(const QString &path)
     {
@@ -39,7 +39,7 @@ class TestFileOpen : public QObject {
         state->FileDlgTitle = title;
         state->PassText = QStringLiteral("old");
         state->ChosenDir = QStringLiteral("old");
-        dialog = std::make_unique<FileOpen>(*state, *dialogs);
+        dialog = std::make_unique<FileDialog>(*state, *dialogs);
         dialog->setCurrentFileName(QStringLiteral("SAMPLE.PQS"));
         dialog->show();
     }
@@ -482,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileOpen)
-#include "tst_fileopen.moc"
+QTEST_MAIN(TestFileDialog)
+#include "tst_filedialog.moc"

@@ -1,8 +1,8 @@
 // The name dialog: its controls, its answers in PromptText, the prompt a
 // caller sets, and the header step of a report that asks with it.
-#include "gui/kit/naminput.h"
+#include "gui/dialogs/namedialog.h"
 #include "gui/kit/look.h"
-#include "gui/kit/printjob.h"
+#include "gui/dialogs/printjob.h"
 #include "core/appstate.h"
 #include "core/modes.h"
 #include "core/printout.h"
@@ -17,7 +17,7 @@
 
 #include <functional>
 
-class TestNamInput : public QObject {
+class TestNameDialog : public QObject {
     Q_OBJECT
 
     // Runs the dialog through the seam and the steps while it is shown,
@@ -32,7 +32,7 @@ class TestNamInput : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&d));
             steps(d);
         });
-        return RunNamInput(dialogs, state, nullptr, prompt);
+        return RunNameDialog(dialogs, state, nullptr, prompt);
     }
 
 private slots:
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QRect, place);
         AppState state;
-        NamInput dialog(state);
+        NameDialog dialog(state);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Input"));
         QCOMPARE(dialog.size(), look::twipsRect(0, 0, 3990, 1305).size());
         QVERIFY(dialog.isModal());
@@ -87,7 +87,7 @@ private slots:
             dialogs.answerName(typed);
         else
             dialogs.answerDialog("InFName", typed, "NAcept", "FName");
-        const std::optional<QString> answer = RunNamInput(dialogs, state, nullptr);
+        const std::optional<QString> answer = RunNameDialog(dialogs, state, nullptr);
         QCOMPARE(state.PromptText, promptText);
         QCOMPARE(answer.has_value(), answered);
         if (answered)
@@ -187,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNamInput)
-#include "tst_naminput.moc"
+QTEST_MAIN(TestNameDialog)
+#include "tst_namedialog.moc"

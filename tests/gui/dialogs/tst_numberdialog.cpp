@@ -1,7 +1,7 @@
 // The number dialog: its controls, its prompt by AppMode, the keys its box
 // takes, and its answers in PromptText (nothing for Cancel and for an empty
 // box).
-#include "gui/kit/incurval.h"
+#include "gui/dialogs/numberdialog.h"
 #include "gui/kit/look.h"
 #include "core/appstate.h"
 #include "support/controls.h"
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TestInCurVal : public QObject {
+class TestNumberDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,7 +35,7 @@ private slots:
         QFETCH(QRect, place);
         AppState state;
         ScriptedDialogs dialogs;
-        InCurVal dialog(state, dialogs);
+        NumberDialog dialog(state, dialogs);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Input "));
         QCOMPARE(dialog.size(), look::twipsRect(0, 0, 2430, 2025).size());
         QVERIFY(dialog.isModal());
@@ -64,7 +64,7 @@ private slots:
         state.SuggestedLine = suggested;
         ScriptedDialogs dialogs;
         dialogs.cancelNumber();
-        RunInCurVal(dialogs, state, nullptr);
+        RunNumberDialog(dialogs, state, nullptr);
         QCOMPARE(dialogs.dialogsRun.size(), 1);
         QCOMPARE(dialogs.dialogsRun.first().name, QStringLiteral("InCurVal"));
         QCOMPARE(dialogs.dialogsRun.first().prompt, prompt);
@@ -98,7 +98,7 @@ private slots:
         state.PromptText = QStringLiteral("before");
         ScriptedDialogs dialogs;
         dialogs.answerDialog("CurVal", keys, ok ? "Accept" : "NoAccept", "Label1");
-        const std::optional<QString> answer = RunInCurVal(dialogs, state, nullptr);
+        const std::optional<QString> answer = RunNumberDialog(dialogs, state, nullptr);
         QCOMPARE(state.PromptText, promptText);
         QCOMPARE(answer.has_value(), !promptText.isEmpty());
         if (answer)
@@ -126,7 +126,7 @@ private slots:
             QTRY_VERIFY(d.findChild<QPushButton *>("Accept")->hasFocus());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        QCOMPARE(RunInCurVal(dialogs, state, nullptr), std::optional<QString>(QStringLiteral("3")));
+        QCOMPARE(RunNumberDialog(dialogs, state, nullptr), std::optional<QString>(QStringLiteral("3")));
     }
 
     void closedWithoutAnAnswerIsACancel()
@@ -136,10 +136,10 @@ private slots:
         dialogs.modalScripts.append([](QDialog &d) {
             QTest::keyClicks(d.findChild<QLineEdit *>("CurVal"), QStringLiteral("9"));
         });
-        QCOMPARE(RunInCurVal(dialogs, state, nullptr), std::nullopt);
+        QCOMPARE(RunNumberDialog(dialogs, state, nullptr), std::nullopt);
         QCOMPARE(state.PromptText, QString());
     }
 };
 
-QTEST_MAIN(TestInCurVal)
-#include "tst_incurval.moc"
+QTEST_MAIN(TestNumberDialog)
+#include "tst_numberdialog.moc"

@@ -3,7 +3,7 @@
 // calculator's To Printer as a user meets it.
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
-#include "gui/kit/printjob.h"
+#include "gui/dialogs/printjob.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
 #include "gui/calc/savingsform.h"

@@ -2,8 +2,8 @@
 // typed into with the keyboard and the mouse, calculated, a blank line
 // inserted, its help, its file saved and loaded through the file dialog,
 // printed, and left.
-#include "gui/networth/dispnet.h"
-#include "gui/kit/fileopen.h"
+#include "gui/networth/networthform.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "format/networthfile.h"
@@ -24,10 +24,10 @@
 
 using networth::Side;
 
-class TestDispNet : public QObject, private FormDriver {
+class TestNetWorthForm : public QObject, private FormDriver {
     Q_OBJECT
 
-    DispNet *form = nullptr;
+    NetWorthForm *form = nullptr;
     QTemporaryDir dir;
 
     NetSheet &sheet() { return state->Worksheet; }
@@ -77,7 +77,7 @@ class TestDispNet : public QObject, private FormDriver {
     {
         dialogs->modalScripts.append([this, title, name](QDialog &d) {
             QCOMPARE(d.windowTitle(), title);
-            auto &files = static_cast<FileOpen &>(d);
+            auto &files = static_cast<FileDialog &>(d);
             QVERIFY(files.openDirectory(dir.path()));
             d.findChild<QLineEdit *>("TxtOpenFile")->setText(name);
             d.findChild<QPushButton *>("Calc")->click();
@@ -99,7 +99,7 @@ private slots:
     void init()
     {
         start();
-        form = openForm<DispNet>("NetWorth");
+        form = openForm<NetWorthForm>("NetWorth");
         QVERIFY(form);
     }
 
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(saved.readAll().startsWith("1,0\r\n\"Car\",900,,\r\n"));
 
         // A save that is cancelled keeps the user on the statement.
-        form = openForm<DispNet>("NetWorth");
+        form = openForm<NetWorthForm>("NetWorth");
         typeLines(assets(), {"Boat|5"});
         dialogs->answers = {Dialogs::Answer::Save};
         cancelFile(QStringLiteral("Save File"));
@@ -452,7 +452,7 @@ private slots:
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(sheet().NetChanged, 1);
         // Opened again: empty tables, the flag as it was.
-        form = openForm<DispNet>("NetWorth");
+        form = openForm<NetWorthForm>("NetWorth");
         QCOMPARE(sheet().NetChanged, 1);
         QCOMPARE(assets()->text(3, 0), QStringLiteral("Total Assets"));
     }
@@ -655,5 +655,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDispNet)
-#include "tst_dispnet.moc"
+QTEST_MAIN(TestNetWorthForm)
+#include "tst_networthform.moc"

@@ -1,8 +1,8 @@
 // The current prices form: its controls, prices typed key by key into its
 // grid and kept for the next visit, the row limit, Calculate refused for a
 // missing price and, when every price is there, the table form in its place.
-#include "gui/portfolio/currvalue.h"
-#include "gui/portfolio/table1.h"
+#include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/recordstableform.h"
 
 #include "core/appstate.h"
 #include "gui/kit/grid.h"
@@ -19,20 +19,20 @@
 
 #include <memory>
 
-class TestCurrValue : public QObject, private PortfolioForms {
+class TestCurrentValueForm : public QObject, private PortfolioForms {
     Q_OBJECT
 
-    CurrValue *open()
+    CurrentValueForm *open()
     {
         ComputeCurrentValue(context(), fundMenu.get());
-        CurrValue *form = shown<CurrValue>();
+        CurrentValueForm *form = shown<CurrentValueForm>();
         if (form)
             form->activateWindow();
         return form;
     }
 
     // Selects a cell as a click does, gives the grid the focus and types.
-    void typeInto(CurrValue *form, int row, int col, const QString &keys)
+    void typeInto(CurrentValueForm *form, int row, int col, const QString &keys)
     {
         Grid *grid = form->grid();
         grid->setFocus(Qt::MouseFocusReason);
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        CurrValue *form = open();
+        CurrentValueForm *form = open();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QStringLiteral("Current Prices"));
         QCOMPARE(form->size(), look::twipsRect(0, 0, 9480, 6360).size());
@@ -107,7 +107,7 @@ private slots:
 
     void typesPricesKeyByKey()
     {
-        CurrValue *form = open();
+        CurrentValueForm *form = open();
         typeInto(form, 1, 1, "20.5");
         QCOMPARE(form->grid()->text(1, 1), QStringLiteral("20.50"));
         QCOMPARE(state->FundTotals(2, 1), Currency::fromDouble(20.5));
@@ -137,7 +137,7 @@ private slots:
 
     void keepsPricesForTheNextVisit()
     {
-        CurrValue *form = open();
+        CurrentValueForm *form = open();
         typeInto(form, 1, 1, "12");
         typeInto(form, 2, 1, "3.5");
         click(form, "CancelBut");
@@ -151,18 +151,18 @@ private slots:
     void calculateNeedsEveryPrice()
     {
         // Fund B sold all its shares and needs no price; fund A does.
-        CurrValue *form = open();
+        CurrentValueForm *form = open();
         click(form, "CurValOK");
         QCOMPARE(dialogs->last().text, QStringLiteral("Check missing entry"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Entry Error"));
-        QCOMPARE(shown<CurrValue>(), form);
-        QVERIFY(!shown<Table1>());
+        QCOMPARE(shown<CurrentValueForm>(), form);
+        QVERIFY(!shown<RecordsTableForm>());
 
         typeInto(form, 1, 1, "12");
         click(form, "CurValOK");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!shown<CurrValue>());
-        Table1 *table = shown<Table1>();
+        QVERIFY(!shown<CurrentValueForm>());
+        RecordsTableForm *table = shown<RecordsTableForm>();
         QVERIFY(table);
         QCOMPARE(table->windowTitle(), QStringLiteral("Current Value of all Funds"));
         QCOMPARE(state->TableKind, 1);
@@ -177,7 +177,7 @@ private slots:
 
     void helpMessage()
     {
-        CurrValue *form = open();
+        CurrentValueForm *form = open();
         click(form, "Help9");
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QCOMPARE(dialogs->last().text.split('\n'),
@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCurrValue)
-#include "tst_currvalue.moc"
+QTEST_MAIN(TestCurrentValueForm)
+#include "tst_currentvalueform.moc"

@@ -2,9 +2,9 @@
 // name dialog, entries typed key by key, saved, corrected and deleted.
 #include "app/shell.h"
 #include "core/appstate.h"
-#include "gui/kit/fileopen.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/portfolio/fundmenu.h"
-#include "gui/portfolio/recordentry.h"
+#include "gui/portfolio/recordentryform.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
 #include "support/portfoliodriver.h"
@@ -26,14 +26,14 @@
 using fixture::money;
 using namespace portfolio;
 
-class TestRecordEntry : public QObject {
+class TestRecordEntryForm : public QObject {
     Q_OBJECT
 
     InvestmentManagerDriver driver;
     AppState *state = nullptr;
     ScriptedDialogs *dialogs = nullptr;
     QPointer<FundMenu> menu;
-    QPointer<RecordEntry> form;
+    QPointer<RecordEntryForm> form;
 
     static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
     template <typename T = QWidget>
@@ -69,7 +69,7 @@ class TestRecordEntry : public QObject {
         if (form)
             return;
         menu->findChild<QPushButton *>(QStringLiteral("Editrec"))->click();
-        form = InvestmentManagerDriver::visible<RecordEntry>();
+        form = InvestmentManagerDriver::visible<RecordEntryForm>();
         QVERIFY(form);
         form->activateWindow();
         QTRY_VERIFY(form->isActiveWindow());
@@ -455,7 +455,7 @@ private slots:
         }
         const auto chooseFile = [&](const QString &name) {
             dialogs->modalScripts.append([&dir, name](QDialog &d) {
-                QVERIFY(static_cast<FileOpen &>(d).openDirectory(dir.path()));
+                QVERIFY(static_cast<FileDialog &>(d).openDirectory(dir.path()));
                 d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
                 d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
             });
@@ -668,7 +668,7 @@ private slots:
 
         QTemporaryDir dir;
         dialogs->modalScripts.append([&](QDialog &d) {
-            QVERIFY(static_cast<FileOpen &>(d).openDirectory(dir.path()));
+            QVERIFY(static_cast<FileDialog &>(d).openDirectory(dir.path()));
             d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(QStringLiteral("MINE.PQS"));
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
         });
@@ -693,5 +693,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordEntry)
-#include "tst_recordentry.moc"
+QTEST_MAIN(TestRecordEntryForm)
+#include "tst_recordentryform.moc"

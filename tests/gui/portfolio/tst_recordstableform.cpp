@@ -2,13 +2,13 @@
 // the fund valued at a typed price, the printout with its header, the
 // portfolio chart opened from the current value table and back, and the
 // way back to the fund menu.
-#include "gui/portfolio/funchose.h"
-#include "gui/portfolio/table1.h"
+#include "gui/portfolio/fundchooser.h"
+#include "gui/portfolio/recordstableform.h"
 
 #include "common/chart.h"
 #include "core/appstate.h"
 #include "gui/kit/chartwidget.h"
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "portfolio/currentvalue.h"
@@ -61,7 +61,7 @@ std::function<void(QDialog &)> chooser(Choice choice)
 
 } // namespace
 
-class TestTable1 : public QObject, private PortfolioForms {
+class TestRecordsTableForm : public QObject, private PortfolioForms {
     Q_OBJECT
 
     // Two funds: A with a purchase and a cash dividend (100 shares of book
@@ -76,12 +76,12 @@ class TestTable1 : public QObject, private PortfolioForms {
         fixture::addRecord(*state, fixture::cashDividend(1));
     }
 
-    Table1 *table() const { return shown<Table1>(); }
+    RecordsTableForm *table() const { return shown<RecordsTableForm>(); }
 
     QPushButton *button(const char *name) const { return table()->findChild<QPushButton *>(name); }
 
     // Shows a fund's records as the fund menu's Display Data does.
-    Table1 *display(Choice choice)
+    RecordsTableForm *display(Choice choice)
     {
         dialogs->modalScripts.append(chooser(choice));
         DisplayFundRecords(context(), fundMenu.get());
@@ -89,7 +89,7 @@ class TestTable1 : public QObject, private PortfolioForms {
     }
 
     // Shows the current value of both funds at 12.00 and 3.00.
-    Table1 *valueTable()
+    RecordsTableForm *valueTable()
     {
         state->FundTotals(2, 1) = Currency::fromInt(12);
         state->FundTotals(2, 2) = Currency::fromInt(3);
@@ -98,9 +98,9 @@ class TestTable1 : public QObject, private PortfolioForms {
         state->TableKind = portfolio::ValueKind;
         // The prices form has taken the fund menu's place.
         fundMenu->hide();
-        auto *t = new Table1(context(), fundMenu.get());
+        auto *t = new RecordsTableForm(context(), fundMenu.get());
         t->show();
-        t->FillValueTable();
+        t->fillValueTable();
         return t;
     }
 
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        Table1 *t = display(Choice::EnterOnSecond);
+        RecordsTableForm *t = display(Choice::EnterOnSecond);
         QVERIFY(t);
         QCOMPARE(t->pos(), look::twipsRect(60, 345, 0, 0).topLeft());
         QCOMPARE(t->size(), look::twipsRect(0, 0, 9480, 6360).size());
@@ -144,7 +144,7 @@ private slots:
 
     void chooserControls()
     {
-        FunChose dialog(*state);
+        FundChooser dialog(*state);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Fund to Display"));
         QCOMPARE(dialog.size(), look::twipsRect(0, 0, 3540, 4035).size());
         QVERIFY(dialog.isModal());
@@ -181,7 +181,7 @@ private slots:
         QFETCH(int, rowsShown);
         QFETCH(bool, valueButton);
 
-        Table1 *t = display(Choice(choice));
+        RecordsTableForm *t = display(Choice(choice));
         QVERIFY(t);
         QCOMPARE(state->SelFund, selFund);
         QCOMPARE(state->PromptText, QStringLiteral("Which Fund do you wish to Display ?"));
@@ -201,7 +201,7 @@ private slots:
 
     void valuesTheFundAtATypedPrice()
     {
-        Table1 *t = display(Choice::DoubleClickFirst);
+        RecordsTableForm *t = display(Choice::DoubleClickFirst);
         dialogs->answerNumber("12");
         button("DrwGraph")->click();
         QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("   Current Price per         Share"));
@@ -219,7 +219,7 @@ private slots:
 
     void dividendSharesCannotBeValued()
     {
-        Table1 *t = display(Choice::EnterOnSecond);
+        RecordsTableForm *t = display(Choice::EnterOnSecond);
         dialogs->answerNumber("12");
         button("DrwGraph")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("Cannot calculate."));
@@ -292,13 +292,13 @@ private slots:
 
     void showsTheChartAndComesBack()
     {
-        Table1 *t = valueTable();
+        RecordsTableForm *t = valueTable();
         QCOMPARE(t->windowTitle(), QStringLiteral("Current Value of all Funds"));
         QCOMPARE(button("DrwGraph")->text(), QStringLiteral("&Show Graph"));
         QCOMPARE(t->grid()->columnWidth(0), look::px(Grid::DefaultColWidthTwips + 1757));
         button("DrwGraph")->click();
 
-        QPointer<Form1> chart = shell->chartForm();
+        QPointer<ChartForm> chart = shell->chartForm();
         QVERIFY(chart);
         QVERIFY(chart->isVisible());
         QVERIFY(!t->isVisible());
@@ -321,8 +321,8 @@ private slots:
 
     void exitReturnsToTheFundMenu()
     {
-        Table1 *t = display(Choice::AllRecords);
-        QPointer<Table1> gone = t;
+        RecordsTableForm *t = display(Choice::AllRecords);
+        QPointer<RecordsTableForm> gone = t;
         t->findChild<QPushButton *>("ExitBut")->click();
         QVERIFY(fundMenu->isVisible());
         QCOMPARE(state->SelFund, 0);
@@ -334,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTable1)
-#include "tst_table1.moc"
+QTEST_MAIN(TestRecordsTableForm)
+#include "tst_recordstableform.moc"
