@@ -4,7 +4,7 @@
 #                behaviour checks in build-sanitize and runs every test in it
 # make install PREFIX=...  installs the program, its help and samples and its
 #            desktop entry under PREFIX (default /usr/local; DESTDIR is honoured)
-# make package  builds a Debian package (.deb) in the build folder
+# make package  builds the Debian package (.deb) and its -dbgsym in build-package
 # make bench measures the program's speed against anchors (not a test)
 # make fuzz  fuzzes the data files' readers for FUZZ_SECONDS each (clang, libFuzzer)
 
@@ -45,17 +45,20 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# dpkg-shlibdeps (dpkg-dev) reads the package's dependencies off the program.
-package: build
-	scripts/deps dpkg-dev file
-	cd $(BUILD) && cpack -G DEB
-	@ls -1 $(BUILD)/*.deb
+# The package is built in its own folder from the program alone (no tests),
+# with Debian's hardening flags; dpkg-shlibdeps (dpkg-dev) reads its
+# dependencies off the program.
+PACKAGE_BUILD := build-package
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEDGERWICK_TESTS=OFF
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls -1 $(PACKAGE_BUILD)/*.deb $(PACKAGE_BUILD)/*.ddeb
 
 screenshot:
 	scripts/screenshot
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
 
 # Builds the program and its benchmarks in their own folder, then times every
 # case against its anchor under the offscreen platform; the table and

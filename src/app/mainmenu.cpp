@@ -3,6 +3,7 @@
 #include "app/aboutbox.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
+#include "gui/kit/settings.h"
 #include "gui/calc/calculatorform.h"
 #include "gui/calc/calculatorforms.h"
 #include "gui/networth/networthform.h"
@@ -124,6 +125,8 @@ void MainMenu::togglePrinterFont()
     const auto question = menu::PrinterFontQuestion(state.PrinterFontMode);
     if (!question)
         return;
-    if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)
+    if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes) {
         state.PrinterFontMode = menu::PrinterFontAfterYes(state.PrinterFontMode);
+        settings::SetPrinterFontMode(state.PrinterFontMode);
+    }
 }

@@ -8,6 +8,7 @@
 #include "common/menu.h"
 #include "gui/kit/datafolders.h"
 #include "gui/kit/formbase.h"
+#include "gui/kit/settings.h"
 #include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
@@ -26,6 +27,8 @@
 Shell::Shell(AppState &state, Dialogs &dialogs, QObject *parent)
     : QObject(parent), quit([] { QCoreApplication::quit(); }), m_state(state), m_dialogs(dialogs)
 {
+    // The printer font chosen in an earlier run.
+    m_state.PrinterFontMode = settings::PrinterFontMode();
     // F1 reaches the shell before any control of the form sees it.
     if (qApp)
         qApp->installEventFilter(this);
@@ -183,6 +186,17 @@ bool Shell::openFile(const QString &path)
         return m_menu->openNetWorth()->loadNamed(chosenDir, name);
     }
     return false;
+}
+
+QStringList Shell::giveSamplesOnce(const QString &folder)
+{
+    if (settings::SamplesGiven() || datafolders::SamplesFolder().isEmpty() || folder.isEmpty())
+        return {};
+    const QStringList copied = copySamplesTo(folder);
+    // Given once: a user who deletes them does not get them back.
+    if (QFileInfo(folder).isDir())
+        settings::SetSamplesGiven();
+    return copied;
 }
 
 void Shell::openHelp(const QString &fileName, QWidget *parent, const QString &anchor)

@@ -64,6 +64,9 @@ public:
     // a file of that name is there already, so the file dialog finds the
     // samples on first use; the names copied.
     static QStringList copySamplesTo(const QString &folder);
+    // copySamplesTo at the first start only (kept in the settings), so that
+    // samples the user deleted do not come back; the names copied.
+    static QStringList giveSamplesOnce(const QString &folder);
 
     // What ends the event loop; the tests replace it.
     std::function<void()> quit;

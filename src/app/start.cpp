@@ -8,6 +8,7 @@
 #include "core/appstate.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -61,9 +62,23 @@ int RunSubcommand(int argc, char *argv[], const commandline::Subcommand &subcomm
 
 } // namespace
 
+QIcon ProgramIcon()
+{
+    // A static library's resources are registered by hand.
+    Q_INIT_RESOURCE(icons);
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void SetUpApplication(QApplication &app)
 {
     SetNames();
+    // Window managers and Wayland compositors match the windows to the
+    // desktop entry, and show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ledgerwick.Ledgerwick"));
+    QApplication::setWindowIcon(ProgramIcon());
     QApplication::setStyle(look::createStyle());
     QApplication::setFont(look::sansSerif(look::LabelPoints));
     // The forms are hidden and shown as the user moves between them; only
@@ -106,11 +121,11 @@ int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &st
     QApplication app(argc, argv);
     SetUpApplication(app);
 
-    // The sample portfolio waits in the user's documents folder, where the
-    // file dialog finds it; a file the user already has there is kept. The
-    // install's check leaves the user's folders alone.
+    // The samples wait in the user's documents folder, where the file
+    // dialog first looks, from the first start on; a file the user already
+    // has there is kept. The install's check leaves the user's folders alone.
     if (!request.checkInstall)
-        Shell::copySamplesTo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        Shell::giveSamplesOnce(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     AppState state;
     DesktopDialogs dialogs;

@@ -3,10 +3,11 @@
 #include <functional>
 
 class QApplication;
+class QIcon;
 class Shell;
 
-// The application's name, style and font, and that only the menu's exit
-// ends the program.
+// The application's name, window icon, desktop entry, style and font, and
+// that only the menu's exit ends the program.
 void SetUpApplication(QApplication &app);
 
 // Runs the program: the application, the shared state, the desktop dialogs
@@ -14,4 +15,7 @@ void SetUpApplication(QApplication &app);
 // menu's exit ends it. `started`, when given, sees the shell once the menu
 // is loaded and shown, before the loop runs (a start-up probe watches the
 // first paint from there). Returns the program's exit code.
+// The program's window icon, in every size it ships.
+QIcon ProgramIcon();
+
 int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &started = {});

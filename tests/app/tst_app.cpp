@@ -5,10 +5,14 @@
 #include "gui/kit/grid.h"
 #include "app/mainmenu.h"
 #include "app/shell.h"
+#include "app/start.h"
 #include "gui/calc/savingsform.h"
 #include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "gui/kit/datafolders.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/kit/settings.h"
+#include "format/filechoice.h"
 #include "core/appstate.h"
 #include "core/bounded.h"
 #include "support/scripteddialogs.h"
@@ -16,6 +20,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,6 +64,8 @@ private slots:
     {
         state = std::make_unique<AppState>();
         dialogs = std::make_unique<ScriptedDialogs>();
+        // Each test starts as a first run would.
+        settings::Open()->clear();
         shell = std::make_unique<Shell>(*state, *dialogs);
         quits = 0;
         shell->quit = [this] { ++quits; };
@@ -278,6 +285,58 @@ private slots:
         QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<NetWorthForm>());
         QCOMPARE(state->RecCount, qint16(0));
         QVERIFY(state->Worksheet.NetFileName.isEmpty());
+    }
+
+    // The printer font and the file dialog's folder outlive the run: a
+    // second shell (the next start) begins with both.
+    void settingsKeptAcrossRuns()
+    {
+        QTemporaryDir folder;
+        shell->start();
+        dialogs->answers = {Dialogs::Answer::Yes};
+        menuButton("PrintFontButton")->click();
+        QCOMPARE(state->PrinterFontMode, qint16(6));
+        state->AppMode = filechoice::NetWorthKind;
+        state->FileDlgTitle = QStringLiteral("Save File");
+        const QString chosen = QDir(folder.path()).canonicalPath();
+        dialogs->modalScripts.append([&chosen](QDialog &d) {
+            QVERIFY(static_cast<FileDialog &>(d).openDirectory(chosen));
+            d.findChild<QLineEdit *>("TxtOpenFile")->setText(QStringLiteral("MINE.PQW"));
+            d.findChild<QPushButton *>("Calc")->click();
+        });
+        RunFileDialog(*dialogs, *state, QString(), shell->menu());
+        QCOMPARE(state->ChosenDir, chosen + u'/');
+
+        shell.reset();
+        state = std::make_unique<AppState>();
+        shell = std::make_unique<Shell>(*state, *dialogs);
+        shell->quit = [this] { ++quits; };
+        shell->start();
+        QCOMPARE(state->PrinterFontMode, qint16(6));
+        state->AppMode = filechoice::NetWorthKind;
+        state->FileDlgTitle = QStringLiteral("Load File");
+        FileDialog again(*state, *dialogs);
+        QCOMPARE(again.directory(), chosen);
+        // Where they are kept: the user's configuration folder.
+        const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Ledgerwick/Ledgerwick.conf";
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value("Printing/PrinterFontMode").toInt(), 6);
+        // Back to the standard font, kept as well.
+        dialogs->answers = {Dialogs::Answer::Yes};
+        menuButton("PrintFontButton")->click();
+        QCOMPARE(settings::PrinterFontMode(), qint16(0));
+    }
+
+    // The samples are given at the first start only: deleted, they stay away.
+    void samplesGivenOnce()
+    {
+        QTemporaryDir dir;
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        QVERIFY(Shell::giveSamplesOnce(documents).contains(QStringLiteral("Dtasampl.PQS")));
+        QVERIFY(QFile::remove(documents + QStringLiteral("/Dtasampl.PQS")));
+        QCOMPARE(Shell::giveSamplesOnce(documents), QStringList());
+        QVERIFY(!QFileInfo::exists(documents + QStringLiteral("/Dtasampl.PQS")));
+        QVERIFY(settings::SamplesGiven());
     }
 
     void savingsButtonsSetTheMode_data()
@@ -552,6 +611,19 @@ private slots:
         QCOMPARE(Qt::Alignment(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+
+    // The windows carry the program's icon, and name its desktop entry so
+    // that the window manager shows that icon (last: it sets the look too).
+    void windowIconAndDesktopEntry()
+    {
+        QList<QSize> sizes = ProgramIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        SetUpApplication(*qApp);
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.ledgerwick.Ledgerwick"));
+        shell->start();
+        QCOMPARE(shell->menu()->windowIcon().availableSizes().size(), 6);
     }
 };
 

@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("empty") << QByteArray() << csvfile::Refusal::NoRows;
         QTest::newRow("only separators") << QByteArray(",,\n , \n\n") << csvfile::Refusal::NoRows;
         QTest::newRow("a NUL byte") << QByteArray("a,b\n1,\0\n", 8) << csvfile::Refusal::Binary;
-        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06", 24)
+        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02\x03\x04\x05\x06", 22)
                                    << csvfile::Refusal::Binary;
         QTest::newRow("UTF-16 cut in a character") << QByteArray("\xFF\xFE" "a\0,", 5) << csvfile::Refusal::Binary;
         QTest::newRow("over 16 MiB") << QByteArray(csvfile::MaxFileBytes + 1, 'a') << csvfile::Refusal::TooLarge;

@@ -4,7 +4,21 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// Every test program keeps the program's settings in a scratch folder of its
+// own, made before main runs and removed when it ends, so that no test
+// reads or changes the settings of the user who runs it, nor another test's.
+struct ScratchSettings {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/ledgerwick-test-config-XXXXXX")};
+    ScratchSettings() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); }
+};
+const ScratchSettings scratchSettings;
+
+} // namespace
 
 void ScriptedDialogs::message(QWidget *, const QString &text, const QString &title)
 {

@@ -5,6 +5,8 @@
 #include "gui/kit/look.h"
 #include "core/appstate.h"
 #include "format/filechoice.h"
+#include "format/places.h"
+#include "gui/kit/settings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -43,12 +46,43 @@ QString unreadable(const QString &path)
     return QString();
 }
 
-// The program's working directory. Once it was removed the system no longer
-// names it, but the environment's record of it still does.
-QString workingDirectory()
+// Where the dialog opens for a kind of file: the folder handed back last
+// time, while it is there; otherwise the documents folder, where the samples
+// wait; otherwise the home folder.
+QString startFolder(qint16 fileKind)
 {
-    const QString current = QDir::currentPath();
-    return current.isEmpty() ? qEnvironmentVariable("PWD") : current;
+    const QString last = settings::LastFolder(fileKind);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+// The places of the drive list, from the system's mounts as they are now.
+QList<places::Place> currentPlaces()
+{
+    QList<places::Mount> mounts;
+    const auto volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &volume : volumes) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        QString name = volume.name();
+        if (name.isEmpty() && places::IsNetworkShare(volume.fileSystemType()))
+            name = QString::fromLocal8Bit(volume.device());
+        mounts.append({volume.rootPath(), volume.fileSystemType(), name});
+    }
+    // The shares the desktop mounted for the user (GNOME's gvfs).
+    QStringList shares;
+    const QString gvfs = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/gvfs");
+    const QStringList entries = QDir(gvfs).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : entries)
+        shares.append(gvfs + u'/' + entry);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents.clear();
+    return places::Places(QDir::homePath(), documents, datafolders::SamplesFolder(), mounts, shares);
 }
 
 } // namespace
@@ -103,14 +137,15 @@ FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
     });
     connect(m_drives, &QComboBox::activated, this, &FileDialog::chooseDrive);
 
-    // Every use starts afresh in the program's working directory.
+    // Every use starts in the folder last used for its kind of file.
     m_state.PassText.clear();
     m_state.ChosenDir.clear();
     setWindowTitle(m_state.FileDlgTitle);
     m_pattern = filechoice::Pattern(m_state.AppMode);
+    m_kind = m_state.AppMode;
     fillDrives();
-    if (!openDirectory(workingDirectory()))
-        openDirectory(QDir::rootPath());
+    if (!openDirectory(startFolder(m_kind)))
+        openDirectory(QDir::homePath());
 }
 
 void FileDialog::setCurrentFileName(const QString &name)
@@ -158,37 +193,28 @@ void FileDialog::fillDrives()
 {
     m_filling = true;
     m_drives->clear();
-    const auto volumes = QStorageInfo::mountedVolumes();
-    QStringList roots;
-    for (const QStorageInfo &volume : volumes)
-        if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isReadable())
-            roots.append(volume.rootPath());
-    if (!roots.contains(QDir::rootPath()))
-        roots.prepend(QDir::rootPath());
-    roots.sort();
-    roots.removeDuplicates();
-    m_drives->addItems(roots);
-    // The program's sample files, one choice away wherever it is installed.
-    const QString samples = datafolders::SamplesFolder();
-    if (!samples.isEmpty())
-        m_drives->addItem(samples);
+    m_places = currentPlaces();
+    for (const places::Place &place : std::as_const(m_places)) {
+        m_drives->addItem(place.name, place.path);
+        m_drives->setItemData(m_drives->count() - 1, place.path, Qt::ToolTipRole);
+    }
     m_filling = false;
 }
 
 void FileDialog::showDrive()
 {
     m_filling = true;
-    const QString samples = datafolders::SamplesFolder();
-    m_drives->setCurrentText(!samples.isEmpty() && m_directory == samples ? samples
-                                                                          : QStorageInfo(m_directory).rootPath());
+    m_drives->setCurrentIndex(places::PlaceOf(m_places, m_directory));
+    m_drives->setToolTip(m_drives->currentIndex() < 0 ? QString() : m_drives->currentData().toString());
     m_filling = false;
 }
 
 void FileDialog::chooseDrive(int index)
 {
-    const QString root = m_drives->itemText(index);
-    if (!openDirectory(root)) {
-        // Back to the drive of the directory shown.
+    if (index < 0 || index >= m_places.size())
+        return;
+    if (!openDirectory(m_places.at(index).path)) {
+        // Back to the place of the directory shown.
         showDrive();
     }
 }
@@ -295,6 +321,9 @@ void FileDialog::ok()
         return;
     }
     m_state.ChosenDir = filechoice::ChosenDirOf(m_directory);
+    // The next use for this kind of file, in this run or a later one,
+    // starts here.
+    settings::SetLastFolder(m_kind, m_directory);
     m_state.PassText = m_name->text();
     // The name box shows capitals, which cannot tell apart two files whose
     // names differ only in case: the file picked from the list is then

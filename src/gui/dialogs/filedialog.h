@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/kit/formbase.h"
+#include "format/places.h"
 
 struct AppState;
 class Dialogs;
@@ -43,7 +44,7 @@ private:
     void fillDirectories();
     void fillFiles();
     void fillDrives();
-    // Shows the drive of the directory shown (or the samples folder).
+    // Shows the place that holds the directory shown, or none.
     void showDrive();
     void chooseDrive(int index);
     // True when another file of the list has the same name but for case.
@@ -68,6 +69,9 @@ private:
     QComboBox *m_drives;
     QListWidget *m_dirs;
     bool m_filling = false;
+    qint16 m_kind = 0;
+    // The drive list's places: home, documents, samples, media and shares.
+    QList<places::Place> m_places;
     QString m_currentPath;
 };
 

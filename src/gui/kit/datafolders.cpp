@@ -15,11 +15,6 @@ QStringList Candidates(const QString &sub, const QString &appDir = QCoreApplicat
         appDir + QLatin1Char('/') + sub,
         appDir + QStringLiteral("/../share/ledgerwick/") + sub,
     };
-#ifdef LEDGERWICK_SOURCE_DIR
-    // The source tree, for the test programs that run from their own folder
-    // inside the build folder.
-    folders.append(QStringLiteral(LEDGERWICK_SOURCE_DIR "/") + sub);
-#endif
     for (QString &folder : folders)
         folder = QDir::cleanPath(folder);
     return folders;

@@ -6,6 +6,8 @@
 // files. They are looked for beside the program (the build folder), then in
 // share/ledgerwick under the prefix the program is installed in, so that the
 // same binary finds them from its build folder and from any install prefix.
+// The build folder holds both layouts (programs in its subfolders, the
+// tests, use its share/ledgerwick); no folder of the build is compiled in.
 namespace datafolders {
 
 // The folder named sub ("help", "samples") that exists first in that order,

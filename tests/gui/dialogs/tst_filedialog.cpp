@@ -3,6 +3,7 @@
 #include "format/filechoice.h"
 #include "gui/kit/datafolders.h"
 #include "gui/dialogs/filedialog.h"
+#include "gui/kit/settings.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"
 
@@ -23,7 +24,6 @@ class TestFileDialog : public QObject {
     Q_OBJECT
 
     QTemporaryDir tree;
-    QString previousDir;
     std::unique_ptr<AppState> state;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FileDialog> dialog;
@@ -62,6 +62,15 @@ class TestFileDialog : public QObject {
         return nullptr;
     }
     QString root() const { return QDir(tree.path()).canonicalPath(); }
+    // Opens the folder, picks the name and confirms; true when accepted.
+    bool openDirectoryAndOk(const QString &folder, const QString &fileName)
+    {
+        if (!dialog->openDirectory(folder))
+            return false;
+        name()->setText(fileName);
+        ok();
+        return dialog->result() == QDialog::Accepted;
+    }
 
 private slots:
     void initTestCase()
@@ -73,37 +82,89 @@ private slots:
         touch(tree.filePath(QStringLiteral("worth.pqw")));
         touch(tree.filePath(QStringLiteral("notes.txt")));
         touch(tree.filePath(QStringLiteral("DATA/IN.PQS")));
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(tree.path());
     }
 
-    void cleanupTestCase() { QDir::setCurrent(previousDir); }
+
 
     void init()
     {
         state = std::make_unique<AppState>();
         dialogs = std::make_unique<ScriptedDialogs>();
+        // The dialog opens where it was last used for the kind of file.
+        settings::SetLastFolder(filechoice::PortfolioKind, root());
+        settings::SetLastFolder(filechoice::NetWorthKind, root());
     }
 
     void cleanup() { dialog.reset(); }
 
-    // The working folder removed while the program runs: the message names
-    // it, and the dialog opens at the root instead.
-    void vanishedWorkingFolder()
+    // Where the dialog opens: the documents folder the first time (where
+    // the samples wait), then the folder handed back last for that kind of
+    // file, in this run and the next, while that folder is there.
+    void startFolder()
     {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QString documents = home.path() + QStringLiteral("/Documents");
+        QVERIFY(QDir().mkpath(documents));
+        QSettings(QStringLiteral("Ledgerwick"), QStringLiteral("Ledgerwick")).clear();
+
+        open(filechoice::PortfolioKind);
+        QCOMPARE(dialog->directory(), documents);
+        QVERIFY(openDirectoryAndOk(root() + QStringLiteral("/DATA"), QStringLiteral("IN.PQS")));
+        // The net worth file's folder is its own.
+        open(filechoice::NetWorthKind);
+        QCOMPARE(dialog->directory(), documents);
+        dialog->findChild<QPushButton *>("Xbutton")->click();
+        open(filechoice::PortfolioKind);
+        QCOMPARE(dialog->directory(), root() + QStringLiteral("/DATA"));
+        // Kept on disk for the next run.
+        QCOMPARE(QSettings(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Ledgerwick/Ledgerwick.conf"),
+                           QSettings::IniFormat)
+                     .value(QStringLiteral("FileDialog/PortfolioFolder"))
+                     .toString(),
+                 root() + QStringLiteral("/DATA"));
+
+        // A folder that has gone since: the documents folder again, then
+        // the home folder when that is gone too.
         QTemporaryDir gone;
-        const QString path = QDir(gone.path()).canonicalPath();
-        const QByteArray oldPwd = qgetenv("PWD");
-        QDir::setCurrent(path);
-        qputenv("PWD", QFile::encodeName(path));
+        settings::SetLastFolder(filechoice::PortfolioKind, gone.path());
         gone.remove();
-        open(1);
-        QDir::setCurrent(tree.path());
-        qputenv("PWD", oldPwd);
-        QVERIFY(!dialogs->shown.isEmpty());
-        QVERIFY2(dialogs->shown.first().text.endsWith(QStringLiteral(": ") + path),
-                 qPrintable(dialogs->shown.first().text));
-        QCOMPARE(dialog->directory(), QDir::rootPath());
+        open(filechoice::PortfolioKind);
+        QCOMPARE(dialog->directory(), documents);
+        QVERIFY(QDir(documents).removeRecursively());
+        open(filechoice::PortfolioKind);
+        QCOMPARE(dialog->directory(), QDir(home.path()).canonicalPath());
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
+    // The drive list offers the places a user keeps files, not every mount
+    // point: home and documents first, and the place of the folder shown.
+    void placesInTheDriveList()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/Documents/Money")));
+        settings::SetLastFolder(filechoice::PortfolioKind, home.path() + QStringLiteral("/Documents/Money"));
+        open(filechoice::PortfolioKind);
+        auto *drives = dialog->findChild<QComboBox *>("drvOpenList");
+        QVERIFY(drives->count() >= 2);
+        QCOMPARE(drives->itemText(0), QStringLiteral("Home"));
+        QCOMPARE(drives->itemData(0).toString(), home.path());
+        QCOMPARE(drives->itemText(1), QStringLiteral("Documents"));
+        for (int i = 0; i < drives->count(); ++i) {
+            const QString path = drives->itemData(i).toString();
+            QVERIFY2(path != QLatin1String("/proc") && path != QLatin1String("/sys") && path != QLatin1String("/"),
+                     qPrintable(path));
+        }
+        QCOMPARE(drives->currentText(), QStringLiteral("Documents"));
+        // Choosing a place opens it.
+        emit drives->activated(0);
+        QCOMPARE(dialog->directory(), home.path());
+        QCOMPARE(drives->currentText(), QStringLiteral("Home"));
     }
 
     void openingSteps_data()
@@ -258,9 +319,8 @@ private slots:
         QVERIFY(twins.isValid());
         touch(twins.filePath(QStringLiteral("My.pqs")));
         touch(twins.filePath(QStringLiteral("mY.pqs")));
-        QDir::setCurrent(twins.path());
+        settings::SetLastFolder(filechoice::PortfolioKind, twins.path());
         open(1);
-        QDir::setCurrent(tree.path());
         QCOMPARE(fileNames().size(), 2);
         for (int row = 0; row < 2; ++row) {
             const QString picked = files()->item(row)->text();
@@ -432,7 +492,7 @@ private slots:
         QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
     }
 
-    // The sample files are a choice of the drive list wherever the program
+    // The sample files are a place of the drive list wherever the program
     // is installed: the folder beside the program is the first looked at.
     void samplesFolderIsADrive()
     {
@@ -454,12 +514,14 @@ private slots:
         QVERIFY(QFileInfo::exists(samples + QStringLiteral("/Dtasampl.PQS")));
         open(1);
         auto *drives = dialog->findChild<QComboBox *>("drvOpenList");
-        QCOMPARE(drives->itemText(drives->count() - 1), samples);
-        QVERIFY(drives->currentText() != samples);
-        drives->setCurrentIndex(drives->count() - 1);
-        emit drives->activated(drives->count() - 1);
+        const int place = drives->findData(samples);
+        QVERIFY(place >= 0);
+        QCOMPARE(drives->itemText(place), QStringLiteral("Samples"));
+        QVERIFY(drives->currentIndex() != place);
+        drives->setCurrentIndex(place);
+        emit drives->activated(place);
         QCOMPARE(dialog->directory(), samples);
-        QCOMPARE(drives->currentText(), samples);
+        QCOMPARE(drives->currentIndex(), place);
         QCOMPARE(fileNames(), QStringList{QStringLiteral("Dtasampl.PQS")});
         files()->setCurrentRow(0);
         ok();
