@@ -68,33 +68,28 @@ bench: deps
 	cmake --build $(BENCH_BUILD) --target ledgerwick_bench
 	cd $(BENCH_BUILD) && QT_QPA_PLATFORM=offscreen ./bench/ledgerwick_bench --out bench-results.json
 
-# Builds each fuzz target (the sequential format's reader, the portfolio
-# loader, the net worth loader, the broker CSV import) with clang's libFuzzer and the address and
-# undefined-behaviour checks, runs it for FUZZ_SECONDS on a working corpus seeded from its folder
-# under tests/fuzz, then merges what it found into $(FUZZ_BUILD)/<target>/merged:
-# the smallest set of inputs that covers as much as the whole working corpus.
-# A crash leaves its input as $(FUZZ_BUILD)/<target>/crash-*. FUZZ_TARGETS
-# picks some of them. clang and its fuzzer runtime are installed here when
-# missing, as scripts/deps does for the build.
-FUZZ_CORE := src/core/currency.cpp src/core/numread.cpp src/core/dates.cpp src/format/seqfile.cpp
-FUZZ_TARGETS ?= seqreader portfolioloader networth import
-fuzz_seqreader_SOURCES := tests/fuzz/fuzz_seqreader.cpp
+# Builds the fuzz targets (tests/fuzz: the sequential format's reader, the
+# portfolio loader, the net worth loader, the broker CSV import, the fund
+# menu's actions after a load, the net worth statement worked on after a load) from the program's
+# own libraries with clang's libFuzzer and the address and undefined-behaviour
+# checks, in $(FUZZ_BUILD). Each runs for FUZZ_SECONDS on a working corpus
+# seeded from its folder under tests/fuzz; then what it found is merged into
+# $(FUZZ_BUILD)/<target>/merged: the smallest set of inputs that covers as
+# much as the whole working corpus. A crash leaves its input as
+# $(FUZZ_BUILD)/<target>/crash-*. FUZZ_TARGETS picks some of them. clang and
+# its fuzzer runtime are installed here when missing, as scripts/deps does
+# for the build. `make test` builds the same targets with a replay main and
+# runs each over the inputs kept.
+FUZZ_TARGETS ?= seqreader portfolioloader networth import fundmenu netsheet
 fuzz_seqreader_CORPUS := tests/fuzz/corpus
-fuzz_portfolioloader_SOURCES := tests/fuzz/fuzz_portfolioloader.cpp src/format/portfoliofile.cpp \
-  src/core/appstate.cpp
 fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
-fuzz_networth_SOURCES := tests/fuzz/fuzz_networth.cpp src/format/networthfile.cpp src/networth/worksheet.cpp \
-  src/networth/report.cpp src/core/format.cpp src/core/printout.cpp src/core/printsetup.cpp src/core/textgrid.cpp \
-  src/core/appstate.cpp
 fuzz_networth_CORPUS := tests/fuzz/networth
-fuzz_import_SOURCES := tests/fuzz/fuzz_import.cpp src/format/csvfile.cpp src/portfolio/importcsv.cpp \
-  src/portfolio/entry.cpp src/portfolio/sorting.cpp src/portfolio/tables.cpp src/format/portfoliofile.cpp \
-  src/core/appstate.cpp src/core/savewhole.cpp
 fuzz_import_CORPUS := tests/fuzz/import-corpus
-fuzz_import_LIBS := -lcsv
+fuzz_fundmenu_CORPUS := tests/fuzz/fundmenu
+fuzz_netsheet_CORPUS := tests/fuzz/netsheet
 
 fuzz: deps
-	@missing=; for p in clang libclang-rt-dev pkg-config; do \
+	@missing=; for p in clang libclang-rt-dev; do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -103,20 +98,22 @@ fuzz: deps
 	  $$sudo apt-get update -q </dev/null && \
 	  $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing </dev/null; \
 	fi
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DLEDGERWICK_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	set -e; for t in $(FUZZ_TARGETS); do \
-	  libs=; case $$t in \
-	    seqreader) sources="$(fuzz_seqreader_SOURCES)"; corpus="$(fuzz_seqreader_CORPUS)";; \
-	    portfolioloader) sources="$(fuzz_portfolioloader_SOURCES)"; corpus="$(fuzz_portfolioloader_CORPUS)";; \
-	    networth) sources="$(fuzz_networth_SOURCES)"; corpus="$(fuzz_networth_CORPUS)";; \
-	    import) sources="$(fuzz_import_SOURCES)"; corpus="$(fuzz_import_CORPUS)"; libs="$(fuzz_import_LIBS)";; \
+	  case $$t in \
+	    seqreader) corpus="$(fuzz_seqreader_CORPUS)";; \
+	    portfolioloader) corpus="$(fuzz_portfolioloader_CORPUS)";; \
+	    networth) corpus="$(fuzz_networth_CORPUS)";; \
+	    import) corpus="$(fuzz_import_CORPUS)";; \
+	    fundmenu) corpus="$(fuzz_fundmenu_CORPUS)";; \
+	    netsheet) corpus="$(fuzz_netsheet_CORPUS)";; \
 	    *) echo "No fuzz target $$t"; exit 1;; \
 	  esac; \
 	  dir=$(FUZZ_BUILD)/$$t; mkdir -p $$dir/corpus $$dir/merged; \
-	  $(FUZZ_CXX) -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined \
-	    -fno-sanitize-recover=undefined -Isrc $$(pkg-config --cflags Qt6Core) \
-	    $$sources $(FUZZ_CORE) -o $$dir/fuzz_$$t $$(pkg-config --libs Qt6Core) $$libs; \
 	  cp $$corpus/* $$dir/corpus/; \
-	  (cd $$dir && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 corpus); \
-	  (cd $$dir && ./fuzz_$$t -merge=1 merged corpus); \
+	  (cd $$dir && ../tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 corpus); \
+	  (cd $$dir && ../tests/fuzz/fuzz_$$t -merge=1 merged corpus); \
 	  echo "Inputs worth keeping are in $$dir/merged; copy a few small ones to $$corpus."; \
 	done

@@ -20,6 +20,7 @@
 MainMenu::MainMenu(const FormContext &context)
     : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(menu::Caption());
     for (const menu::ButtonSpec &buttonSpec : menu::Buttons()) {
         Button *b = addButton(buttonSpec.name, buttonSpec.caption, buttonSpec.left, buttonSpec.top, menu::ButtonWidth,

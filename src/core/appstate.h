@@ -5,6 +5,7 @@
 #include "core/currency.h"
 #include "core/modes.h"
 #include "core/netsheet.h"
+#include "core/savewhole.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -35,6 +36,7 @@ struct AppState {
     QString CurFileName;         // the portfolio file in memory
     QString CurFilePath;         // its whole path, once it was loaded or saved
     int FileChanged = 0;         // the portfolio changed since it was last saved
+    FileOnDisk CurFileOnDisk;    // the portfolio file in memory on disk, as last loaded or saved
     qint16 SuggestedLine = 0;    // the net worth worksheet's proposed line number
 
     BoundedArray<QString> ReportText;   // report text built while calculating, 0..3

@@ -50,12 +50,41 @@ std::optional<int> MonthOf(const QString &group)
 
 Order LocaleOrder()
 {
-    return OrderOf(QLocale().dateFormat(QLocale::ShortFormat));
+    return OrderOf(ShortFormat());
+}
+
+QString ShortFormat()
+{
+    // The locale's short format with every year of one or two digits made
+    // four, outside quoted literals: a date read back is the date shown.
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (quoted || c != QLatin1Char('y')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < format.size() && format.at(i + run) == QLatin1Char('y'))
+            ++run;
+        out += run < 4 ? QStringLiteral("yyyy") : format.mid(i, run);
+        i += run;
+    }
+    return out;
 }
 
 QString ShowDate(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return QLocale().toString(date, ShortFormat());
 }
 
 QString DateSample()

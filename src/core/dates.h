@@ -17,7 +17,12 @@ enum class Order { DayMonthYear, MonthDayYear, YearMonthDay };
 // The order of day, month and year in the locale's short date format.
 Order LocaleOrder();
 
-// The date in the locale's short date format ("12/20/26", "20/12/2026").
+// The locale's short date format, its order and separators kept, with a
+// four-digit year where the locale has two ("M/d/yyyy" for "M/d/yy").
+QString ShortFormat();
+
+// The date in that format ("12/20/2026", "20/12/2026"): a date shown is read
+// back as the same date.
 QString ShowDate(const QDate &date);
 
 // Today's date in the short date format: the model of a correct date.

@@ -3,6 +3,7 @@
 #include "core/bounded.h"
 #include "core/cell.h"
 #include "core/currency.h"
+#include "core/savewhole.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -54,6 +55,7 @@ struct NetSheet : NetTables {
     int NetChanged = 0;      // 1 once anything was typed or calculated, until a save, a load or a cleared exit
     QString NetFileName;     // the file last saved or loaded, without its directory
     QString NetFilePath;     // the same file's whole path
+    FileOnDisk NetFileOnDisk; // that file on disk, as last loaded or saved
     NetEdit AssetEdit;
     NetEdit LiabilityEdit;
 };

@@ -47,9 +47,16 @@ QString ExtensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+QString WithExtension(const QString &name, qint16 appMode)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('.')))
+        return name;
+    return name + Extension(appMode);
+}
+
 std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption)
 {
-    if (ExtensionOf(name) == Extension(appMode))
+    if (ExtensionOf(name).compare(Extension(appMode), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return Message{QStringLiteral("Must be ") + Extension(appMode), caption};
 }

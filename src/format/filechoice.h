@@ -22,8 +22,12 @@ QString Extension(qint16 appMode);
 // The text from the first "." to the end; empty without a ".".
 QString ExtensionOf(const QString &name);
 
+// The name with the kind's extension added when it has none (no "." at all).
+QString WithExtension(const QString &name, qint16 appMode);
+
 // The message that refuses a name of the wrong kind, titled with the
-// dialog's caption; nothing when the extension is right.
+// dialog's caption; nothing when the extension is right, in any case
+// (".PQS", ".pqs").
 std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption);
 
 bool HasWildcard(const QString &name);

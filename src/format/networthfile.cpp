@@ -15,7 +15,7 @@ namespace {
 // holds unquoted; a date is no name.
 bool isName(const Cell &cell)
 {
-    return cell.isEmpty() || cell.isText() || cell.isNumber();
+    return cell.isEmpty() || (cell.isText() && cell.text().size() <= MaxNameLength) || cell.isNumber();
 }
 
 bool isAmount(const Cell &cell)
@@ -57,6 +57,8 @@ std::optional<NetTables> Read(QIODevice &device)
 
 std::optional<NetTables> ReadFile(const QString &path)
 {
+    if (!IsRegularFile(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -89,17 +91,20 @@ bool Write(QIODevice &device, const NetTables &tables)
     return bytes && device.write(*bytes) == bytes->size();
 }
 
-bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap)
+bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap, QString *error)
 {
     // The bytes first: a cell that cannot be written leaves the old file alone.
     const std::optional<QByteArray> bytes = Bytes(tables);
-    if (!bytes)
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("A line holds a name or an amount that the file cannot hold.");
         return false;
+    }
     return SaveWhole(path, [&](QIODevice &file) {
         const std::unique_ptr<QIODevice> wrapped = wrap ? wrap(file) : nullptr;
         QIODevice &device = wrapped ? *wrapped : file;
         return device.write(*bytes) == bytes->size();
-    });
+    }, error);
 }
 
 } // namespace networthfile

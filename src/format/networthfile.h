@@ -24,13 +24,17 @@ inline constexpr int Lines = 32;
 // No statement of 60 typed lines comes near this; a larger file is refused
 // before it is read.
 inline constexpr qint64 MaxFileBytes = 1024 * 1024;
+// The longest name a line may have, in the file and as typed: far more than
+// the grids show or the printout prints (25 characters), far less than what
+// would slow them down.
+inline constexpr int MaxNameLength = 255;
 
 // Reads a whole file into fresh tables. Its counts are taken as they stand
 // (the worksheet recounts at once); the fields after the 32nd line are not
 // read. Nothing when the file cannot be read: an early end, a count that is
-// no 16-bit whole number, a name that is not a quoted text, a number or
-// empty, an amount that is not a number or empty, or a file over
-// MaxFileBytes.
+// no 16-bit whole number, a name that is not a quoted text of at most
+// MaxNameLength characters, a number or empty, an amount that is not a
+// number or empty, or a file over MaxFileBytes.
 std::optional<NetTables> Read(QIODevice &device);
 std::optional<NetTables> ReadFile(const QString &path);
 
@@ -46,6 +50,7 @@ bool Write(QIODevice &device, const NetTables &tables);
 // every byte was written, otherwise the old file stays whole. `wrap`, for
 // tests, puts a device between the writer and the file.
 using DeviceWrap = std::function<std::unique_ptr<QIODevice>(QIODevice &file)>;
-bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap = {});
+// On failure, error (when given) says why.
+bool Save(const QString &path, const NetTables &tables, const DeviceWrap &wrap = {}, QString *error = nullptr);
 
 } // namespace networthfile

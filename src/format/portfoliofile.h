@@ -46,12 +46,23 @@ struct Tables {
 // Tables of the portfolio's bounds, empty but for column 31's names.
 Tables EmptyTables();
 
+// The longest text a field of the file may hold: longer than any name the
+// forms show or print, far shorter than what would slow them down.
+inline constexpr int MaxTextLength = 255;
+
 // Reads a whole portfolio file. Nothing when the file cannot be read: a
 // field that does not fit its cell, an early end, a count below 0 or above
-// the limits (30 funds, 1000 records), or a file over MaxFileBytes. Nothing
-// is allocated for an announced count before it was checked.
-std::optional<Tables> Read(QIODevice &device);
-std::optional<Tables> ReadFile(const QString &path);
+// the limits (30 funds, 1000 records), a file over MaxFileBytes, or what a
+// save could never write back (a text holding a double quotation mark) or
+// the forms could not show (a text longer than MaxTextLength). Nothing is
+// allocated for an announced count before it was checked. On a refusal,
+// problem (when given) names the line and what is wrong with it.
+std::optional<Tables> Read(QIODevice &device, QString *problem = nullptr);
+std::optional<Tables> ReadFile(const QString &path, QString *problem = nullptr);
+
+// What keeps a text from being saved in the file and loaded back, or an
+// empty text when nothing does.
+QString TextProblem(const QString &text);
 
 // Writes the portfolio in memory. False when a field cannot be written (a
 // record date that is no date in the computer's order, a text holding a
@@ -62,6 +73,7 @@ bool Write(QIODevice &device, const AppState &state);
 // every byte was written. `wrap`, for tests, puts a device between the writer
 // and the file.
 using DeviceWrap = std::function<std::unique_ptr<QIODevice>(QIODevice &file)>;
-bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap = {});
+// On failure, error (when given) says why.
+bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap = {}, QString *error = nullptr);
 
 } // namespace portfoliofile

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool isDigit(QChar c)
@@ -322,8 +324,16 @@ QByteArray ReadSeqFile(QIODevice &device, qint64 limit)
     return bytes;
 }
 
+bool IsRegularFile(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 QByteArray ReadSeqFile(const QString &path, qint64 limit)
 {
+    if (!IsRegularFile(path))
+        throw SeqFormatError(QStringLiteral("%1 is not a regular file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SeqFormatError(QStringLiteral("%1 could not be opened: %2").arg(path, file.errorString()));
@@ -349,12 +359,69 @@ void SaveSeqFile(const QString &path, const SeqWriter &writer)
 // ---------------------------------------------------------------------------
 // SeqReader
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at i (a byte of 0x80 or
+// above), or 0 when there is none: no overlong form, no surrogate, nothing
+// beyond U+10FFFF.
+qsizetype Utf8SequenceAt(const QByteArray &bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? quint8(bytes.at(k)) : quint8(0); };
+    const quint8 lead = at(i);
+    const auto follows = [&](qsizetype k, quint8 low = 0x80, quint8 high = 0xBF) {
+        return at(k) >= low && at(k) <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return follows(i + 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const quint8 low = lead == 0xE0 ? 0xA0 : 0x80;
+        const quint8 high = lead == 0xED ? 0x9F : 0xBF;
+        return follows(i + 1, low, high) && follows(i + 2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const quint8 low = lead == 0xF0 ? 0x90 : 0x80;
+        const quint8 high = lead == 0xF4 ? 0x8F : 0xBF;
+        return follows(i + 1, low, high) && follows(i + 2) && follows(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 SeqReader::SeqReader(const QByteArray &file)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    m_data = utf8(file);
-    if (utf8.hasError())
+    // A file is UTF-8 when every byte above 0x7F belongs to a UTF-8 sequence;
+    // a file with none of them is an older one in Latin-1. A file that has
+    // both is neither: reading it as Latin-1 would turn every UTF-8 name into
+    // other characters, and as UTF-8 would lose the stray byte, so it is
+    // refused.
+    qsizetype sequences = 0;
+    qsizetype strayAt = -1;
+    for (qsizetype i = 0; i < file.size();) {
+        if (quint8(file.at(i)) < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype length = Utf8SequenceAt(file, i);
+        if (length == 0) {
+            if (strayAt < 0)
+                strayAt = i;
+            ++i;
+        } else {
+            ++sequences;
+            i += length;
+        }
+    }
+    if (strayAt < 0) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        m_data = utf8(file);
+    } else if (sequences == 0) {
         m_data = QString::fromLatin1(file);
+    } else {
+        const qsizetype line = file.left(strayAt).count('\n') + 1;
+        throw SeqFormatError(
+            QStringLiteral("Line %1: a byte that is no UTF-8 in a file of UTF-8 texts.").arg(line));
+    }
     m_fieldAhead = !m_data.isEmpty();
 }
 

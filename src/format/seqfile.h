@@ -75,8 +75,10 @@ class QIODevice;
 // "#TRUE#" or "abc"). A failed read still moves past its field, so reading
 // can go on with the next one.
 // The file's bytes are taken as UTF-8 (a leading byte order mark is
-// dropped); a file that is not valid UTF-8 is taken as Latin-1 instead, so a
-// file from an 8-bit system keeps its accented letters.
+// dropped); a file with no UTF-8 sequence at all but bytes above 0x7F is
+// taken as Latin-1 instead, so a file from an 8-bit system keeps its
+// accented letters. A file that mixes UTF-8 with bytes that are no UTF-8 is
+// refused when the reader is made: neither reading would keep its names.
 // Malformed input never reads out of bounds or loops: the reader holds one
 // decoded copy of the file and only walks forward through it.
 
@@ -135,6 +137,10 @@ constexpr qint64 kMaxSeqFileBytes = 16 * 1024 * 1024;
 QByteArray ReadSeqFile(QIODevice &device, qint64 limit = kMaxSeqFileBytes);
 // The same for a file by name, which must exist and be readable.
 QByteArray ReadSeqFile(const QString &path, qint64 limit = kMaxSeqFileBytes);
+
+// True when the path names a regular file (a link to one too). A loader
+// opens nothing else: a pipe would hang the read, a device never end it.
+bool IsRegularFile(const QString &path);
 
 // Writes what the writer holds to an open device; a writer that refused a
 // field, or a device that takes fewer bytes than given, fails.

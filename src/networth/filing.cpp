@@ -12,9 +12,12 @@ std::optional<Message> NothingToSave(const NetSheet &sheet)
     return Message{QStringLiteral("No Records to Save"), QStringLiteral("Help")};
 }
 
-Message SavingError(const QString &passText)
+Message SavingError(const QString &passText, const QString &reason)
 {
-    return {passText + QStringLiteral(" Bad Filename. Must be in the form MYFILE.PQW"), QStringLiteral("Saving Error")};
+    QString text = passText + QStringLiteral(" Bad Filename. Must be in the form MYFILE.PQW");
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return {text, QStringLiteral("Saving Error")};
 }
 
 Message LoadingError()
@@ -32,12 +35,25 @@ std::optional<Message> LoadQuestion(const NetSheet &sheet)
                    QStringLiteral("Changed File in Memory")};
 }
 
+std::optional<Message> ChangedOnDiskQuestion(const NetSheet &sheet, const QString &chosenDir,
+                                             const QString &passText)
+{
+    if (passText.isEmpty() || !sheet.NetFileOnDisk.changedSince(filechoice::ResolvePath(chosenDir, passText)))
+        return std::nullopt;
+    return Message{passText
+                       + QStringLiteral(" has been changed on disk since it was loaded or saved. Do you want to "
+                                        "replace it with the statement in memory?"),
+                   QStringLiteral("Save File")};
+}
+
 std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText,
                                  const networthfile::DeviceWrap &wrap)
 {
+    QString reason;
     const QString path = filechoice::ResolvePath(chosenDir, passText);
-    if (!networthfile::Save(path, sheet, wrap))
-        return SavingError(passText);
+    if (!networthfile::Save(path, sheet, wrap, &reason))
+        return SavingError(passText, reason);
+    sheet.NetFileOnDisk.take(path);
     sheet.NetFileName = passText;
     sheet.NetFilePath = path;
     sheet.NetChanged = 0;
@@ -47,6 +63,8 @@ std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, cons
 std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText)
 {
     const QString path = filechoice::ResolvePath(chosenDir, passText);
+    FileOnDisk onDisk;
+    onDisk.take(path);
     std::optional<NetTables> tables = networthfile::ReadFile(path);
     if (!tables)
         return LoadingError();
@@ -56,6 +74,7 @@ std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, cons
     if (RecalcSheet(loaded))
         return LoadingError();
     loaded.NetFileName = passText;
+    loaded.NetFileOnDisk = onDisk;
     loaded.NetFilePath = path;
     // The lists are now what the file holds: nothing is unsaved.
     loaded.NetChanged = 0;

@@ -14,13 +14,19 @@ namespace networth {
 // "No Records to Save" when both lists are empty as last counted.
 std::optional<Message> NothingToSave(const NetSheet &sheet);
 // The chosen name followed by " Bad Filename. Must be in the form MYFILE.PQW".
-Message SavingError(const QString &passText);
+// The reason, when known, on a second line.
+Message SavingError(const QString &passText, const QString &reason = QString());
 Message LoadingError();
 
 // Before a load replaces lists that hold unsaved changes: the question,
 // answered Save (first), Discard (load) or Cancel (keep the worksheet);
 // nothing when there is nothing to lose.
 std::optional<Message> LoadQuestion(const NetSheet &sheet);
+
+// Before a save over the file in memory that changed on disk since it was
+// loaded or saved: the question whose Yes replaces it; nothing otherwise.
+std::optional<Message> ChangedOnDiskQuestion(const NetSheet &sheet, const QString &chosenDir,
+                                             const QString &passText);
 
 // Writes the tables as they stand to the file that ChosenDir and PassText
 // name, through a save that replaces the old file only when the whole new

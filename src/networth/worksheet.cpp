@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/numread.h"
+#include "format/networthfile.h"
 #include "format/seqfile.h"
 
 #include <cmath>
@@ -326,7 +327,9 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
         return out;
     }
     if (edit.EditCol == kName) {
-        if (key == QLatin1Char('"')) {
+        // A name the file cannot hold: a quotation mark, or a name longer
+        // than the file takes.
+        if (key == QLatin1Char('"') || edit.EditBuffer.size() >= networthfile::MaxNameLength) {
             out.toEditCell = false;
             out.beep = true;
             return out;
@@ -518,6 +521,7 @@ void ClearOnLeaving(NetSheet &sheet)
 {
     sheet.NetChanged = 0;
     sheet.NetFileName.clear();
+    sheet.NetFileOnDisk = {};
     sheet.NetFilePath.clear();
     sheet.NetTables::clear();
 }

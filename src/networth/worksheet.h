@@ -89,8 +89,9 @@ int TotalRow(const NetSheet &sheet, Side side);
 void MoveEditCell(NetSheet &sheet, Side side, int row, int col);
 // A character typed into a grid ("\r" for Enter, "\b" for Backspace): the
 // worksheet's own typing, which writes the edit cell of the grid and of the
-// table. A name takes every character but the double quotation mark, which
-// a file cannot hold; an amount takes digits and one decimal separator (the
+// table. A name takes every character, up to the file's longest name
+// (networthfile::MaxNameLength), but the double quotation mark, which a
+// file cannot hold; an amount takes digits and one decimal separator (the
 // shared key filter's) with at most two characters after it, and no figure
 // beyond the Currency range. Typing on or below the total line moves the
 // total two rows below the typed line.

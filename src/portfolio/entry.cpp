@@ -264,6 +264,11 @@ void DeleteFund(AppState &state, int fund)
 
 std::optional<Message> FundNameRefusal(const QString &name)
 {
+    if (name.size() > portfoliofile::MaxTextLength)
+        return Message{QStringLiteral("A fund name can have at most %1 characters: the portfolio file could not "
+                                      "keep a longer one.")
+                           .arg(portfoliofile::MaxTextLength),
+                       QStringLiteral("Input")};
     if (!name.contains(QLatin1Char('"')))
         return std::nullopt;
     return Message{QStringLiteral("A fund name cannot hold a double quotation mark (\"): the portfolio file could "

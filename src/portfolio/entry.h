@@ -92,7 +92,8 @@ void DeleteFund(AppState &state, int fund);
 // fund without records, about the fund by its name.
 Message DeleteQuestion(const AppState &state, int fund);
 
-// A fund name that the portfolio file cannot hold: the message, or nothing.
+// A fund name that the portfolio file cannot hold (a double quotation mark,
+// more than MaxTextLength characters): the message, or nothing.
 std::optional<Message> FundNameRefusal(const QString &name);
 
 // The entry help that the form shows, with today's date in the computer's

@@ -17,10 +17,12 @@ Message LoadFailedMessage()
                    QStringLiteral("Load File")};
 }
 
-Message SaveFailedMessage(const QString &passText)
+Message SaveFailedMessage(const QString &passText, const QString &reason)
 {
-    return Message{passText + QStringLiteral(" Bad filename, must be in the form MYFILE.PQS"),
-                   QStringLiteral("Saving Error")};
+    QString text = passText + QStringLiteral(" Bad filename, must be in the form MYFILE.PQS");
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return Message{text, QStringLiteral("Saving Error")};
 }
 
 Message NoRecordsToSaveMessage()
@@ -39,11 +41,15 @@ std::optional<Message> LoadOverChangesQuestion(const AppState &state)
 
 std::optional<Message> CheckLoadedDates(const AppState &state)
 {
-    const int checked = std::min<int>(3, state.RecCount);
-    for (int i = 1; i <= checked; ++i) {
-        if (!dates::CellDate(state.RecVars(recvar::Date, i)))
+    // Every record is checked, so that no date is found unreadable only when
+    // the portfolio is saved; the first one is named.
+    for (int i = 1; i <= state.RecCount; ++i) {
+        const Cell &date = state.RecVars(recvar::Date, i);
+        if (!dates::CellDate(date))
             return Message{QStringLiteral("File loaded has wrong format. Correct Records to current Date format ")
-                               + dates::DateSample(),
+                               + dates::DateSample() + QStringLiteral("\nRecord %1: the date \"%2\" cannot be read.")
+                                                           .arg(i)
+                                                           .arg(date.isText() ? date.text() : QString()),
                            QStringLiteral("Warning")};
     }
     return std::nullopt;
@@ -53,11 +59,17 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
 {
     LoadResult result;
     std::optional<portfoliofile::Tables> t;
+    QString problem;
     const QString path = filechoice::ResolvePath(chosenDir, passText);
+    // The stamp before the read: a save that lands during it counts as a change.
+    FileOnDisk onDisk;
+    onDisk.take(path);
     if (!passText.isEmpty())
-        t = portfoliofile::ReadFile(path);
+        t = portfoliofile::ReadFile(path, &problem);
     if (!t) {
         result.message = LoadFailedMessage();
+        if (!problem.isEmpty())
+            result.message->text += QLatin1Char('\n') + problem;
         return result;
     }
     state.RecCount = t->RecCount;
@@ -67,6 +79,7 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
     state.FundNames = std::move(t->FundNames);
     ClearFundTotals(state);
     state.CurFileName = passText;
+    state.CurFileOnDisk = onDisk;
     state.CurFilePath = path;
     // What is in memory now is what the file holds: nothing is unsaved.
     state.FileChanged = 0;
@@ -75,11 +88,26 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
     return result;
 }
 
+std::optional<Message> ChangedOnDiskQuestion(const AppState &state, const QString &chosenDir,
+                                             const QString &passText)
+{
+    if (passText.isEmpty() || !state.CurFileOnDisk.changedSince(filechoice::ResolvePath(chosenDir, passText)))
+        return std::nullopt;
+    return Message{passText
+                       + QStringLiteral(" has been changed on disk since it was loaded or saved. Do you want to "
+                                        "replace it with the file in memory?"),
+                   QStringLiteral("Save File")};
+}
+
 std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, const QString &passText)
 {
-    const QString path = filechoice::ResolvePath(chosenDir, passText);
-    if (passText.isEmpty() || !portfoliofile::Save(path, state))
+    if (passText.isEmpty())
         return SaveFailedMessage(passText);
+    QString reason;
+    const QString path = filechoice::ResolvePath(chosenDir, passText);
+    if (!portfoliofile::Save(path, state, {}, &reason))
+        return SaveFailedMessage(passText, reason);
+    state.CurFileOnDisk.take(path);
     state.CurFileName = passText;
     state.CurFilePath = path;
     state.FileChanged = 0;

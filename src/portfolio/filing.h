@@ -13,7 +13,8 @@ struct AppState;
 namespace portfolio {
 
 Message LoadFailedMessage();
-Message SaveFailedMessage(const QString &passText);
+// The save's refusal; the reason, when known, on a second line.
+Message SaveFailedMessage(const QString &passText, const QString &reason = QString());
 Message NoRecordsToSaveMessage();
 
 // The question asked before a load replaces a portfolio with unsaved
@@ -21,8 +22,9 @@ Message NoRecordsToSaveMessage();
 // memory); nothing when there is nothing unsaved to lose.
 std::optional<Message> LoadOverChangesQuestion(const AppState &state);
 
-// The warning for a loaded file whose first three records hold a date that
-// cannot be read in the computer's date order; nothing when they read.
+// The warning for a loaded file with a record whose date cannot be read in
+// the computer's date order, naming the first such record on a second line;
+// nothing when every date reads.
 std::optional<Message> CheckLoadedDates(const AppState &state);
 
 struct LoadResult {
@@ -37,6 +39,12 @@ struct LoadResult {
 // nothing in memory is unsaved then. A file that cannot be read leaves
 // memory exactly as it was and returns LoadFailedMessage().
 LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QString &passText);
+
+// Before a save over the file in memory that changed on disk since it was
+// loaded or saved (another program or another copy of this one saved it):
+// the question whose Yes replaces it; nothing otherwise.
+std::optional<Message> ChangedOnDiskQuestion(const AppState &state, const QString &chosenDir,
+                                             const QString &passText);
 
 // Saves the portfolio to the chosen file, replacing it only when every byte
 // was written. On success CurFileName = PassText and FileChanged = 0;

@@ -33,10 +33,19 @@ bool ShellSort(int n, Greater greater, Exchange exchange)
 
 } // namespace
 
-void SortFunds(AppState &state)
+std::optional<Message> SortFunds(AppState &state)
 {
     const int n = state.ItemCount;
-    auto numberOf = [&](int column) { return Currency::fromText(state.FundNames(1, column)); };
+    // Every fund's number is read before anything moves: a number text that
+    // is no figure in range stops the sort with the portfolio as it was.
+    std::vector<Currency> numbers(std::size_t(n) + 1);
+    for (int column = 1; column <= n; ++column) {
+        try {
+            numbers[std::size_t(column)] = Currency::fromText(state.FundNames(1, column));
+        } catch (const CurrencyOverflow &) {
+            return SortFundNumberMessage(state.FundNames(1, column));
+        }
+    }
 
     ShellSort(
         n,
@@ -44,8 +53,8 @@ void SortFunds(AppState &state)
             return QString::compare(state.FundNames(0, j), state.FundNames(0, k), Qt::CaseSensitive) > 0;
         },
         [&](int j, int k) {
-            const Currency a = numberOf(j);
-            const Currency b = numberOf(k);
+            const Currency a = numbers[std::size_t(j)];
+            const Currency b = numbers[std::size_t(k)];
             for (int i = 1; i <= state.RecCount; ++i) {
                 Currency &fund = state.NumTable(field::Fund, i);
                 if (fund == a)
@@ -55,6 +64,13 @@ void SortFunds(AppState &state)
             }
             std::swap(state.FundNames(0, j), state.FundNames(0, k));
         });
+    return std::nullopt;
+}
+
+Message SortFundNumberMessage(const QString &numberText)
+{
+    return Message{QStringLiteral("Cannot sort file as a fund number cannot be read: ") + numberText,
+                   QStringLiteral("Help")};
 }
 
 std::optional<Message> SortRecords(AppState &state)

@@ -2,6 +2,8 @@
 
 #include "core/message.h"
 
+#include <QString>
+
 #include <optional>
 
 struct AppState;
@@ -14,8 +16,10 @@ namespace portfolio {
 // Orders funds 1..ItemCount by name, character code by character code (so
 // "Zeta" before "apple"). Only the names move; each column keeps its number
 // text, and the records of two exchanged funds swap fund numbers, so every
-// record follows its fund's name.
-void SortFunds(AppState &state);
+// record follows its fund's name. A fund number text that is no figure in
+// the Currency range stops it before anything moves, with the message to show.
+std::optional<Message> SortFunds(AppState &state);
+Message SortFundNumberMessage(const QString &numberText);
 
 // Orders records 1..RecCount by date, all funds together. A date stored as
 // text is stored as the date it reads as once it moves. When a date cannot

@@ -18,6 +18,7 @@ void ReleaseTables(AppState &state)
 {
     state.FileChanged = 0;
     state.CurFileName.clear();
+    state.CurFileOnDisk = {};
     state.CurFilePath.clear();
     state.RecCount = 0;
     state.ItemCount = 0;

@@ -256,9 +256,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         const QString portfolio = QStringLiteral("File not found or wrong format. Check Filename and/or Directory");
-        QTest::newRow("missing portfolio") << "Gone.PQS" << QByteArray() << portfolio << "Load File";
-        QTest::newRow("broken portfolio") << "Broken.PQS" << QByteArray("not a portfolio\r\n") << portfolio
-                                          << "Load File";
+        // The portfolio's message gives the reason on a second line.
+        QTest::newRow("missing portfolio") << "Gone.PQS" << QByteArray()
+                                           << portfolio + QStringLiteral("\nThere is no such file.") << "Load File";
+        QTest::newRow("broken portfolio")
+            << "Broken.PQS" << QByteArray("not a portfolio\r\n")
+            << portfolio + QStringLiteral("\nField 1 (line 1): \"not a portfolio\" is not a whole number.")
+            << "Load File";
         QTest::newRow("broken net worth") << "Broken.PQW" << QByteArray("7,x\r\n") << portfolio + u'.'
                                           << "Loading Error";
     }

@@ -74,19 +74,29 @@ private slots:
     void shownInTheShortFormatAndReadBack_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("en_US") << "en_US" << "1/15/96";
-        QTest::newRow("en_GB") << "en_GB" << "15/01/1996";
-        QTest::newRow("de_DE") << "de_DE" << "15.01.96";
-        QTest::newRow("C") << "C" << "15 Jan 1996";
+        const QDate jan15(1996, 1, 15);
+        // The locale's order and separators, with four-digit years where its
+        // short format has two: a date outside 1930..2029 reads back as itself.
+        QTest::newRow("en_US") << "en_US" << jan15 << "1/15/1996";
+        QTest::newRow("en_US 2031") << "en_US" << QDate(2031, 3, 15) << "3/15/2031";
+        QTest::newRow("en_US 1925") << "en_US" << QDate(1925, 6, 1) << "6/1/1925";
+        QTest::newRow("en_GB") << "en_GB" << jan15 << "15/01/1996";
+        QTest::newRow("de_DE") << "de_DE" << jan15 << "15.01.1996";
+        QTest::newRow("de_DE 2075") << "de_DE" << QDate(2075, 12, 31) << "31.12.2075";
+        QTest::newRow("ja_JP") << "ja_JP" << jan15 << "1996/01/15";
+        QTest::newRow("C") << "C" << jan15 << "15 Jan 1996";
     }
 
     void shownInTheShortFormatAndReadBack()
     {
         QFETCH(QString, locale);
+        QFETCH(QDate, date);
         QFETCH(QString, shown);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(dates::ShowDate(QDate(1996, 1, 15)), shown);
+        QCOMPARE(dates::ShowDate(date), shown);
+        QCOMPARE(dates::ReadDate(shown), std::optional<QDate>(date));
         // DateSample, the model of a correct date, reads back as the day it
         // was taken on: the date read just before it or just after it, which
         // differ only when the clock passes midnight in between.

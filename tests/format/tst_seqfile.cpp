@@ -43,7 +43,13 @@ QString describe(const Cell &c)
 // Every field of the file read into cells; a field that fails is "error".
 QStringList readCells(const QByteArray &file)
 {
-    SeqReader reader(file);
+    std::optional<SeqReader> made;
+    try {
+        made.emplace(file);
+    } catch (const SeqFormatError &) {
+        return {QStringLiteral("file refused")};
+    }
+    SeqReader &reader = *made;
     QStringList out;
     while (!reader.atEnd() && out.size() <= file.size()) {
         try {
@@ -519,6 +525,8 @@ void TestSeqFile::readingRules_data()
         << QByteArray("+5,5.,1E3,1d-2,007") << QStringList{"N:5", "N:5", "N:1000", "N:0.01", "N:7"};
     QTest::newRow("UTF-8 text") << QByteArray("\"Z\xc3\xbcrich\"") << QStringList{"T:Zürich"};
     QTest::newRow("not UTF-8: Latin-1") << QByteArray("\"Z\xfcrich\",1") << QStringList{"T:Zürich", "N:1"};
+    QTest::newRow("UTF-8 with a stray byte: refused") << QByteArray("\"Soci\xc3\xa9t\xc3\xa9\",\"\xff\"")
+                                                        << QStringList{"file refused"};
     QTest::newRow("UTF-8 byte order mark") << QByteArray("\xef\xbb\xbf\"a\"") << QStringList{"T:a"};
 }
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -123,8 +125,12 @@ private slots:
             QDir(own.path()).rename(QStringLiteral("sub"), QStringLiteral("away"));
             return nullptr;
         };
-        QCOMPARE(networth::SaveSheet(sheet, sub, QStringLiteral("KEEP.PQW"), wrap),
-                 std::optional<Message>(Message{"KEEP.PQW Bad Filename. Must be in the form MYFILE.PQW", "Saving Error"}));
+        // The reason, which differs with the failure, stands on a second line.
+        const std::optional<Message> failure = networth::SaveSheet(sheet, sub, QStringLiteral("KEEP.PQW"), wrap);
+        QVERIFY(failure);
+        QCOMPARE(failure->title, QStringLiteral("Saving Error"));
+        QVERIFY2(failure->text.startsWith(QStringLiteral("KEEP.PQW Bad Filename. Must be in the form MYFILE.PQW\n")),
+                 qPrintable(failure->text));
         const QString kept = how == QLatin1String("moved") ? own.filePath(QStringLiteral("away/KEEP.PQW"))
                                                            : sub + QStringLiteral("KEEP.PQW");
         QCOMPARE(fileBytes(kept), old);
@@ -133,7 +139,8 @@ private slots:
         QCOMPARE(sheet.NetChanged, 1);
 
         QCOMPARE(networth::SaveSheet(sheet, folder() + QStringLiteral("missing/"), QStringLiteral("X.PQW")),
-                 std::optional<Message>(networth::SavingError(QStringLiteral("X.PQW"))));
+                 std::optional<Message>(networth::SavingError(QStringLiteral("X.PQW"),
+                                                              QStringLiteral("No such file or directory"))));
         QCOMPARE(sheet.NetFileName, QStringLiteral("BEFORE.PQW"));
     }
 
@@ -182,6 +189,11 @@ private slots:
         QTest::newRow("figures beyond the range")
             << QByteArray("2,0\r\n\"A\",900000000000000,,\r\n\"B\",900000000000000,,\r\n") + QByteArray(",,,\r\n").repeated(29);
         QTest::newRow("no such file") << QByteArray();
+        QTest::newRow("a name longer than 255 characters")
+            << QByteArray("1,0\r\n\"") + QByteArray(256, 'N') + "\",1,,\r\n" + QByteArray(",,,\r\n").repeated(30);
+        QTest::newRow("UTF-8 with a stray byte")
+            << QByteArray("1,0\r\n\"Soci\xc3\xa9t\xc3\xa9\",1,\"\xff\",2\r\n") + QByteArray(",,,\r\n").repeated(30);
+        QTest::newRow("a pipe") << QByteArray("pipe");
     }
 
     void aFailedLoadKeepsTheSheet()
@@ -189,7 +201,9 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString name = QStringLiteral("BAD.PQW");
         QFile::remove(dir.filePath(name));
-        if (!bytes.isEmpty())
+        if (bytes == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+        else if (!bytes.isEmpty())
             writeFile(dir.filePath(name), bytes);
         NetSheet sheet = calculated();
         sheet.NetFileName = QStringLiteral("MINE.PQW");
@@ -200,6 +214,40 @@ private slots:
         QVERIFY(networthdrive::sameTables(sheet, before));
         QCOMPARE(sheet.AssetTotal, before.AssetTotal);
         QCOMPARE(sheet.NetFileName, QStringLiteral("MINE.PQW"));
+    }
+
+    // A statement saved over by another program since it was loaded: the
+    // next save over it asks first; once saved, it does not.
+    void aFileChangedOnDiskIsNotReplacedUnasked()
+    {
+        NetSheet sheet = calculated();
+        QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+        QCOMPARE(networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+        writeFile(dir.filePath(QStringLiteral("SHARED.PQW")), "changed elsewhere");
+        const std::optional<Message> question =
+            networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("SHARED.PQW"));
+        QVERIFY(question);
+        QCOMPARE(question->title, QStringLiteral("Save File"));
+        QVERIFY(question->text.startsWith(QStringLiteral("SHARED.PQW has been changed on disk")));
+        QCOMPARE(networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("OTHER.PQW")), std::nullopt);
+        QCOMPARE(networth::SaveSheet(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+        QCOMPARE(networth::ChangedOnDiskQuestion(sheet, folder(), QStringLiteral("SHARED.PQW")), std::nullopt);
+    }
+
+    // Typing stops at the longest name the file takes, so that what is typed
+    // can be saved and loaded.
+    void namesStopAtTheFilesLongest()
+    {
+        NetSheet sheet;
+        networth::OpenSheet(sheet);
+        MemoryGrid grid;
+        grid.setCols(networth::GridCols);
+        networth::ShowSide(sheet, networth::Side::Assets, grid);
+        networth::MoveEditCell(sheet, networth::Side::Assets, 1, 0);
+        for (int i = 0; i < networthfile::MaxNameLength; ++i)
+            QVERIFY(!networth::TypeKey(sheet, networth::Side::Assets, QLatin1Char('N'), grid).beep);
+        QVERIFY(networth::TypeKey(sheet, networth::Side::Assets, QLatin1Char('N'), grid).beep);
+        QCOMPARE(sheet.NetAssets(1, 0).text().size(), networthfile::MaxNameLength);
     }
 
     void loadQuestion()

@@ -10,9 +10,12 @@
 #include "support/portfoliofixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using fixture::money;
 using namespace portfolio;
@@ -221,6 +224,24 @@ private slots:
             QCOMPARE(state.FundNames(1, k), NumberText(k));
     }
 
+    // A fund number text that is no figure in range stops the sort before
+    // anything moves, with the text in the message.
+    void aFundNumberThatCannotBeReadStopsTheSort()
+    {
+        AppState state;
+        fixture::makeTables(state);
+        fixture::addFund(state, QStringLiteral("Zed"));
+        fixture::addFund(state, QStringLiteral("Alpha"));
+        state.FundNames(1, 1) = QStringLiteral("12345678901234567890");
+        fixture::addRow(state, {2, "B", "1", "1", "0", "0", "1", Cell(QDate(2020, 1, 1))});
+        const std::optional<Message> failure = SortFunds(state);
+        QVERIFY(failure);
+        QCOMPARE(failure->title, QStringLiteral("Help"));
+        QVERIFY2(failure->text.endsWith(QStringLiteral("12345678901234567890")), qPrintable(failure->text));
+        QCOMPARE(fundNames(state), (QStringList{"Zed", "Alpha"}));
+        QCOMPARE(state.NumTable(field::Fund, 1), Currency::fromInt(2));
+    }
+
     void equalNamesEndWhereTheExchangeRulePutsThem()
     {
         // Funds named b, a, a (numbers 1, 2, 3) with one record each: the one
@@ -368,11 +389,18 @@ private slots:
         state.FileChanged = 1;
         state.FundTotals(2, 1) = money("20");
 
-        // A file that ends early leaves memory exactly as it was.
-        for (const QString &name : {QStringLiteral("EARLY.PQS"), QStringLiteral("MISSING.PQS"), QString()}) {
+        // A file that ends early leaves memory exactly as it was; the reason
+        // stands on a second line.
+        const struct {
+            QString name;
+            QString reason;
+        } refused[] = {{QStringLiteral("EARLY.PQS"), QStringLiteral("\nThe file ends before field 5 (line 2).")},
+                       {QStringLiteral("MISSING.PQS"), QStringLiteral("\nThere is no such file.")},
+                       {QString(), QString()}};
+        for (const auto &[name, reason] : refused) {
             const LoadResult r = LoadPortfolio(state, folder, name);
             QVERIFY(!r.loaded);
-            QCOMPARE(r.message, std::optional<Message>(LoadFailedMessage()));
+            QCOMPARE(r.message, std::optional<Message>(Message{LoadFailedMessage().text + reason, "Load File"}));
             QCOMPARE(LoadFailedMessage().text,
                      QStringLiteral("File not found or wrong format. Check Filename and/or Directory"));
             QCOMPARE(LoadFailedMessage().title, QStringLiteral("Load File"));
@@ -405,9 +433,109 @@ private slots:
         QCOMPARE(warned.message->title, QStringLiteral("Warning"));
         QCOMPARE(warned.message->text,
                  QStringLiteral("File loaded has wrong format. Correct Records to current Date format ")
-                     + dates::DateSample());
+                     + dates::DateSample() + QStringLiteral("\nRecord 1: the date \"31/12/96\" cannot be read."));
         QCOMPARE(state.RecCount, qint16(1));
         QCOMPARE(state.RecVars(recvar::Date, 1), Cell(QStringLiteral("31/12/96")));
+    }
+
+    // What a save could never write back, or the forms not show, is refused
+    // at load with the line named; a date that cannot be read, in any
+    // record, loads with the warning naming the record.
+    void checkedAtLoad_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("secondLine");
+        const QByteArray head = "4,1,\"All Records\",\"31\"\r\n";
+        const QByteArray fund = "\"Fund\",\" 1\"\r\n";
+        const QByteArray record = "1,10,100,50,0,1050,\"B\",#1996-01-15#\r\n";
+        // The name's opening quotation mark lost: the field runs to the comma.
+        QTest::newRow("a name ending in a stray quotation mark")
+            << head + "Fund\",\" 1\"\r\n" + record.repeated(4) << false
+            << "Line 2: a text holds a double quotation mark, which the file cannot hold.";
+        QTest::newRow("a number text with a quotation mark")
+            << head + "\"Fund\", 1\"\r\n" + record.repeated(4) << false
+            << "Line 2: a text holds a double quotation mark, which the file cannot hold.";
+        QTest::newRow("a name longer than the forms show")
+            << head + "\"" + QByteArray(256, 'N') + "\",\" 1\"\r\n" + record.repeated(4) << false
+            << "Line 2: a text is longer than 255 characters.";
+        QTest::newRow("a name of 255 characters")
+            << head + "\"" + QByteArray(255, 'N') + "\",\" 1\"\r\n" + record.repeated(4) << true << "";
+        QTest::newRow("an empty date in record 4")
+            << head + fund + record.repeated(3) + "1,10,100,50,0,1050,\"B\",\r\n" << true
+            << "Record 4: the date \"\" cannot be read.";
+        QTest::newRow("an unreadable date text in record 4")
+            << head + fund + record.repeated(3) + "1,10,100,50,0,1050,\"B\",\"someday\"\r\n" << true
+            << "Record 4: the date \"someday\" cannot be read.";
+        QTest::newRow("UTF-8 with a stray byte in a code")
+            << head + "\"Soci\xc3\xa9t\xc3\xa9 G\xc3\xa9n\xc3\xa9rale\",\" 1\"\r\n" + record.repeated(3)
+                   + "1,10,100,50,0,1050,\"\xff\",#1996-01-15#\r\n"
+            << false << "Line 6: a byte that is no UTF-8 in a file of UTF-8 texts.";
+    }
+
+    void checkedAtLoad()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, loads);
+        QFETCH(QString, secondLine);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        writeFile(folder + "CHECKED.PQS", file);
+        AppState state;
+        fixture::makeTables(state);
+        const LoadResult r = LoadPortfolio(state, folder, QStringLiteral("CHECKED.PQS"));
+        QCOMPARE(r.loaded, loads);
+        const QString first = loads ? QStringLiteral("File loaded has wrong format. Correct Records to current Date "
+                                                     "format ") + dates::DateSample()
+                                    : LoadFailedMessage().text;
+        if (secondLine.isEmpty())
+            QCOMPARE(r.message, std::nullopt);
+        else
+            QCOMPARE(r.message ? r.message->text : QString(), first + u'\n' + secondLine);
+        if (loads && secondLine.isEmpty()) {
+            // What loaded saves again, and loads back the same.
+            QCOMPARE(SavePortfolio(state, folder, QStringLiteral("AGAIN.PQS")), std::nullopt);
+            QFile again(folder + "AGAIN.PQS");
+            QVERIFY(again.open(QIODevice::ReadOnly));
+            QCOMPARE(again.readAll(), file);
+        }
+    }
+
+    // Only regular files are loaded: a pipe would hang the load for ever.
+    void aPipeIsNotLoaded()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + "PIPE.PQS").constData(), 0600), 0);
+        AppState state;
+        fixture::makeTables(state);
+        const LoadResult r = LoadPortfolio(state, folder, QStringLiteral("PIPE.PQS"));
+        QVERIFY(!r.loaded);
+        QCOMPARE(r.message->text, LoadFailedMessage().text + QStringLiteral("\nIt is not a regular file."));
+    }
+
+    // Another program (or another copy of this one) saved over the file in
+    // memory since it was loaded or saved: the next save over it asks first.
+    void aFileChangedOnDiskIsNotReplacedUnasked()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        writeFile(folder + "SHARED.PQS", fixture::boughtAndSoldFile());
+        AppState state;
+        fixture::makeTables(state);
+        QVERIFY(LoadPortfolio(state, folder, QStringLiteral("SHARED.PQS")).loaded);
+        QCOMPARE(ChangedOnDiskQuestion(state, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
+
+        writeFile(folder + "SHARED.PQS", QByteArray(fixture::boughtAndSoldFile()) + "\r\n");
+        const auto question = ChangedOnDiskQuestion(state, folder, QStringLiteral("SHARED.PQS"));
+        QVERIFY(question);
+        QCOMPARE(question->title, QStringLiteral("Save File"));
+        QVERIFY(question->text.startsWith(QStringLiteral("SHARED.PQS has been changed on disk")));
+        // Another file is no question; nor is the file once saved over.
+        QCOMPARE(ChangedOnDiskQuestion(state, folder, QStringLiteral("OTHER.PQS")), std::nullopt);
+        QCOMPARE(SavePortfolio(state, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
+        QCOMPARE(ChangedOnDiskQuestion(state, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
     }
 
     void loadOverUnsavedChangesAsks()
@@ -434,7 +562,8 @@ private slots:
 
         // A failed write keeps the name and the changed flag.
         const auto failed = SavePortfolio(state, folder + "missing/", QStringLiteral("NEW.PQS"));
-        QCOMPARE(failed, std::optional<Message>(Message{"NEW.PQS Bad filename, must be in the form MYFILE.PQS",
+        QCOMPARE(failed, std::optional<Message>(Message{"NEW.PQS Bad filename, must be in the form MYFILE.PQS\n"
+                                                        "No such file or directory",
                                                         "Saving Error"}));
         QCOMPARE(state.CurFileName, QStringLiteral("OLD.PQS"));
         QCOMPARE(state.FileChanged, 1);

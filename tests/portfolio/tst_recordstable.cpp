@@ -112,22 +112,22 @@ void TestRecordsTable::fillsTheFundsRecords_data()
 
     QTest::newRow("bought and sold: no shares, book value 100, no average cost")
         << QList<Record>{fixture::bought(1), fixture::sold(1)} << 1 << 22 << "Fund A"
-        << Rows{{1, {"Bought  ", "1/15/96", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
-                {2, {"Sold    ", "6/3/96", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+        << Rows{{1, {"Bought  ", "1/15/1996", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+                {2, {"Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
                 {3, kEmptyRow},
                 {4, {"Total:", "", "", ".0000", "100.00", ".00", "100.00"}},
                 {6, {"Average Cost", " per Share: ", ".0000", "", "", "", ""}}}
         << 0.0 << 1050.0;
     QTest::newRow("bought with a cash dividend: 100 shares at 9.50")
         << QList<Record>{fixture::bought(1), fixture::cashDividend(1)} << 1 << 22 << "Fund A"
-        << Rows{{2, {"Cash Div.", "3/1/96", ".0000", ".0000", ".00", "100.00", "-100.00"}},
+        << Rows{{2, {"Cash Div.", "3/1/1996", ".0000", ".0000", ".00", "100.00", "-100.00"}},
                 {4, {"Total:", "", "", "100.0000", "50.00", "100.00", "950.00"}},
                 {6, {"Average Cost", " per Share: ", "9.5000", "", "", "", ""}}}
         << 9.5 << 950.0;
     QTest::newRow("three records: total in row 5, average cost in row 7")
         << QList<Record>{fixture::bought(1), fixture::dividendShares(1), fixture::cashDividend(1)} << 1 << 22
         << "Fund A"
-        << Rows{{3, {"Cash Div.", "3/1/96", ".0000", ".0000", ".00", "100.00", "-100.00"}},
+        << Rows{{3, {"Cash Div.", "3/1/1996", ".0000", ".0000", ".00", "100.00", "-100.00"}},
                 {4, kEmptyRow},
                 {5, {"Total:", "", "", "110.0000", "50.00", "100.00", "950.00"}},
                 {7, {"Average Cost", " per Share: ", "8.6364", "", "", "", ""}},
@@ -135,23 +135,23 @@ void TestRecordsTable::fillsTheFundsRecords_data()
         << 8.6364 << 950.0;
     QTest::newRow("twelve records: 23 rows")
         << repeated(fixture::bought(1), 12) << 1 << 23 << "Fund A"
-        << Rows{{12, {"Bought  ", "1/15/96", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+        << Rows{{12, {"Bought  ", "1/15/1996", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
                 {14, {"Total:", "", "", "1,200.0000", "600.00", ".00", "12,600.00"}},
                 {16, {"Average Cost", " per Share: ", "10.5000", "", "", "", ""}}}
         << 10.5 << 12600.0;
     QTest::newRow("one fund of two, in table order")
         << QList<Record>{fixture::bought(1), fixture::fee(2), fixture::unitFee(1), fixture::sold(2)} << 2 << 22
         << "Fund B"
-        << Rows{{1, {"Fee Cash", "5/1/96", ".0000", ".0000", "100.00", ".00", "100.00"}},
-                {2, {"Sold    ", "6/3/96", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+        << Rows{{1, {"Fee Cash", "5/1/1996", ".0000", ".0000", "100.00", ".00", "100.00"}},
+                {2, {"Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
                 {4, {"Total:", "", "", "-100.0000", "150.00", ".00", "-850.00"}}}
         << 0.0 << 100.0;
     QTest::newRow("all records of both funds")
         << QList<Record>{fixture::bought(1), fixture::fee(2), fixture::unitFee(1), fixture::sold(2)} << 31 << 22
         << "All Records"
-        << Rows{{1, {"Bought  ", "1/15/96", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
-                {3, {"Unit Fee", "7/1/96", "10.0000", "-5.0000", ".00", ".00", ".00"}},
-                {4, {"Sold    ", "6/3/96", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+        << Rows{{1, {"Bought  ", "1/15/1996", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+                {3, {"Unit Fee", "7/1/1996", "10.0000", "-5.0000", ".00", ".00", ".00"}},
+                {4, {"Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
                 {6, {"Total:", "", "", "-5.0000", "200.00", ".00", "200.00"}},
                 {8, {"Average Cost", " per Share: ", ".0000", "", "", "", ""}}}
         << 0.0 << 1150.0;
@@ -210,7 +210,7 @@ void TestRecordsTable::showsWhatAFileBrings()
     p.state.RecVars(1, 9) = Cell(QStringLiteral("07/04/1996"));
     p.state.RecVars(1, 10) = Cell(QStringLiteral("Tuesday"));
     p.fill();
-    QCOMPARE(p.grid.text(9, 1), QStringLiteral("7/4/96"));
+    QCOMPARE(p.grid.text(9, 1), QStringLiteral("7/4/1996"));
     QCOMPARE(p.grid.text(10, 1), QStringLiteral("Tuesday"));
 }
 
@@ -295,8 +295,8 @@ void TestRecordsTable::printsTheRecords()
     RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
 
     QStringList expected = printedHeading("My portfolio", "Fund A");
-    expected << printedRecord("Bought  ", "1/15/96", "10.00", "100.000", "50.00", "0.00", "1,050.00")
-             << printedRecord("Cash Div.", "3/1/96", "0.00", "0.000", "0.00", "100.00", "-100.00");
+    expected << printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00")
+             << printedRecord("Cash Div.", "3/1/1996", "0.00", "0.000", "0.00", "100.00", "-100.00");
     expected << printedTotals("100.000", "50.00", "100.00", "950.00", "9.5000");
     expected << p.state.ReportText[1].split(QLatin1Char('\n'));
     QCOMPARE(device.pages().size(), 1);
@@ -333,7 +333,7 @@ void TestRecordsTable::printsAcrossPageBreaks()
 
     RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
 
-    const QString record = printedRecord("Bought  ", "1/15/96", "10.00", "100.000", "50.00", "0.00", "1,050.00");
+    const QString record = printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00");
     const QStringList footer{"", "", line({{40, "Page 1 "}})};
     QStringList first = fontMode == printerfont::Courier ? QStringList{""} : QStringList{};
     first << printedHeading("", "Fund A") << QStringList(4, record) << footer;

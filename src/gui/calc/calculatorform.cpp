@@ -27,6 +27,7 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
     : FormBase(description.historicName, leftTwips, topTwips, 9480, 6360, look::Blue), m_context(context),
       m_description(&description)
 {
+    setDialogs(&m_context.dialogs);
     AppState &s = state();
     description.sizeTables(s);
     s.HelpOpen = 0;

@@ -24,6 +24,7 @@
 ChartForm::ChartForm(const FormContext &context, QWidget *caller)
     : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context), m_caller(caller)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(QStringLiteral("Charts"));
 
     m_graph = new ChartWidget(this);

@@ -292,13 +292,16 @@ bool FileDialog::hasCaseTwin(const QString &fileName) const
 void FileDialog::fileClicked(QListWidgetItem *item)
 {
     if (item)
-        m_name->setText(item->text().toUpper());
+        m_name->setText(item->text());
 }
 
 void FileDialog::ok()
 {
     const QString caption = windowTitle();
-    m_name->setText(m_name->text().toUpper());
+    // The name is kept as typed: file names are case-sensitive here, and
+    // capitals do not always fold back ("Straße"). A name without an
+    // extension gets the kind's.
+    m_name->setText(filechoice::WithExtension(m_name->text(), m_state.AppMode));
     if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_state.AppMode, caption)) {
         m_dialogs.message(this, *refusal);
         return;
@@ -325,9 +328,9 @@ void FileDialog::ok()
     // starts here.
     settings::SetLastFolder(m_kind, m_directory);
     m_state.PassText = m_name->text();
-    // The name box shows capitals, which cannot tell apart two files whose
-    // names differ only in case: the file picked from the list is then
-    // handed back by its own name, so that it is the one opened.
+    // A name typed in other capitals than the file picked from the list
+    // cannot tell apart two files whose names differ only in case: the file
+    // picked is then handed back by its own name, so that it is the one opened.
     if (opened && isSelected && hasCaseTwin(selected->text()))
         m_state.PassText = selected->text();
     if (!mayReplace(m_state.PassText)) {

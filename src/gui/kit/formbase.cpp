@@ -1,6 +1,8 @@
 #include "gui/kit/formbase.h"
 
+#include "core/message.h"
 #include "gui/kit/access.h"
+#include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 
 #include <QApplication>
@@ -136,9 +138,29 @@ Button *addButton(QWidget *parent, const QString &name, const QString &caption, 
 void FormBase::onClick(QAbstractButton *button, std::function<void()> action)
 {
     connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
-        commitPendingEntry();
-        action();
+        guarded([&] {
+            commitPendingEntry();
+            action();
+        });
     });
+}
+
+void FormBase::guarded(const std::function<void()> &command)
+{
+    bool failed = false;
+    try {
+        command();
+    } catch (...) {
+        // An exception must not leave an event handler: Qt would end the
+        // program with it.
+        failed = true;
+    }
+    if (!failed)
+        return;
+    if (m_dialogs)
+        m_dialogs->message(this, Messages::wrongEntry(), Messages::wrongEntryTitle());
+    else
+        QApplication::beep();
 }
 
 QString HelpAnchorOf(const QWidget *window)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class Dialogs;
 class QCloseEvent;
 
 // A command button: it also answers Enter and Return while it has the focus,
@@ -64,8 +65,17 @@ public:
     }
 
     // Runs a button's action after the input box being edited has been read,
-    // as a mouse click does by moving the focus; an access key does not.
+    // as a mouse click does by moving the focus; an access key does not. The
+    // action runs guarded.
     void onClick(QAbstractButton *button, std::function<void()> action);
+
+    // The dialogs through which the form's failure message is shown.
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+    // Runs a command of the form so that nothing it throws leaves it: a
+    // figure out of range or any other failure of its domain call ends the
+    // command with the form's failure message ("Wrong entry, try again",
+    // title "Help"), and the program and its unsaved work go on.
+    void guarded(const std::function<void()> &command);
 
     // The manual's section on this form, which F1 opens: the form's name
     // unless a form with modes has a section for each.
@@ -80,6 +90,7 @@ protected:
 
 private:
     bool m_unloading = false;
+    Dialogs *m_dialogs = nullptr;
 };
 
 // Shows a form again that was hidden while another worked in its place, in

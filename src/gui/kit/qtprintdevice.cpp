@@ -1,5 +1,6 @@
 #include "gui/kit/qtprintdevice.h"
 
+#include "core/savewhole.h"
 #include "gui/kit/look.h"
 
 #include <QFontMetricsF>
@@ -301,7 +302,7 @@ bool QtPrintDevice::finishOutput()
     if (m_printer)
         return ok && m_printer->printerState() != QPrinter::Error && m_printer->printerState() != QPrinter::Aborted;
     // The PDF engine does not report a failed write: the file does.
-    if (!ok || m_file->error() != QFileDevice::NoError) {
+    if (!ok || m_file->error() != QFileDevice::NoError || !FlushToDisk(*m_file)) {
         m_file->cancelWriting();
         return false;
     }

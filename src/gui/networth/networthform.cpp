@@ -22,6 +22,7 @@ using networth::Side;
 NetWorthForm::NetWorthForm(const FormContext &context)
     : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(networth::Caption());
 
     m_assets = addSheetGrid(QStringLiteral("Grid6"), 0);
@@ -263,8 +264,11 @@ bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         for (const Side side : {Side::Assets, Side::Liabilities})
-            if (watched == grid(side))
-                return gridKey(side, static_cast<QKeyEvent *>(event));
+            if (watched == grid(side)) {
+                bool handled = true;
+                guarded([&] { handled = gridKey(side, static_cast<QKeyEvent *>(event)); });
+                return handled;
+            }
     }
     return FormBase::eventFilter(watched, event);
 }
@@ -278,7 +282,10 @@ void NetWorthForm::save()
         state.AppMode = filechoice::NetWorthKind;
         state.FileDlgTitle = QStringLiteral("Save File");
         RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
+        const auto question = networth::ChangedOnDiskQuestion(sheet(), state.ChosenDir, state.PassText);
+        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
+            && (!question
+                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
             std::optional<Message> failure;
             {
                 WaitCursor wait;

@@ -12,6 +12,7 @@ CurrentValueForm::CurrentValueForm(const FormContext &context, QWidget *fundMenu
     : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context),
       m_fundMenu(fundMenu)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(QStringLiteral("Current Prices"));
     addLabel(QStringLiteral("Label2"), QStringLiteral("Enter the current price per share for each Fund"), 2160, 45,
              5640, 285, look::Cyan, true, look::LabelPoints, Qt::AlignHCenter | Qt::AlignTop);
@@ -73,34 +74,41 @@ void CurrentValueForm::apply(const portfolio::PriceKeyOutcome &outcome)
 bool CurrentValueForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Access keys belong to the buttons; the arrows and Tab move as the
-        // grid moves.
-        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-            return false;
-        AppState &s = m_context.state;
-        switch (key->key()) {
-        case Qt::Key_Delete:
-            apply(portfolio::PriceDeleted(s, m_entry));
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            apply(portfolio::PriceCharTyped(s, m_entry, QChar(13)));
-            return true;
-        case Qt::Key_Backspace:
-            apply(portfolio::PriceCharTyped(s, m_entry, QChar(8)));
-            return true;
-        default:
-            break;
-        }
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
-            for (const QChar ch : text)
-                apply(portfolio::PriceCharTyped(s, m_entry, ch));
-            return true;
-        }
+        bool handled = true;
+        guarded([&] { handled = gridKey(static_cast<QKeyEvent *>(event)); });
+        return handled;
     }
     return FormBase::eventFilter(watched, event);
+}
+
+bool CurrentValueForm::gridKey(const QKeyEvent *key)
+{
+    // Access keys belong to the buttons; the arrows and Tab move as the
+    // grid moves.
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    AppState &s = m_context.state;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        apply(portfolio::PriceDeleted(s, m_entry));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        apply(portfolio::PriceCharTyped(s, m_entry, QChar(13)));
+        return true;
+    case Qt::Key_Backspace:
+        apply(portfolio::PriceCharTyped(s, m_entry, QChar(8)));
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) {
+        for (const QChar ch : text)
+            apply(portfolio::PriceCharTyped(s, m_entry, ch));
+        return true;
+    }
+    return false;
 }
 
 void CurrentValueForm::calculate()

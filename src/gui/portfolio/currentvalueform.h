@@ -28,6 +28,8 @@ protected:
 
 private:
     void cellSelected(int row, int col);
+    // A key in the price grid: true when the form took it.
+    bool gridKey(const QKeyEvent *key);
     void apply(const portfolio::PriceKeyOutcome &outcome);
     void calculate();
     void exitForm();

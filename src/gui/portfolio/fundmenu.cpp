@@ -44,6 +44,7 @@ constexpr ButtonSpec kButtons[] = {
 FundMenu::FundMenu(const FormContext &context)
     : FormBase(QStringLiteral("FundMenu"), 60, 345, 9480, 6360, look::Blue), m_context(context)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(QStringLiteral("Fund Management Menu"));
     setFont(look::sansSerif(look::FormPoints));
 
@@ -122,7 +123,10 @@ void FundMenu::saveFile()
         state.AppMode = filechoice::PortfolioKind;
         state.FileDlgTitle = QStringLiteral("Save File");
         RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
+        const auto question = portfolio::ChangedOnDiskQuestion(state, state.ChosenDir, state.PassText);
+        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
+            && (!question
+                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
             std::optional<Message> failure;
             {
                 WaitCursor wait;
@@ -146,14 +150,18 @@ void FundMenu::editRecords()
 void FundMenu::sortRecords()
 {
     AppState &state = m_context.state;
-    state.FileChanged = 1;
-    portfolio::ClearFundTotals(state);
     showInfo(portfolio::SortingText());
     std::optional<Message> failure;
     {
         WaitCursor wait;
-        portfolio::SortFunds(state);
-        failure = portfolio::SortRecords(state);
+        // A fund number that cannot be read stops the sort before anything
+        // moves or is marked changed.
+        failure = portfolio::SortFunds(state);
+        if (!failure) {
+            state.FileChanged = 1;
+            portfolio::ClearFundTotals(state);
+            failure = portfolio::SortRecords(state);
+        }
     }
     if (failure)
         m_context.dialogs.message(this, *failure);

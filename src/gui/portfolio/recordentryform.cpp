@@ -52,6 +52,7 @@ QString figureOrEmpty(Currency value)
 RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
     : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context), m_menu(menu)
 {
+    setDialogs(&m_context.dialogs);
     setWindowTitle(QStringLiteral("Edit Funds"));
     setFont(look::sansSerif(look::FormPoints));
     AppState &state = m_context.state;
@@ -264,6 +265,8 @@ void RecordEntryForm::showRecord(int i)
     const Cell &dateCell = state.RecVars(recvar::Date, i);
     const std::optional<QDate> date = dates::CellDate(dateCell);
     m_date->setText(date ? dates::ShowDate(*date) : dateCell.text());
+    m_shownDate = date;
+    m_shownDateText = m_date->text();
     for (int b : {PriceBox, CommissionBox, CashDividendBox}) {
         const Currency value = state.NumTable(b, i);
         state.InputVals[b] = value;
@@ -564,8 +567,12 @@ bool RecordEntryForm::saveRecord()
     const bool correction = state.AppMode == 1;
     const int index = correction ? state.CurRec : state.RecCount + 1;
     const Entry entry = currentEntry();
+    // A date whose text was not changed is stored as it was, never read again.
+    const QDate date = correction && m_shownDate && m_date->text() == m_shownDateText
+        ? *m_shownDate
+        : *dates::ReadDate(m_date->text());
     try {
-        StoreRecord(state, index, state.SelFund, entry, *dates::ReadDate(m_date->text()));
+        StoreRecord(state, index, state.SelFund, entry, date);
     } catch (const CurrencyOverflow &) {
         // Nothing was stored; the entry stays open for a smaller figure.
         m_context.dialogs.message(this, Messages::wrongEntryMessage());

@@ -4,7 +4,11 @@
 #include "gui/kit/navigator.h"
 #include "portfolio/entry.h"
 
+#include <QDate>
 #include <QPointer>
+#include <QString>
+
+#include <optional>
 
 class FundMenu;
 class NumericBox;
@@ -86,6 +90,10 @@ private:
     QLabel *m_codeLabel;
     QLineEdit *m_trans;
     QLineEdit *m_date;
+    // The date of the record shown and the text it was shown as: a
+    // correction that leaves the text as it was keeps the stored date.
+    std::optional<QDate> m_shownDate;
+    QString m_shownDateText;
     NumericBox *m_boxes[5] = {};   // 1..4: price, shares, commission, cash dividend
     QLabel *m_book;
     QLabel *m_position;

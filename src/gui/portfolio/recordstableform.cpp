@@ -16,6 +16,7 @@
 RecordsTableForm::RecordsTableForm(const FormContext &context, QWidget *fundMenu)
     : FormBase(QLatin1String(HistoricName), 60, 345, 9480, 6360, look::Blue), m_context(context), m_fundMenu(fundMenu)
 {
+    setDialogs(&m_context.dialogs);
     AppState &s = m_context.state;
 
     m_grid = new Grid(this);

@@ -202,13 +202,17 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");   // empty: accepted
         QTest::addColumn<QString>("passText");
-        QTest::newRow("small letters") << 1 << "my.pqs" << "" << "MY.PQS";
-        QTest::newRow("new name") << 1 << "new.pqs" << "" << "NEW.PQS";
+        // Names are kept as typed; a name without an extension gets the kind's.
+        QTest::newRow("small letters") << 1 << "my.pqs" << "" << "my.pqs";
+        QTest::newRow("new name") << 1 << "new.pqs" << "" << "new.pqs";
+        QTest::newRow("capitals that do not fold back") << 1 << "Straße.PQS" << "" << "Straße.PQS";
+        QTest::newRow("ligature") << 1 << "ﬁnance.PQS" << "" << "ﬁnance.PQS";
         QTest::newRow("two periods") << 1 << "A.B.PQS" << "Must be .PQS" << "";
-        QTest::newRow("no period") << 1 << "NONAME" << "Must be .PQS" << "";
+        QTest::newRow("no period") << 1 << "NONAME" << "" << "NONAME.PQS";
+        QTest::newRow("no period, net worth") << 2 << "home" << "" << "home.PQW";
         QTest::newRow("wrong kind") << 2 << "x.pqs" << "Must be .PQW" << "";
-        QTest::newRow("net worth") << 2 << "x.pqw" << "" << "X.PQW";
-        QTest::newRow("directory part") << 1 << "data/in.pqs" << "" << "DATA/IN.PQS";
+        QTest::newRow("net worth") << 2 << "x.pqw" << "" << "x.pqw";
+        QTest::newRow("directory part") << 1 << "data/in.pqs" << "" << "data/in.pqs";
     }
 
     void okRules()
@@ -220,7 +224,7 @@ private slots:
         open(qint16(mode));
         name()->setText(typed);
         ok();
-        QCOMPARE(name()->text(), typed.toUpper());
+        QCOMPARE(name()->text(), filechoice::WithExtension(typed, qint16(mode)));
         if (message.isEmpty()) {
             QVERIFY(dialogs->shown.isEmpty());
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -305,10 +309,10 @@ private slots:
         open(1);
         files()->setCurrentRow(0);
         emit files()->itemClicked(files()->item(0));
-        QCOMPARE(name()->text(), QStringLiteral("MY.PQS"));
+        QCOMPARE(name()->text(), QStringLiteral("my.pqs"));
         ok();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(state->PassText, QStringLiteral("MY.PQS"));
+        QCOMPARE(state->PassText, QStringLiteral("my.pqs"));
     }
 
     // Two files whose names differ only in case: the one picked from the
@@ -326,7 +330,7 @@ private slots:
             const QString picked = files()->item(row)->text();
             files()->setCurrentRow(row);
             emit files()->itemClicked(files()->item(row));
-            QCOMPARE(name()->text(), picked.toUpper());
+            QCOMPARE(name()->text(), picked);
             ok();
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
             QCOMPARE(state->PassText, picked);
@@ -352,7 +356,7 @@ private slots:
         name()->setText(QStringLiteral("in.pqs"));
         ok();
         QCOMPARE(state->ChosenDir, root() + QStringLiteral("/DATA/"));
-        QCOMPARE(state->PassText, QStringLiteral("IN.PQS"));
+        QCOMPARE(state->PassText, QStringLiteral("in.pqs"));
     }
 
     void directoryChangeResetsTheName()
@@ -372,7 +376,7 @@ private slots:
         name()->setText(QStringLiteral("a.pqs"));
         ok();
         QCOMPARE(state->ChosenDir, QStringLiteral("/"));
-        QCOMPARE(state->PassText, QStringLiteral("A.PQS"));
+        QCOMPARE(state->PassText, QStringLiteral("a.pqs"));
     }
 
     void cancel()
@@ -456,7 +460,7 @@ private slots:
         QTest::mouseDClick(files()->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(dialog->isVisible());
         QTRY_VERIFY(name()->hasFocus());
-        QCOMPARE(name()->text(), files()->item(0)->text().toUpper());
+        QCOMPARE(name()->text(), files()->item(0)->text());
     }
 
     void closeRequestIsRefused()
@@ -526,7 +530,7 @@ private slots:
         files()->setCurrentRow(0);
         ok();
         QCOMPARE(state->ChosenDir, samples + QLatin1Char('/'));
-        QCOMPARE(state->PassText, QStringLiteral("DTASAMPL.PQS"));
+        QCOMPARE(state->PassText, QStringLiteral("Dtasampl.PQS"));
     }
 
     void runThroughTheSeam()
@@ -540,7 +544,7 @@ private slots:
         });
         RunFileDialog(*dialogs, *state, QStringLiteral("MINE.PQS"), nullptr);
         QVERIFY(dialogs->modalScripts.isEmpty());
-        QCOMPARE(state->PassText, QStringLiteral("OTHER.PQS"));
+        QCOMPARE(state->PassText, QStringLiteral("other.pqs"));
     }
 };
 

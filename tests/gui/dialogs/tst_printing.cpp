@@ -11,6 +11,7 @@
 #include "core/printout.h"
 #include "core/textgrid.h"
 #include "calc/savings.h"
+#include "support/filesizelimit.h"
 #include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
@@ -31,25 +32,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// While it lives, no file of this process grows past `bytes`: a write beyond
-// fails as on a full disk.
-struct FileSizeLimit {
-    rlimit old{};
-    void (*oldHandler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
 
 QByteArray readFile(const QString &path)
 {
@@ -123,6 +105,7 @@ private slots:
     void pdfPagesFollowTheReport();
     void courierLinesPerPage();
     void pdfThatCannotBeWritten();
+    void pdfOnAFullDiskKeepsTheOldFile_data();
     void pdfOnAFullDiskKeepsTheOldFile();
     void pdfNameAsksBeforeReplacing();
     void imageOnOnePage();
@@ -215,6 +198,16 @@ void TestPrinting::pdfThatCannotBeWritten()
     QVERIFY(finish.text.contains(path));
 }
 
+void TestPrinting::pdfOnAFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("room");
+    // Pages that fill QSaveFile's buffer many times over, and a one-line
+    // PDF that stays in the buffer until the file is committed.
+    QTest::newRow("many pages") << 400 << 4096;
+    QTest::newRow("one line") << 1 << 300;
+}
+
 // A disk that fills while the PDF is written: the failure is reported and
 // the PDF saved before under that name is still the whole old file.
 void TestPrinting::pdfOnAFullDiskKeepsTheOldFile()
@@ -227,13 +220,16 @@ void TestPrinting::pdfOnAFullDiskKeepsTheOldFile()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
+    QFETCH(int, lines);
+    QFETCH(int, room);
     Finish finish;
     {
-        const FileSizeLimit full(4096);
+        const FileSizeLimit full(room);
+        QVERIFY(full.active());
         auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
         AppState state;
-        RunPrintout(*device, state, [](Printout &p) {
-            for (int i = 1; i <= 400; ++i)
+        RunPrintout(*device, state, [lines](Printout &p) {
+            for (int i = 1; i <= lines; ++i)
                 p.print({Tab{2}, QStringLiteral("line %1 of a report that needs more than a few pages").arg(i)});
         });
         QVERIFY(device->failed());

@@ -5,6 +5,7 @@
 #include "gui/kit/chartwidget.h"
 #include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
+#include "support/filesizelimit.h"
 #include "support/formdriver.h"
 
 #include <QAction>
@@ -327,6 +328,42 @@ private slots:
         QVERIFY(dialogs->last().text.startsWith(path + QStringLiteral(" could not be saved: ")));
         QCOMPARE(readFile(notAFolder), QByteArray("keep"));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("plain")});
+    }
+
+    // A disk that cannot take the whole file (a file-size limit far below
+    // QSaveFile's buffer): the CSV and both pictures say they were not saved
+    // and the old file of the name stays as it was.
+    void limitedSavesKeepTheOldFile()
+    {
+        QVERIFY(fill(QStringLiteral("savings")));
+        const QByteArray old = "the old file\n";
+        const auto saveOver = [&](const QString &name, const std::function<void()> &save) {
+            const QString path = m_dir->filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+            file.close();
+            dialogs->clear();
+            dialogs->savePaths.append(path);
+            {
+                FileSizeLimit limit(100);
+                QVERIFY(limit.active());
+                save();
+            }
+            QCOMPARE(dialogs->shown.size(), 1);
+            QCOMPARE(dialogs->last().title, QStringLiteral("Saving Error"));
+            QVERIFY2(dialogs->last().text.startsWith(path + QStringLiteral(" could not be saved: ")),
+                     qPrintable(dialogs->last().text));
+            QCOMPARE(readFile(path), old);
+        };
+        saveOver(QStringLiteral("table.csv"), [&] { grid()->findChild<QAction *>(QStringLiteral("SaveCsv"))->trigger(); });
+        button("Graphs")->click();
+        ChartForm *chart = shell->chartForm();
+        QVERIFY(chart && chart->isVisible());
+        saveOver(QStringLiteral("chart.png"), [&] { chart->findChild<QAction *>(QStringLiteral("SavePng"))->trigger(); });
+        saveOver(QStringLiteral("chart.svg"), [&] { chart->findChild<QAction *>(QStringLiteral("SaveSvg"))->trigger(); });
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 3);
+        chart->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
     }
 
     // The chart's picture: on the clipboard, as a PNG at least 1600 pixels

@@ -462,7 +462,7 @@ private slots:
         typeLines(assets(), {"Car|900", "Savings|450"});
         typeLines(liabilities(), {"Loan|300"});
         click("Calc7");
-        chooseFile(QStringLiteral("Save File"), QStringLiteral("home.pqw"));
+        chooseFile(QStringLiteral("Save File"), QStringLiteral("HOME.PQW"));
         click("SaveNet");
         QCOMPARE(dialogs->shown.size(), 0);
         QCOMPARE(sheet().NetFileName, QStringLiteral("HOME.PQW"));
@@ -528,7 +528,7 @@ private slots:
         QTest::addColumn<QString>("name");   // empty: the dialog is cancelled
         QTest::addColumn<QString>("message");
         QTest::newRow("cancelled") << QString() << QString();
-        QTest::newRow("no such folder") << "NONE/HOME.PQW" << "NONE/HOME.PQW Bad Filename. Must be in the form MYFILE.PQW";
+        QTest::newRow("no such folder") << "NONE/HOME.PQW" << "NONE/HOME.PQW Bad Filename. Must be in the form MYFILE.PQW\nNo such file or directory";
     }
 
     void aSaveThatWroteNothingKeepsTheSheetChanged()

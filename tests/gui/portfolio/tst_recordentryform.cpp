@@ -332,14 +332,14 @@ private slots:
         QTest::addColumn<QString>("message");   // empty: saved
         QTest::newRow("all that is held") << "S" << "2/1/96" << "300" << "";
         QTest::newRow("more than held") << "S" << "2/1/96" << "1000"
-            << "Record not Saved. Cedar Income Trust holds 300.0000 shares on 2/1/96 that can be sold; this "
+            << "Record not Saved. Cedar Income Trust holds 300.0000 shares on 2/1/1996 that can be sold; this "
                "record takes 1,000.0000.";
         QTest::newRow("before the purchase") << "S" << "1/1/96" << "10"
-            << "Record not Saved. Cedar Income Trust holds 0.0000 shares on 1/1/96 that can be sold; this "
+            << "Record not Saved. Cedar Income Trust holds 0.0000 shares on 1/1/1996 that can be sold; this "
                "record takes 10.0000.";
         // 300 on hand, but 250 of them go in the later sale.
         QTest::newRow("sold again later") << "U" << "2/1/96" << "60"
-            << "Record not Saved. Cedar Income Trust holds 50.0000 shares on 2/1/96 that can be sold; this "
+            << "Record not Saved. Cedar Income Trust holds 50.0000 shares on 2/1/1996 that can be sold; this "
                "record takes 60.0000.";
     }
 
@@ -428,6 +428,38 @@ private slots:
         QCOMPARE(state->NumTable(field::Shares, 1), money("-40"));
         QCOMPARE(state->NumTable(field::BookValue, 1), money("-350"));
         QCOMPARE(text("InNumber"), QStringLiteral("40.0000"));
+    }
+
+    // A correction that leaves the date alone keeps it, in any century; the
+    // date shows with its four-digit year.
+    void correctingKeepsTheDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2031") << QDate(2031, 3, 15) << "3/15/2031";
+        QTest::newRow("1925") << QDate(1925, 6, 1) << "6/1/1925";
+    }
+
+    void correctingKeepsTheDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        struct LocaleKept {
+            QLocale before;
+            ~LocaleKept() { QLocale::setDefault(before); }
+        } kept;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        fixture::makeTables(*state);
+        fixture::addFund(*state, QStringLiteral("Acme Fund"));
+        fixture::addRecord(*state, fixture::sold(1, date));
+        openForm();
+        chooseFund(QStringLiteral("Acme Fund"));
+        QCOMPARE(text("InDate"), shown);
+        click("Correctrec");
+        type("InNumber", QStringLiteral("40"));
+        click("AddaRec");
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        QCOMPARE(state->RecVars(recvar::Date, 1), Cell(date));
     }
 
     // A portfolio with nothing unsaved, just loaded or just saved: a saved

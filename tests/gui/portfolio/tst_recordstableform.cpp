@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(dialogs->printJobs.size(), 1);
         const QStringList lines = dialogs->lastPrintout();
         QCOMPARE(lines.mid(0, top.size()), top);
-        QVERIFY(lines.contains(" Bought      1/15/96         10.00    100.000     50.00      0.00      1,050.00"));
+        QVERIFY(lines.contains(" Bought      1/15/1996       10.00    100.000     50.00      0.00      1,050.00"));
         QVERIFY(dialogs->printJobs.last().device->ended());
     }
 
@@ -276,6 +276,38 @@ private slots:
         button("Printr")->click();
         QCOMPARE(dialogs->printJobs.size(), 0);
         QCOMPARE(dialogs->dialogsRun.size(), 1);
+    }
+
+    // Crafted figures whose sums leave the Currency range: the table and
+    // To Printer say "Wrong entry, try again" and the program goes on.
+    void figuresOutOfRangeFailWithTheFormsMessage_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("shares");
+        QTest::newRow("two book values of 9e14") << "900000000000000" << "1";
+        QTest::newRow("-1e13 for 0.01 shares") << "-10000000000000" << "0.01";
+    }
+
+    void figuresOutOfRangeFailWithTheFormsMessage()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, shares);
+        fixture::makeTables(*state);
+        fixture::addFund(*state, "Big");
+        const QByteArray b = book.toLatin1();
+        const QByteArray n = shares.toLatin1();
+        for (int i = 0; i < 2; ++i)
+            fixture::addRow(*state, {1, "B", "1", n.constData(), "0", "0", b.constData(), Cell(QDate(2020, 1, 1 + i))});
+        display(Choice::DoubleClickFirst);
+        QVERIFY(table());
+        dialogs->clear();
+        dialogs->answers << Dialogs::Answer::Yes;
+        dialogs->answerName("Header");
+        button("Printr")->click();
+        QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, try again"));
+        QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
+        QVERIFY(table()->isVisible());
+        QCOMPARE(state->RecCount, qint16(2));
     }
 
     void printsTheCurrentValue()
