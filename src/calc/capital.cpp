@@ -194,7 +194,9 @@ void Report(const AppState &state, Printout &printout)
     Printout &p = printout;
 
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{22}, Caption()});
+    p.setRunningHead(false);
     p.print();
     p.print();
     p.print({Tab{2}, QStringLiteral("Amount of Capital I want on Retirement."), Tab{52},
@@ -208,8 +210,10 @@ void Report(const AppState &state, Printout &printout)
     p.print();
     p.print();
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{2}, QStringLiteral("Year        Annual Investment      Interest/Growth         Current Value")});
     p.print({Tab{2}, rule});
+    p.setRunningHead(false);
     p.print();
 
     // Never more years than the results table holds with its totals after them.

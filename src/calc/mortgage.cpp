@@ -40,10 +40,6 @@ constexpr int kReportInterestColumn = 15;
 constexpr int kReportPrincipalColumn = 40;
 constexpr int kReportBalanceColumn = 63;
 constexpr int kReportValueColumn = 47;
-// Lines printed before the table, and the lines that a continued page holds
-// before its first row.
-constexpr int kReportHeadLines = 21;
-constexpr int kReportRestart = 3;
 
 struct Choice {
     const char *text;
@@ -376,8 +372,11 @@ void Report(const AppState &state, const ReportInputs &shown, Printout &printout
     const int n = int(std::clamp<qint64>(wholeTerm, 0, qMax(0, lastColumn - 1)));
 
     printout.print();
+    // The title and the column headings head every page.
+    printout.setRunningHead(true);
     printout.print({Tab{m.reportTitleColumn}, m.reportTitle});
     printout.print();
+    printout.setRunningHead(false);
     printout.print({Tab{2}, m.reportPrincipal, Tab{kReportValueColumn},
                     RightAlignFigure(FormatPicture(principal, QStringLiteral("#####,,###.00")), 14)});
     printout.print();
@@ -400,26 +399,24 @@ void Report(const AppState &state, const ReportInputs &shown, Printout &printout
                     RightAlignFigure(shown.labels.allPayments, 14)});
     printout.print();
     printout.print();
+    printout.setRunningHead(true);
     printout.print({Tab{2}, m.reportHeading});
     printout.print({Tab{2}, reportRule()});
+    printout.setRunningHead(false);
     printout.print();
 
-    PageBreaks breaks(printout, kReportHeadLines, kReportRestart, [&m](Printout &p) {
-        p.print();
-        p.print({Tab{2}, m.reportHeading});
-        p.print({Tab{2}, reportRule()});
-    });
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= n; ++k)
         printTableLine(printout, RightAlignFigure(FormatPicture(Currency::fromInt(k), kPeriodPattern), 3),
                        state.NumTable(kRowInterest, k), state.NumTable(kRowPrincipal, k),
                        state.NumTable(kRowBalance, k));
-        breaks.rowPrinted();
-    }
 
+    // The total stays on the page of the last period.
+    printout.setKeepWithPrevious(true);
     printout.print({Tab{2}, reportRule()});
     printout.print();
     printTableLine(printout, QStringLiteral("Total:"), state.NumTable(kRowInterest, n + 1),
                    state.NumTable(kRowPrincipal, n + 1), state.NumTable(kRowBalance, n + 1));
+    printout.setKeepWithPrevious(false);
 }
 
 } // namespace mortgage

@@ -246,7 +246,9 @@ void Report(const AppState &state, Printout &p)
     const QString rate = QStringLiteral("###.00");
 
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{25}, QStringLiteral("Investment Growth - 401K Plan")});
+    p.setRunningHead(false);
     p.print();
     p.print();
 
@@ -269,8 +271,10 @@ void Report(const AppState &state, Printout &p)
     p.print();
     p.print();
 
+    p.setRunningHead(true);
     p.print({Tab{2}, QStringLiteral(" Year   Annual Salary   Contributions   Interest/Growth    Current Value")});
     p.print({Tab{2}, rule()});
+    p.setRunningHead(false);
     p.print();
 
     if (table(kRowValue, 0) > Currency::fromInt(1))

@@ -365,7 +365,9 @@ void Report(const AppState &state, Printout &printout)
     Printout &p = printout;
 
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{27}, Caption()});
+    p.setRunningHead(false);
     p.print();
     p.print();
     p.print({Tab{2}, QStringLiteral("Current Value of your Investments on Retirement"), Tab{51},
@@ -386,8 +388,10 @@ void Report(const AppState &state, Printout &printout)
     }
     p.print();
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{2}, QStringLiteral("Year         Interest/Growth         Annual Income         Current Value")});
     p.print({Tab{2}, rule});
+    p.setRunningHead(false);
     p.print();
 
     // The years the report lists, never more than the results table holds

@@ -371,7 +371,9 @@ void printCalculations(const AppState &state, Printout &p)
     const QString rate = QStringLiteral("###.00");
     const QString percent = QStringLiteral("%");
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{25}, QStringLiteral("Investment Growth Calculation")});
+    p.setRunningHead(false);
     p.print();
     p.print();
     printInput(p, QStringLiteral("Amount of Lump Sum Invested at Start"), FormatPicture(state.InputVals[kLumpSum], amount));
@@ -385,8 +387,10 @@ void printCalculations(const AppState &state, Printout &p)
     p.print();
     p.print();
     const QString underline(72, QLatin1Char('_'));
+    p.setRunningHead(true);
     p.print({Tab{2}, QStringLiteral("Year        Annual Investment      Interest/Growth         Current Value")});
     p.print({Tab{2}, underline});
+    p.setRunningHead(false);
     p.print();
     // The years the box holds now, but never past the table: its last
     // column is kept for the Total line.
@@ -400,12 +404,16 @@ void printCalculations(const AppState &state, Printout &p)
 void printComparisons(const AppState &state, Printout &p)
 {
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{30}, QStringLiteral("Investment Growth Comparisons")});
+    p.setRunningHead(false);
     p.print();
     p.print();
+    p.setRunningHead(true);
     p.print({Tab{2}, QStringLiteral("Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current")});
     p.print({Tab{2}, QStringLiteral("End  Investment Investment /Growth  Increase Rate(%)     Invested    Value")});
     p.print({Tab{2}, QString(77, QLatin1Char('_'))});
+    p.setRunningHead(false);
     p.print();
     p.print({state.ReportText[1]});
 }

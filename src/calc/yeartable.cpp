@@ -38,10 +38,13 @@ void PrintYears(Printout &p, const BoundedTable<Currency> &table, const Layout &
         p.printContinued({Tab{2}, RightAlignFigure(FormatPicture(number, QStringLiteral("###")), 3)});
         printFigures(p, table, layout, year, false);
     }
+    // The total stays on the page of the last year.
+    p.setKeepWithPrevious(true);
     p.print({Tab{2}, layout.rule});
     p.print();
     p.printContinued({Tab{2}, QStringLiteral("Total:")});
     printFigures(p, table, layout, std::max(years + 1, layout.firstTotalsColumn), true);
+    p.setKeepWithPrevious(false);
 }
 
 } // namespace yeartable

@@ -87,6 +87,26 @@ QString ShowDate(const QDate &date)
     return QLocale().toString(date, ShortFormat());
 }
 
+QStringList WidestShortDates()
+{
+    QStringList samples;
+    // Days 22 to 28 of December 2000 cover every weekday with two-digit
+    // days; the 28th of each month every month's name.
+    for (int day = 22; day <= 28; ++day)
+        samples.append(ShowDate(QDate(2000, 12, day)));
+    for (int month = 1; month <= 12; ++month)
+        samples.append(ShowDate(QDate(2000, month, 28)));
+    return samples;
+}
+
+int LongestShortDate()
+{
+    int longest = 0;
+    for (const QString &sample : WidestShortDates())
+        longest = qMax(longest, int(sample.size()));
+    return longest;
+}
+
 QString DateSample()
 {
     return ShowDate(QDate::currentDate());

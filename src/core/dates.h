@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,13 @@ QString ShortFormat();
 // The date in that format ("12/20/2026", "20/12/2026"): a date shown is read
 // back as the same date.
 QString ShowDate(const QDate &date);
+
+// Dates whose short form is among the widest the locale writes: each
+// month, each weekday, two-digit days and months. A column that holds
+// any of them holds every date.
+QStringList WidestShortDates();
+// The most characters a date takes in the short date format.
+int LongestShortDate();
 
 // Today's date in the short date format: the model of a correct date.
 QString DateSample();

@@ -137,18 +137,10 @@ void Printout::endLine()
 {
     if (m_ended)
         return;
-    flushPendingPage();
-    m_device.printLine(m_line);
+    m_lines.append({m_line, m_head, m_keep, m_pageWanted});
+    m_pageWanted = false;
     m_line.clear();
     m_column = 1;
-}
-
-void Printout::flushPendingPage()
-{
-    if (m_pageWanted) {
-        m_pageWanted = false;
-        m_device.newPage();
-    }
 }
 
 void Printout::newPage()
@@ -160,9 +152,18 @@ void Printout::newPage()
     m_pageWanted = true;
 }
 
-int Printout::pageNumber() const
+void Printout::setRunningHead(bool on)
 {
-    return m_device.pageNumber() + (m_pageWanted ? 1 : 0);
+    if (!m_line.isEmpty())
+        endLine();
+    m_head = on;
+}
+
+void Printout::setKeepWithPrevious(bool on)
+{
+    if (!m_line.isEmpty())
+        endLine();
+    m_keep = on;
 }
 
 void Printout::endJob()
@@ -173,7 +174,96 @@ void Printout::endJob()
         endLine();
     m_pageWanted = false;
     m_ended = true;
+    emitPages();
     m_device.endJob();
+}
+
+void Printout::emitPages()
+{
+    using Page = QList<QList<PrintSegment>>;
+    int perPage = m_linesPerPage;
+    if (const std::optional<int> sheet = m_device.linesPerSheet(); sheet && perPage > 0)
+        perPage = qMin(perPage, *sheet);
+    bool breaks = false;
+    for (const Line &line : std::as_const(m_lines))
+        breaks = breaks || line.pageBefore;
+
+    // What a page after the first starts with: Courier's empty line in the
+    // Courier mode, then the running head.
+    Page head;
+    if (m_printerFontMode == printerfont::Courier)
+        head.append(QList<PrintSegment>());
+    for (const Line &line : std::as_const(m_lines))
+        if (line.head)
+            head.append(line.segments);
+    const int room = perPage - FooterLines;
+
+    QList<Page> pages;
+    if ((!breaks && m_lines.size() <= perPage) || room - int(head.size()) < 1) {
+        // One page as it stands; or pages too short to hold a head and a
+        // row, which the device breaks where it must.
+        pages.append(Page());
+        for (const Line &line : std::as_const(m_lines)) {
+            if (line.pageBefore)
+                pages.append(Page());
+            pages.last().append(line.segments);
+        }
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                m_device.newPage();
+            for (const QList<PrintSegment> &segments : std::as_const(pages[p]))
+                m_device.printLine(segments);
+        }
+        return;
+    }
+
+    // The lines in blocks: a line and the lines kept with it.
+    struct Block {
+        qsizetype first;
+        qsizetype count;
+    };
+    QList<Block> blocks;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (blocks.isEmpty() || !m_lines[i].keep || m_lines[i].pageBefore)
+            blocks.append({i, 1});
+        else
+            ++blocks.last().count;
+    }
+    pages.append(Page());
+    qsizetype pageStart = 0;   // lines of the current page that are its head
+    const auto startPage = [&] {
+        pages.append(head);
+        pageStart = head.size();
+    };
+    for (const Block &block : std::as_const(blocks)) {
+        if (m_lines[block.first].pageBefore)
+            startPage();
+        // A block that does not fit goes to the next page whole, unless the
+        // page holds nothing of its own yet or the block fills more than a page.
+        const bool fits = pages.last().size() + block.count <= room;
+        const bool fitsAPage = head.size() + block.count <= room;
+        if (!fits && pages.last().size() > pageStart && fitsAPage)
+            startPage();
+        for (qsizetype i = block.first; i < block.first + block.count; ++i) {
+            if (pages.last().size() >= room)
+                startPage();
+            pages.last().append(m_lines[i].segments);
+        }
+    }
+    const int count = int(pages.size());
+    for (int p = 0; p < count; ++p) {
+        if (p > 0) {
+            m_device.newPage();
+            if (m_printerFontMode == printerfont::Courier)
+                m_device.setCourier();
+        }
+        Page &page = pages[p];
+        while (page.size() < room + 2)
+            page.append(QList<PrintSegment>());
+        page.append(QList<PrintSegment>{PrintSegment{40, PageFooter(p + 1, count)}});
+        for (const QList<PrintSegment> &segments : std::as_const(page))
+            m_device.printLine(segments);
+    }
 }
 
 void SetPrinterCourier(Printout &printout)
@@ -201,33 +291,7 @@ void RunPrintout(PrintDevice &device, AppState &state, const std::function<void(
     EndPrintout(printout);
 }
 
-QString PageFooter(int pageNumber)
+QString PageFooter(int pageNumber, int pageCount)
 {
-    // A number printed on its own has a blank for its sign and one after it.
-    const QString number = pageNumber < 0 ? QString::number(pageNumber) : QLatin1Char(' ') + QString::number(pageNumber);
-    return QStringLiteral("Page") + number + QLatin1Char(' ');
-}
-
-PageBreaks::PageBreaks(Printout &printout, int startCount, int restartCount,
-                       std::function<void(Printout &)> continuationHeading)
-    : m_printout(printout), m_count(startCount), m_restart(restartCount), m_heading(std::move(continuationHeading))
-{
-}
-
-void PageBreaks::rowPrinted()
-{
-    ++m_count;
-    const int perPage = m_printout.linesPerPage();
-    // A page that holds no line at all cannot be broken into pages.
-    if (perPage <= 0 || m_count % perPage != 0)
-        return;
-    m_printout.print();
-    m_printout.print();
-    m_printout.print({Tab{40}, PageFooter(m_printout.pageNumber())});
-    m_printout.newPage();
-    if (m_printout.printerFontMode() == printerfont::Courier)
-        SetPrinterCourier(m_printout);
-    if (m_heading)
-        m_heading(m_printout);
-    m_count = m_restart;
+    return QStringLiteral("Page %1 of %2").arg(pageNumber).arg(pageCount);
 }

@@ -36,6 +36,9 @@ public:
     virtual std::optional<double> textHeightTwips(const QString &text) = 0;
     // Ends the job: what was printed goes to the sheet or the file.
     virtual void endJob() = 0;
+    // How many lines of the current font a sheet holds, when the device
+    // knows; a page is never laid out longer.
+    virtual std::optional<int> linesPerSheet() const { return std::nullopt; }
 };
 
 // Pages of lines, character for character: a segment at column c starts
@@ -81,15 +84,23 @@ struct Tab {
 // column c, onto the next line when the line is already past it; a line
 // break inside a text starts a new line at column 1. A text that would
 // start right where a figure ends goes one column further, so that a
-// figure never runs into what follows it (FiguresWouldTouch). A new page is only
-// passed on to the device when something is printed after it, so a new page
-// directly before the end of the job ejects no extra sheet.
+// figure never runs into what follows it (FiguresWouldTouch).
+//
+// The lines are laid out on pages when the job ends. A report that fits on
+// one page of LinesPerPage lines prints as it stands. A longer one is filled
+// page by page: each page after the first starts with the report's running
+// head (its title and column headings, the lines printed while
+// setRunningHead is on), a block printed while setKeepWithPrevious is on
+// stays on the page of the line before it (a total with the last row above
+// it), and every page ends in the footer "Page n of m" at Tab(40) after two
+// empty lines. newPage starts a new page there; a new page directly before
+// the end of the job ejects no extra sheet.
 class Printout {
 public:
     using Item = std::variant<Tab, QString>;
 
-    // Prints in the printer font mode given; the Courier step and the page
-    // breaks read and set the lines per page through the reference.
+    // Prints in the printer font mode given; the Courier step reads and sets
+    // the lines per page through the reference.
     Printout(PrintDevice &device, qint16 printerFontMode, qint16 &linesPerPage);
 
     // A print statement that ends its line.
@@ -99,10 +110,16 @@ public:
     // A print statement marked as continued: the next one goes on on this line.
     void printContinued(std::initializer_list<Item> items);
     void newPage();
-    // The printer's current page number.
-    int pageNumber() const;
-    // Ends the job; nothing can be printed after it.
+    // Ends the job: the lines go onto their pages and to the device; nothing
+    // can be printed after it.
     void endJob();
+
+    // Lines printed from now on (until switched off) repeat atop every page
+    // after the first.
+    void setRunningHead(bool on);
+    // Lines printed from now on (until switched off) stay on one page with
+    // the line printed before them.
+    void setKeepWithPrevious(bool on);
 
     PrintDevice &device() const { return m_device; }
     qint16 printerFontMode() const { return m_printerFontMode; }
@@ -110,17 +127,28 @@ public:
     void setLinesPerPage(qint16 lines) { m_linesPerPage = lines; }
 
 private:
+    struct Line {
+        QList<PrintSegment> segments;
+        bool head = false;
+        bool keep = false;
+        bool pageBefore = false;
+    };
+
     void put(const Item &item);
     void putText(const QString &text);
     void endLine();
-    void flushPendingPage();
+    // Sends the lines to the device, page by page.
+    void emitPages();
 
     PrintDevice &m_device;
     qint16 m_printerFontMode;
     qint16 &m_linesPerPage;
     QList<PrintSegment> m_line;
+    QList<Line> m_lines;
     int m_column = 1;        // where the next character goes
     bool m_pageWanted = false;
+    bool m_head = false;
+    bool m_keep = false;
     bool m_ended = false;
 };
 
@@ -137,27 +165,9 @@ void EndPrintout(Printout &printout);
 // from the state and keeps the lines per page there.
 void RunPrintout(PrintDevice &device, AppState &state, const std::function<void(Printout &)> &body);
 
-// The page breaks of the long tables. The counter starts at the number of
-// lines printed before the table; after each table row it goes up by one,
-// and on each exact multiple of LinesPerPage the page ends with two empty
-// lines and the "Page" footer at Tab(40), a new page starts (in Courier again
-// in font mode 6), the continuation heading is printed and the counter
-// restarts. The last page has no footer.
-class PageBreaks {
-public:
-    PageBreaks(Printout &printout, int startCount, int restartCount,
-               std::function<void(Printout &)> continuationHeading = {});
+// The footer of a page of a longer report: "Page n of m".
+QString PageFooter(int pageNumber, int pageCount);
 
-    // Counts one printed table row and breaks the page when it is due.
-    void rowPrinted();
-    int count() const { return m_count; }
-
-private:
-    Printout &m_printout;
-    int m_count;
-    int m_restart;
-    std::function<void(Printout &)> m_heading;
-};
-
-// The footer text of a page: "Page" and the number printed as a number.
-QString PageFooter(int pageNumber);
+// The lines a page holds below its head and above its footer, the footer
+// (two empty lines and "Page n of m") taking three of LinesPerPage.
+inline constexpr int FooterLines = 3;

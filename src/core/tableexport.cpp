@@ -1,5 +1,7 @@
 #include "core/tableexport.h"
 
+#include "core/dates.h"
+
 #include <QDir>
 #include <QIODevice>
 
@@ -44,6 +46,8 @@ QByteArray csvField(const QString &text)
     const QString shown = cellShown(text);
     if (const auto number = PlainNumber(shown))
         return number->toUtf8();
+    if (const auto date = IsoDate(shown))
+        return date->toUtf8();
     QByteArray field = shown.toUtf8();
     if (field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
         field.replace("\"", "\"\"");
@@ -54,14 +58,26 @@ QByteArray csvField(const QString &text)
 
 } // namespace
 
-Cells WithoutEmptyTail(Cells cells)
+Cells WithoutEmptyRows(Cells cells)
 {
     const auto empty = [](const QStringList &row) {
         return std::all_of(row.begin(), row.end(), [](const QString &cell) { return cell.trimmed().isEmpty(); });
     };
-    while (!cells.isEmpty() && empty(cells.last()))
-        cells.removeLast();
+    cells.removeIf(empty);
     return cells;
+}
+
+std::optional<QString> IsoDate(const QString &cellText)
+{
+    const QString shown = cellText.trimmed();
+    // Only a text that is exactly the short date the grid writes: a name
+    // that merely reads as a date ("1 2 3") stays a name.
+    if (shown.isEmpty())
+        return std::nullopt;
+    const std::optional<QDate> date = dates::ReadDate(shown);
+    if (!date || dates::ShowDate(*date) != shown)
+        return std::nullopt;
+    return date->toString(Qt::ISODate);
 }
 
 std::optional<QString> PlainNumber(const QString &cellText)

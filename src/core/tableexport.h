@@ -19,9 +19,13 @@ namespace tableexport {
 
 using Cells = QList<QStringList>;
 
-// The cells without the empty rows at the bottom that a grid keeps for
-// its look; empty rows between others stay, as they part a Total line.
-Cells WithoutEmptyTail(Cells cells);
+// The cells without the rows that hold nothing: the empty rows a grid keeps
+// below its table for its look and those that only part a Total line.
+Cells WithoutEmptyRows(Cells cells);
+
+// A date as the grid shows it (the locale's short date format) in ISO form,
+// yyyy-mm-dd; nothing for any other text.
+std::optional<QString> IsoDate(const QString &cellText);
 
 // The figure a cell shows as a plain number: a period for the decimals, no
 // thousands separators, a leading minus sign, a whole part of at least one
@@ -34,9 +38,9 @@ std::optional<QString> PlainNumber(const QString &cellText);
 QString TabText(const Cells &cells);
 // An HTML table of the same cells, the first row as headings when it is one.
 QString HtmlTable(const Cells &cells, bool headingRow);
-// CSV text: commas between fields, CRLF after every record, a field quoted
-// (its quotes doubled) when it holds a comma, a quote or a line break;
-// figures as plain numbers, texts as shown.
+// CSV text in UTF-8: commas between fields, CRLF after every record, a field
+// quoted (its quotes doubled) when it holds a comma, a quote or a line break;
+// figures as plain numbers, dates as yyyy-mm-dd, texts as shown.
 QByteArray CsvText(const Cells &cells);
 
 // Writes the whole CSV to the device; false when the device takes less.

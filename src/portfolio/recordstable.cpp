@@ -72,6 +72,13 @@ QStringList shownRecord(AppState &state, int i)
             FormatPicture(state.NumTable(field::BookValue, i), kAmount)};
 }
 
+// The name of the fund a record belongs to.
+QString fundNameOf(const AppState &state, int record)
+{
+    const int fund = int(state.NumTable(field::Fund, record).toDouble());
+    return fund >= 1 && fund <= 30 ? state.FundNames(0, fund) : QString();
+}
+
 QString underline(int n, int lead)
 {
     return QString(lead, QLatin1Char(' ')) + QString(n, QLatin1Char('_'));
@@ -133,29 +140,47 @@ TableContent FillRecordsTable(AppState &state)
                      QStringLiteral("Price of Each Share"), QStringLiteral("Number of Shares"),
                      QStringLiteral("Commission or Fees"), QStringLiteral("Cash Dividend"),
                      QStringLiteral(" Book   Value  ")};
+    // The records of every fund are told apart by a first column with the
+    // fund's name.
+    if (all) {
+        gridSpec.cols = 8;
+        gridSpec.columnAlign.insert(gridSpec.columnAlign.begin(), Align::Left);
+        gridSpec.headingAlign.insert(gridSpec.headingAlign.begin(), Align::Center);
+        gridSpec.headings.prepend(QStringLiteral("Name of Fund"));
+        gridSpec.widthDeltaTwips = {FundColumnWidthTwips, 630, 630, 630, 630, 630, 560, 728};
+    }
 
     content.caption = state.FundNames(0, state.SelFund);
     const Figures figures = setTotals(state, all, true);
 
     content.body.reserve(gridSpec.rows - 1);
     for (int i = 1; i <= state.RecCount; ++i)
-        if (belongs(state, i, all))
-            content.body.append(shownRecord(state, i));
+        if (belongs(state, i, all)) {
+            QStringList row = shownRecord(state, i);
+            if (all)
+                row.prepend(fundNameOf(state, i));
+            content.body.append(row);
+        }
 
     const Currency shares = figures.shareBalance;
     const Currency book = figures.bookValue;
-    // No average cost either without a book value.
-    state.AvgCost = book < kHalfCent ? Currency() : AverageCost(book, shares);
+    // No average cost either without a book value; and none over the shares
+    // of different funds, which is no figure at all.
+    state.AvgCost = book < kHalfCent || all ? Currency() : AverageCost(book, shares);
 
-    const QStringList empty(7, QString());
+    const QStringList empty(gridSpec.cols, QString());
     while (content.body.size() < gridSpec.rows - 1)
         content.body.append(empty);
-    content.body[n + 1] = {QStringLiteral("Total:"), QString(), QString(), FormatPicture(shares, kShares),
-                           FormatPicture(state.FundTotals(CommissionRow, AllRecords), QStringLiteral("###,,###.00")),
-                           FormatPicture(state.FundTotals(DividendRow, AllRecords), QStringLiteral("###,,###.00")),
-                           FormatPicture(book, kAmount)};
-    content.body[n + 3] = {QStringLiteral("Average Cost"), QStringLiteral(" per Share: "),
-                           FormatPicture(state.AvgCost, kShares), QString(), QString(), QString(), QString()};
+    QStringList total = {QStringLiteral("Total:"), QString(), QString(), FormatPicture(shares, kShares),
+                         FormatPicture(state.FundTotals(CommissionRow, AllRecords), QStringLiteral("###,,###.00")),
+                         FormatPicture(state.FundTotals(DividendRow, AllRecords), QStringLiteral("###,,###.00")),
+                         FormatPicture(book, kAmount)};
+    if (all)
+        total.insert(1, QString());
+    content.body[n + 1] = total;
+    if (!all)
+        content.body[n + 3] = {QStringLiteral("Average Cost"), QStringLiteral(" per Share: "),
+                               FormatPicture(state.AvgCost, kShares), QString(), QString(), QString(), QString()};
     state.RowIdx = qint16(n + 4);
     return content;
 }
@@ -235,76 +260,106 @@ QString PrintTitle(const AppState &state)
 
 namespace {
 
+// The value report's lines, ReportText 1 and then 2, on pages: the title
+// and the column headings (the first six lines) repeat on every page, each
+// fund's lines stay together and the totals stay with the last fund.
 void printValueReport(AppState &state, Printout &p)
 {
-    p.print({state.ReportText[1]});
-    const QString second = state.ReportText[2];
-    if (second.isEmpty())
-        return;
-    p.print({Tab{40}, PageFooter(p.pageNumber())});
-    p.newPage();
-    if (p.printerFontMode() == printerfont::Courier)
-        SetPrinterCourier(p);
-    p.print();
-    p.print();
-    p.print({second});
-    p.print();
-    p.print();
-    p.print({Tab{40}, PageFooter(p.pageNumber())});
+    QString text = state.ReportText[1];
+    if (!state.ReportText[2].isEmpty())
+        text += state.ReportText[2];
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    constexpr int kHeadLines = 6;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        p.setRunningHead(i < kHeadLines);
+        // A fund's name begins a block; its figures, the empty lines and
+        // the totals go with what stands above them.
+        const bool begins = i < kHeadLines
+            || (line.startsWith(QLatin1String("  ")) && line.size() > 2 && !line.at(2).isSpace()
+                && !line.startsWith(QLatin1String("  _")) && !line.startsWith(QLatin1String("  Total:")));
+        p.setKeepWithPrevious(!begins);
+        p.print({line});
+    }
+    p.setRunningHead(false);
+    p.setKeepWithPrevious(false);
+}
+
+// The room a record's date has on its line: the Part's eleven characters,
+// or the locale's longest short date and a blank when that is longer.
+int dateFieldWidth()
+{
+    return qMax(11, dates::LongestShortDate() + 1);
 }
 
 void printRecords(AppState &state, Printout &p)
 {
     const qint16 rowIdx = state.RowIdx;
     const bool all = showsAll(state);
+    // What a date longer than its field moves the columns after it by.
+    const int shift = dateFieldWidth() - 11;
+    const auto widened = [shift](QString heading) { return heading.insert(17, QString(shift, QLatin1Char(' '))); };
 
+    p.setRunningHead(true);
     p.print({Tab{32}, state.FundNames(0, state.SelFund)});
     p.print();
     p.print();
-    p.print({Tab{2}, QStringLiteral("Trans-           Trade      Share     Number      Comm  Cash Div         Book")});
-    p.print({Tab{2}, QStringLiteral("action            Date      Price     Shares      Fees     Total        Value")});
-    const QString rule = underline(78, 1);
+    p.print({Tab{2}, widened(QStringLiteral("Trans-           Trade      Share     Number      Comm  Cash Div         Book"))});
+    p.print({Tab{2}, widened(QStringLiteral("action            Date      Price     Shares      Fees     Total        Value"))});
+    const QString rule = underline(78 + shift, 1);
     p.print({rule});
     p.print();
+    p.setRunningHead(false);
 
     const Figures figures = setTotals(state, all, false);
-    // Ten lines stand above the table; a new page starts with two empty ones.
-    PageBreaks breaks(p, 10, 2, [](Printout &q) {
-        q.print();
-        q.print();
-    });
+    int shownFund = 0;
     for (int i = 1; i <= state.RecCount; ++i) {
         if (!belongs(state, i, all))
             continue;
+        // All Records names the fund above each run of its records.
+        if (all) {
+            const int fund = int(state.NumTable(field::Fund, i).toDouble());
+            if (fund != shownFund) {
+                p.print({Tab{2}, fundNameOf(state, i)});
+                p.setKeepWithPrevious(true);
+                shownFund = fund;
+            }
+        }
         p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(recvar::Date, i)),
-                 Tab{25}, RightAlignFigure(FormatPicture(state.NumTable(field::Price, i), QStringLiteral("##,,##0.00")), 10),
-                 Tab{36}, RightAlignFigure(FormatPicture(state.NumTable(field::Shares, i), QStringLiteral("##,,##0.000")), 10),
-                 Tab{46}, RightAlignFigure(FormatPicture(state.NumTable(field::Commission, i), QStringLiteral("##,,##0.00")), 10),
-                 Tab{56}, RightAlignFigure(FormatPicture(state.NumTable(field::CashDividend, i), QStringLiteral("#,,##0.00")), 10),
-                 Tab{69}, RightAlignFigure(FormatPicture(state.NumTable(field::BookValue, i), QStringLiteral("###,,##0.00")), 11)});
-        breaks.rowPrinted();
+                 Tab{25 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::Price, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{36 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::Shares, i), QStringLiteral("##,,##0.000")), 10),
+                 Tab{46 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::Commission, i), QStringLiteral("##,,##0.00")), 10),
+                 Tab{56 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::CashDividend, i), QStringLiteral("#,,##0.00")), 10),
+                 Tab{69 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::BookValue, i), QStringLiteral("###,,##0.00")), 11)});
+        p.setKeepWithPrevious(false);
     }
     // Unlike the grid's, the printed average cost is kept when the book
     // value is below half a cent.
-    state.AvgCost = AverageCost(figures.bookValue, figures.shareBalance);
+    state.AvgCost = all ? Currency() : AverageCost(figures.bookValue, figures.shareBalance);
 
+    // The totals stay on the page of the last record.
+    p.setKeepWithPrevious(true);
     p.print({rule});
     p.print();
     p.print();
     const QString sums = QStringLiteral("###,,###.00");
     p.print({Tab{2}, QStringLiteral("Total:"),
-             Tab{34}, RightAlignFigure(FormatPicture(state.FundTotals(SharesRow, AllRecords), QStringLiteral("###,,###.000")), 12),
-             Tab{46}, RightAlignFigure(FormatPicture(state.FundTotals(CommissionRow, AllRecords), sums), 10),
-             Tab{56}, RightAlignFigure(FormatPicture(state.FundTotals(DividendRow, AllRecords), sums), 10),
-             Tab{67}, RightAlignFigure(FormatPicture(state.FundTotals(BookRow, AllRecords), sums), 13)});
-    p.print();
-    p.print();
-    p.print({Tab{2}, QStringLiteral("Average Cost per Share   =")
-                         + RightAlignFigure(FormatPicture(state.AvgCost, QStringLiteral("##,,###.0000")), 12)});
+             Tab{34 + shift}, RightAlignFigure(FormatPicture(state.FundTotals(SharesRow, AllRecords), QStringLiteral("###,,###.000")), 12),
+             Tab{46 + shift}, RightAlignFigure(FormatPicture(state.FundTotals(CommissionRow, AllRecords), sums), 10),
+             Tab{56 + shift}, RightAlignFigure(FormatPicture(state.FundTotals(DividendRow, AllRecords), sums), 10),
+             Tab{67 + shift}, RightAlignFigure(FormatPicture(state.FundTotals(BookRow, AllRecords), sums), 13)});
+    // Over the records of several funds an average cost means nothing.
+    if (!all) {
+        p.print();
+        p.print();
+        p.print({Tab{2}, QStringLiteral("Average Cost per Share   =")
+                             + RightAlignFigure(FormatPicture(state.AvgCost, QStringLiteral("##,,###.0000")), 12)});
+    }
 
     state.RowIdx = rowIdx;
     if (!state.ReportText[1].isEmpty())
         p.print({state.ReportText[1]});
+    p.setKeepWithPrevious(false);
 }
 
 } // namespace
@@ -312,8 +367,11 @@ void printRecords(AppState &state, Printout &p)
 void TableReport(AppState &state, Printout &printout)
 {
     printout.print();
+    // The user's header heads every page with the report's title.
+    printout.setRunningHead(true);
     printout.print({Tab{2}, state.PromptText});
     printout.print();
+    printout.setRunningHead(false);
     if (state.TableKind == ValueKind)
         printValueReport(state, printout);
     else

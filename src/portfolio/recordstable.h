@@ -27,6 +27,10 @@ inline constexpr qint16 DisplayMode = 2;
 // SelFund for every record.
 inline constexpr int AllRecords = 31;
 
+// The All Records table's first column, the fund's name: its width beside
+// the grid's default, in twips.
+inline constexpr int FundColumnWidthTwips = 1480;
+
 // A filled table: the grid's size, alignments and headings (its widths are
 // the form's), every row below the heading row, and the form's caption.
 struct TableContent {
@@ -57,7 +61,8 @@ QString RecordDate(const Cell &date);
 
 // Lists the records of SelFund (or all records) with their totals and the
 // average cost: sets FundTotals column 31 (rows 0, 1, 2, 4, 5), AvgCost and
-// RowIdx (the average cost's row).
+// RowIdx (the average cost's row). All Records has the fund's name as its
+// first column and no average cost, which over several funds means nothing.
 TableContent FillRecordsTable(AppState &state);
 
 // Writes a filled table into a grid: its size and headings, then every row.

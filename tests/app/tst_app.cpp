@@ -18,6 +18,7 @@
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -610,7 +611,12 @@ private slots:
         grid.setUp(gridSpec);
         QCOMPARE(grid.columnWidth(0), (Grid::DefaultColWidthTwips - 80 + 7) / 15);
         QCOMPARE(grid.columnWidth(1), (Grid::DefaultColWidthTwips + 640 + 7) / 15);
-        QCOMPARE(grid.horizontalHeader()->height(), 28);
+        // "Current Value" needs two lines in its column: the row grows to them.
+        QVERIFY(grid.horizontalHeader()->height() >= 28);
+        const Grid::HeadingLayout heading = grid.headingLayout(1);
+        QVERIFY(QFontMetrics(grid.horizontalHeader()->font())
+                    .boundingRect(grid.headingTextRect(1), Qt::AlignCenter | Qt::TextWordWrap, heading.text)
+                    .height() <= grid.headingTextRect(1).height());
         grid.setText(1, 1, QStringLiteral("5.00"));
         QCOMPARE(Qt::Alignment(grid.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -242,6 +243,16 @@ private slots:
         QVERIFY(back->isEnabled());
         back->click();
         QCOMPARE(browser->source().fragment(), QStringLiteral("CdnMort"));
+
+        // Contents: the top of the page shown, not the section F1 opened.
+        window->findChild<QPushButton *>(QStringLiteral("HelpContents"))->click();
+        QCOMPARE(browser->source().fragment(), QString());
+        QCOMPARE(browser->source().adjusted(QUrl::RemoveFragment), QUrl::fromLocalFile(path));
+        QCOMPARE(browser->verticalScrollBar()->value(), 0);
+        // The window stands inside the screen's free area.
+        const QRect room = window->screen()->availableGeometry();
+        QVERIFY2(room.contains(window->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height())));
     }
 
     // Under a dark desktop theme the built-in window keeps the pages' light

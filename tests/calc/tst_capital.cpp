@@ -233,6 +233,8 @@ void TestCapital::reportStaysInsideTheTable()
     Form form;
     form.set({100000, 20, 150});
     QCOMPARE(form.calculate(), (Message{QStringLiteral("Wrong entry, 100 Years limit."), kCaption}));
+    // The report's lines as they flow, without the layout of pages.
+    form.state.LinesPerPage = 0;
     const QStringList lines = form.report();
     const int firstYear = lines.indexOf(line({{2, kRule}})) + 2;
     QCOMPARE(lines.lastIndexOf(line({{2, kRule}})) - firstYear, 100);

@@ -522,16 +522,23 @@ void TestMortgage::printoutWithPageBreak()
           << QString() << QString()
           << kYearHeading << kRule << QString();
     QCOMPARE(first.size(), fontMode == 6 ? 22 : 21);
-    // 21 lines before the table and 38 rows make the 59 lines of a page.
-    for (int k = 1; k <= 38; ++k)
+    // 59 lines to a page, 3 of them the footer's: the rows fill page 1.
+    const int firstRows = 56 - int(first.size());
+    for (int k = 1; k <= firstRows; ++k)
         first << periodLine(k);
-    first << QString() << QString() << blanks(39) + QStringLiteral("Page 1 ");
+    first << QString() << QString() << blanks(39) + QStringLiteral("Page 1 of 2");
 
+    // Page 2 starts with the title and the column headings.
     QStringList second;
     if (fontMode == 6)
         second << QString();
-    second << QString() << kYearHeading << kRule << periodLine(39) << periodLine(40) << kRule << QString()
-           << tableLine(QStringLiteral("Total:"), "820.00", "40,000.00", ".00");
+    second << blanks(31) + QStringLiteral(" Mortgage Table") << QString() << kYearHeading << kRule;
+    for (int k = firstRows + 1; k <= 40; ++k)
+        second << periodLine(k);
+    second << kRule << QString() << tableLine(QStringLiteral("Total:"), "820.00", "40,000.00", ".00");
+    while (second.size() < 56)
+        second << QString();
+    second << QString() << QString() << blanks(39) + QStringLiteral("Page 2 of 2");
 
     QCOMPARE(dev.pages().size(), 2);
     QCOMPARE(dev.pages().at(0), first);
@@ -540,7 +547,9 @@ void TestMortgage::printoutWithPageBreak()
     QCOMPARE(dev.courier(), fontMode == 6);
 }
 
-// After the first page every page holds 56 rows: the counter restarts at 3.
+// A long loan fills every page: 35 rows below the inputs on page 1, 52
+// below the repeated title and headings on every later page, the footer
+// "Page n of m" on each, the total on the page of the last month.
 void TestMortgage::printoutPagesOfALongLoan()
 {
     AppState state;
@@ -553,25 +562,24 @@ void TestMortgage::printoutPagesOfALongLoan()
         mortgage::Report(state, {mortgage::LoanMode, kMonthly, {}}, p);
     });
 
-    // 480 = 38 + 7 x 56 + 50.
+    // 480 = 35 + 8 x 52 + 29.
     const QList<QStringList> &pages = dev.pages();
-    QCOMPARE(pages.size(), 9);
+    QCOMPARE(pages.size(), 10);
+    const QString title = pages.at(0).at(1);
+    QVERIFY(title.contains(QStringLiteral("Loan")));
     int row = 0;
     for (int p = 0; p < pages.size(); ++p) {
         const QStringList &page = pages.at(p);
-        const int rows = p == 0 ? 38 : p == 8 ? 50 : 56;
-        const int head = p == 0 ? 21 : 3;
+        QCOMPARE(page.size(), 59);
+        const int rows = p == 0 ? 35 : p == 9 ? 29 : 52;
+        const int head = p == 0 ? 21 : 4;
         if (p > 0)
-            QCOMPARE(page.mid(0, 3), QStringList({QString(), QStringLiteral(" Month         Interest Paid           Principal Paid                Balance"), kRule}));
+            QCOMPARE(page.mid(0, 4), QStringList({title, QString(), QStringLiteral(" Month         Interest Paid           Principal Paid                Balance"), kRule}));
         for (int i = 0; i < rows; ++i)
             QCOMPARE(page.at(head + i), periodLine(++row));
-        if (p < 8) {
-            QCOMPARE(page.size(), head + rows + 3);
-            QCOMPARE(page.last(), blanks(39) + QStringLiteral("Page %1 ").arg(p + 1));
-        } else {
-            QCOMPARE(page.size(), head + rows + 3);
-            QVERIFY(page.last().startsWith(QStringLiteral(" Total:")));
-        }
+        QCOMPARE(page.last(), blanks(39) + QStringLiteral("Page %1 of 10").arg(p + 1));
+        if (p == 9)
+            QVERIFY(page.at(head + rows + 2).startsWith(QStringLiteral(" Total:")));
     }
 }
 
@@ -628,7 +636,7 @@ void TestMortgage::printoutOfAnOldTable()
     TextPrintDevice longer;
     RunPrintout(longer, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
     lines = longer.lines();
-    QCOMPARE(lines.last(), tableLine("Total:", ".00", ".00", ".00"));
+    QVERIFY(lines.contains(tableLine("Total:", ".00", ".00", ".00")));
     QVERIFY(lines.contains(tableLine("499", ".00", ".00", ".00")));
     QVERIFY(!lines.contains(tableLine("500", ".00", ".00", ".00")));
 }

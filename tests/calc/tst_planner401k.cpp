@@ -345,6 +345,8 @@ private slots:
         form.set(in);
         QCOMPARE(form.calculate(), std::nullopt);
         form.state.InputVals[8] = Currency::fromDouble(printed);
+        // The report's lines as they flow, without the layout of pages.
+        form.state.LinesPerPage = 0;
         const QStringList lines = form.report();
         const int firstYear = 25;  // after the heading, its rule, an empty line and the balance
         QCOMPARE(lines.size(), firstYear + yearRows + 3);

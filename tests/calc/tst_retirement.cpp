@@ -353,6 +353,8 @@ void TestRetirement::reportStaysInsideTheTable()
     Form form(choice);
     form.set({500000, 10, 8, years});
     form.state.PromptText = promptText;
+    // The report's lines as they flow, without the layout of pages.
+    form.state.LinesPerPage = 0;
     const QStringList lines = form.report();
     const int firstYear = lines.indexOf(line({{2, kRule}})) + 2;
     const int secondRule = lines.lastIndexOf(line({{2, kRule}}));

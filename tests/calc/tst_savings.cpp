@@ -592,6 +592,8 @@ void TestSavings::printoutFollowsTypedYears()
     form.set({0, 100, 0, 10, 2, 0});
     QCOMPARE(form.calculate(), std::nullopt);
     form.state.AppMode = savings::CalculationsMode;
+    // The report's lines as they flow, without the layout of pages.
+    form.state.LinesPerPage = 0;
 
     form.state.InputVals[4] = Currency::fromInt(1);
     QStringList lines = printed(form.state);

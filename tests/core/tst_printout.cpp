@@ -9,27 +9,28 @@
 
 namespace {
 
-// A table of `rows` numbered rows printed after `headLines` lines of head,
-// with the page-break helper counting from `startCount` and restarting at 3.
+// A report of `headLines` lines of head (its title and headings repeat on
+// every page), `rows` numbered rows and a total block of three lines kept
+// with the last row.
 struct Table {
     AppState state;
     TextPrintDevice device;
-    int headingsPrinted = 0;
 
-    void print(int headLines, int rows, int startCount)
+    void print(int headLines, int rows)
     {
         RunPrintout(device, state, [&](Printout &p) {
+            p.print({QStringLiteral("Title")});
+            p.setRunningHead(true);
             for (int i = 0; i < headLines; ++i)
-                p.print({QStringLiteral("head")});
-            PageBreaks breaks(p, startCount, 3, [&](Printout &q) {
-                ++headingsPrinted;
-                q.print();
-                q.print({Tab{2}, QStringLiteral("Heading")});
-            });
-            for (int r = 1; r <= rows; ++r) {
+                p.print({Tab{2}, QStringLiteral("Heading")});
+            p.setRunningHead(false);
+            for (int r = 1; r <= rows; ++r)
                 p.print({Tab{2}, QString::number(r)});
-                breaks.rowPrinted();
-            }
+            p.setKeepWithPrevious(true);
+            p.print({Tab{2}, QStringLiteral("____")});
+            p.print();
+            p.print({Tab{2}, QStringLiteral("Total:")});
+            p.setKeepWithPrevious(false);
         });
     }
 
@@ -61,8 +62,10 @@ private slots:
     void newPageBeforeEndEjectsNothing();
     void courierStep_data();
     void courierStep();
-    void pageBreaks();
-    void pageBreaksInCourier();
+    void onePageAsItStands();
+    void pages_data();
+    void pages();
+    void pagesInCourier();
     void noBreakWithoutLinesPerPage();
     void footerText();
     void textFile();
@@ -141,15 +144,17 @@ void TestPrintout::newPageBeforeEndEjectsNothing()
     Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
     printout.print({QStringLiteral("one")});
     printout.newPage();
-    QCOMPARE(printout.pageNumber(), 2);
     printout.print({QStringLiteral("two")});
     printout.newPage();
     EndPrintout(printout);
     QCOMPARE(device.pages().size(), 2);
-    QCOMPARE(device.pages().at(1), QStringList{"two"});
+    QCOMPARE(device.pages().at(1).first(), QStringLiteral("two"));
+    QCOMPARE(device.pages().at(1).last(), blanks(39) + QStringLiteral("Page 2 of 2"));
     // Nothing more reaches the device once the job has ended.
+    const QStringList printed = device.lines();
     printout.print({QStringLiteral("late")});
-    QCOMPARE(device.lines(), (QStringList{"one", "two"}));
+    printout.endJob();
+    QCOMPARE(device.lines(), printed);
 }
 
 void TestPrintout::courierStep_data()
@@ -182,61 +187,102 @@ void TestPrintout::courierStep()
     QCOMPARE(int(state.LinesPerPage), linesPerPage);
 }
 
-// 59 lines to a page and a count that starts at 21: the first footer
-// follows the 38th row, every later page holds 56 rows, the last one has
-// no footer.
-void TestPrintout::pageBreaks()
+// A report that fits on its one page prints as it stands, without a footer.
+void TestPrintout::onePageAsItStands()
 {
     Table table;
     table.state.LinesPerPage = 59;
-    table.print(21, 38 + 56 + 10, 21);
-    QCOMPARE(table.rowsPerPage(), (QList<int>{38, 56, 10}));
-    QCOMPARE(table.headingsPrinted, 2);
+    table.print(2, 59 - 6);
+    QCOMPARE(table.device.pages().size(), 1);
+    QCOMPARE(table.device.pages().at(0).size(), 59);
+    QCOMPARE(table.device.pages().at(0).last(), QStringLiteral(" Total:"));
+}
 
-    const QStringList first = table.device.pages().at(0);
-    QCOMPARE(first.mid(first.size() - 4), (QStringList{" 38", "", "", blanks(39) + "Page 1 "}));
-    const QStringList second = table.device.pages().at(1);
-    QCOMPARE(second.mid(0, 3), (QStringList{"", " Heading", " 39"}));
-    QCOMPARE(second.last(), blanks(39) + "Page 2 ");
-    const QStringList last = table.device.pages().at(2);
-    QCOMPARE(last.last(), QStringLiteral(" 104"));
-    for (const QString &line : last)
-        QVERIFY(!line.contains(QStringLiteral("Page")));
+// A longer one is filled page by page: every page holds LinesPerPage lines,
+// ends in "Page n of m" after two empty lines and, after the first, starts
+// with the head; the total never stands without the last row above it.
+void TestPrintout::pages_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("rowsPerPage");
+    // 59 lines: 56 above the footer; page 1 holds the title, 2 heading
+    // lines and 53 rows, later pages the 2 heading lines and 54 rows.
+    QTest::newRow("one row too many") << 54 << QList<int>{53, 1};
+    QTest::newRow("total fills page 1") << 50 << QList<int>{50};
+    QTest::newRow("total would stand alone") << 53 + 54 << QList<int>{53, 53, 1};
+    QTest::newRow("three pages") << 53 + 54 + 10 << QList<int>{53, 54, 10};
+    QTest::newRow("1000 rows") << 1000 << QList<int>{53, 54, 54, 54, 54, 54, 54, 54, 54, 54, 54, 54, 54, 54, 54,
+                                                    54, 54, 54, 29};
+}
+
+void TestPrintout::pages()
+{
+    QFETCH(int, rows);
+    QFETCH(QList<int>, rowsPerPage);
+    Table table;
+    table.state.LinesPerPage = 59;
+    table.print(2, rows);
+    // A table that fits on one page with its footer still is one page.
+    if (rowsPerPage.size() == 1) {
+        QCOMPARE(table.rowsPerPage(), rowsPerPage);
+        return;
+    }
+    QCOMPARE(table.rowsPerPage(), rowsPerPage);
+    const QList<QStringList> &pages = table.device.pages();
+    const int count = int(pages.size());
+    int next = 1;
+    for (int p = 0; p < count; ++p) {
+        const QStringList &page = pages.at(p);
+        QCOMPARE(page.size(), 59);
+        QCOMPARE(page.mid(56), (QStringList{"", "", blanks(39) + QStringLiteral("Page %1 of %2").arg(p + 1).arg(count)}));
+        if (p > 0)
+            QCOMPARE(page.mid(0, 3), (QStringList{" Heading", " Heading", QStringLiteral(" %1").arg(next)}));
+        next += rowsPerPage.at(p);
+    }
+    const QStringList &last = pages.last();
+    const qsizetype total = last.indexOf(QStringLiteral(" Total:"));
+    QVERIFY(total >= 3);
+    QCOMPARE(last.at(total - 3), QStringLiteral(" %1").arg(rows));
 }
 
 // In Courier mode the empty line of the font change comes first on the
-// report and again at the top of every new page.
-void TestPrintout::pageBreaksInCourier()
+// report and again at the top of every new page, before the head.
+void TestPrintout::pagesInCourier()
 {
     Table table;
     table.state.PrinterFontMode = 6;
     // Courier's text height sets 10 lines to a page: 15840 / 932 - 7.
     table.device.courierTextHeightTwips = 932;
     table.state.LinesPerPage = 59;
-    table.print(0, 10, 5);
-    QCOMPARE(table.rowsPerPage(), (QList<int>{5, 5}));
-    QCOMPARE(table.device.pages().at(0).first(), QString());
-    QCOMPARE(table.device.pages().at(1).mid(0, 4), (QStringList{"", "", " Heading", " 6"}));
+    table.print(1, 6);
     QCOMPARE(int(table.state.LinesPerPage), 10);
+    // 7 lines above the footer: empty, title, heading, 4 rows; then empty,
+    // heading, 2 rows and the total's 3 lines.
+    QCOMPARE(table.rowsPerPage(), (QList<int>{4, 2}));
+    QCOMPARE(table.device.pages().at(0).first(), QString());
+    QCOMPARE(table.device.pages().at(1).mid(0, 3), (QStringList{"", " Heading", " 5"}));
+    QCOMPARE(table.device.pages().at(1).last(), blanks(39) + QStringLiteral("Page 2 of 2"));
 }
 
 void TestPrintout::noBreakWithoutLinesPerPage()
 {
     Table table;
     table.state.LinesPerPage = 0;
-    table.print(0, 30, 0);
+    table.print(0, 30);
     QCOMPARE(table.rowsPerPage(), QList<int>{30});
 }
 
 void TestPrintout::footerText()
 {
-    QCOMPARE(PageFooter(1), QStringLiteral("Page 1 "));
-    QCOMPARE(PageFooter(12), QStringLiteral("Page 12 "));
+    QCOMPARE(PageFooter(1, 1), QStringLiteral("Page 1 of 1"));
+    QCOMPARE(PageFooter(12, 30), QStringLiteral("Page 12 of 30"));
 }
 
 void TestPrintout::textFile()
 {
     AppState state;
+    // Pages as they were asked for, without the footers of laid-out pages.
+    state.LinesPerPage = 0;
     TextPrintDevice device;
     RunPrintout(device, state, [](Printout &p) {
         p.print({QStringLiteral("a")});

@@ -1,11 +1,13 @@
 // Cells taken elsewhere: figures as plain numbers, the CSV's quoting, the
 // clipboard's texts, and saves that either complete or leave the old file.
 #include "core/savewhole.h"
+#include "core/dates.h"
 #include "core/tableexport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,13 +132,46 @@ private slots:
         QVERIFY(!HtmlTable(cells.mid(1), false).contains(QStringLiteral("<th>")));
     }
 
-    void emptyTail()
+    void emptyRows()
     {
         const QStringList blank = {QString(), QStringLiteral("  ")};
         const Cells cells = {{QStringLiteral("Month"), QStringLiteral("Paid")}, {QStringLiteral("1"), QStringLiteral("5.00")},
                              blank, {QStringLiteral("Total:"), QStringLiteral("5.00")}, blank, blank};
-        QCOMPARE(WithoutEmptyTail(cells), cells.mid(0, 4));
-        QCOMPARE(WithoutEmptyTail({blank, blank}), Cells());
+        QCOMPARE(WithoutEmptyRows(cells), (Cells{cells[0], cells[1], cells[3]}));
+        QCOMPARE(WithoutEmptyRows({blank, blank}), Cells());
+    }
+
+    // Dates as the grid shows them go to the CSV as yyyy-mm-dd, in the
+    // locale's order; a text that only reads as a date stays as it is.
+    void csvDates_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("field");
+        const QDate d(2022, 1, 12);
+        for (const char *name : {"en_US", "en_GB", "de_DE", "C"}) {
+            // The text the grid shows: the locale's short date with four-digit years.
+            const QLocale before;
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            const QString shown = dates::ShowDate(d);
+            QLocale::setDefault(before);
+            QTest::addRow("%s shown", name) << QString::fromLatin1(name) << shown << QStringLiteral("2022-01-12");
+        }
+        QTest::newRow("US, not as shown") << "en_US" << "1 12 22" << "1 12 22";
+        QTest::newRow("US, a name") << "en_US" << "Fund 12" << "Fund 12";
+        QTest::newRow("US, no day") << "en_US" << "2/30/22" << "2/30/22";
+    }
+
+    void csvDates()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, cell);
+        QFETCH(QString, field);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QByteArray csv = CsvText({{cell, QStringLiteral("5.00")}});
+        QLocale::setDefault(before);
+        QCOMPARE(csv, field.toUtf8() + ",5.00\r\n");
     }
 
     void writeToFailingDevice()

@@ -171,6 +171,9 @@ private slots:
         qint16 linesPerPage = 59;
         Printout printout(device, 0, linesPerPage);
         networth::PrintSheet(sheet, QString(), printout);
+        // The lines reach the device, laid out on their page, when the job ends.
+        printout.endJob();
+        QCOMPARE(device.lines().size() > 11, true);
         QCOMPARE(device.lines().at(10), line({{2, "123"}, {28, blanks(8) + "7.00"}, {42, "Loan"},
                                               {68, blanks(6) + "300.00"}}));
         QCOMPARE(device.lines().at(11), line({{2, "Car"}, {28, blanks(6) + "900.00"}, {42, "1.5"},

@@ -379,8 +379,13 @@ void TestCurrentValue::printsOneOrTwoPages_data()
     QTest::addColumn<int>("pages");
     QTest::newRow("eleven funds: one page") << 11 << 1;
     QTest::newRow("twelve funds: two pages") << 12 << 2;
+    QTest::newRow("thirty funds: three pages") << 30 << 3;
 }
 
+// Eleven funds print on one page as the report text stands. More fill page
+// after page: each starts with the header, the title and the column
+// headings, keeps a fund's name with its figures, ends in "Page n of m",
+// and the totals stand on the page of the last fund.
 void TestCurrentValue::printsOneOrTwoPages()
 {
     QFETCH(int, funds);
@@ -394,6 +399,7 @@ void TestCurrentValue::printsOneOrTwoPages()
     p.calculate();
     p.state.TableKind = portfolio::ValueKind;
     p.state.PromptText = QStringLiteral("Year end");
+    p.state.LinesPerPage = 59;
 
     TextPrintDevice device;
     RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
@@ -405,11 +411,36 @@ void TestCurrentValue::printsOneOrTwoPages()
         QCOMPARE(device.pages().at(0), first);
         return;
     }
-    first << line({{40, "Page 1 "}});
-    QStringList second{"", ""};
-    second << p.state.ReportText[2].split(QLatin1Char('\n')) << "" << "" << line({{40, "Page 2 "}});
-    QCOMPARE(device.pages().at(0), first);
-    QCOMPARE(device.pages().at(1), second);
+    const QStringList head = QStringList{" Year end", ""} + first.mid(3, 6);
+    QCOMPARE(head.at(2), QStringLiteral("                           Current Value of all Funds."));
+    int fundsShown = 0;
+    for (int n = 0; n < pages; ++n) {
+        const QStringList &page = device.pages().at(n);
+        QCOMPARE(page.size(), 59);
+        QCOMPARE(page.last(), line({{40, QStringLiteral("Page %1 of %2").arg(n + 1).arg(pages)}}));
+        if (n > 0)
+            QCOMPARE(page.mid(0, head.size()), head);
+        int here = 0;
+        for (qsizetype i = 0; i < page.size(); ++i)
+            if (page.at(i).startsWith(QLatin1String("  Fund "))) {
+                ++here;
+                // Its figures two lines below, on the same page.
+                QVERIFY(i + 2 < page.size() && page.at(i + 2).startsWith(QString(9, QLatin1Char(' '))));
+            }
+        fundsShown += here;
+        const bool total = std::any_of(page.begin(), page.end(),
+                                       [](const QString &l) { return l.startsWith(QLatin1String("  Total: ")); });
+        QCOMPARE(total, n == pages - 1);
+        QVERIFY(here > 0);
+        // A page ends only where the next fund's four lines would not fit.
+        if (n < pages - 1) {
+            qsizetype used = page.size() - 3;
+            while (used > 0 && page.at(used - 1).isEmpty())
+                --used;
+            QVERIFY2(used + 1 + 4 > 56, qPrintable(QString::number(used)));
+        }
+    }
+    QCOMPARE(fundsShown, funds);
 }
 
 QTEST_GUILESS_MAIN(TestCurrentValue)

@@ -98,6 +98,7 @@ private slots:
     void printsTheRecords();
     void printsAcrossPageBreaks_data();
     void printsAcrossPageBreaks();
+    void allRecordsOnPages();
 };
 
 void TestRecordsTable::fillsTheFundsRecords_data()
@@ -146,14 +147,17 @@ void TestRecordsTable::fillsTheFundsRecords_data()
                 {2, {"Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
                 {4, {"Total:", "", "", "-100.0000", "150.00", ".00", "-850.00"}}}
         << 0.0 << 100.0;
+    // All Records names each record's fund in a first column and shows no
+    // average cost over the shares of different funds.
     QTest::newRow("all records of both funds")
         << QList<Record>{fixture::bought(1), fixture::fee(2), fixture::unitFee(1), fixture::sold(2)} << 31 << 22
         << "All Records"
-        << Rows{{1, {"Bought  ", "1/15/1996", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
-                {3, {"Unit Fee", "7/1/1996", "10.0000", "-5.0000", ".00", ".00", ".00"}},
-                {4, {"Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
-                {6, {"Total:", "", "", "-5.0000", "200.00", ".00", "200.00"}},
-                {8, {"Average Cost", " per Share: ", ".0000", "", "", "", ""}}}
+        << Rows{{1, {"Fund A", "Bought  ", "1/15/1996", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
+                {2, {"Fund B", "Fee Cash", "5/1/1996", ".0000", ".0000", "100.00", ".00", "100.00"}},
+                {3, {"Fund A", "Unit Fee", "7/1/1996", "10.0000", "-5.0000", ".00", ".00", ".00"}},
+                {4, {"Fund B", "Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+                {6, {"Total:", "", "", "", "-5.0000", "200.00", ".00", "200.00"}},
+                {8, QStringList(8, QString())}}
         << 0.0 << 1150.0;
 }
 
@@ -171,8 +175,11 @@ void TestRecordsTable::fillsTheFundsRecords()
     p.fill();
     QCOMPARE(p.grid.rows(), gridRows);
     QCOMPARE(p.content.caption, caption);
-    QCOMPARE(p.row(0), (QStringList{"Type of Transaction", "Date of Purchase", "Price of Each Share",
-                                    "Number of Shares", "Commission or Fees", "Cash Dividend", " Book   Value  "}));
+    QStringList headings{"Type of Transaction", "Date of Purchase", "Price of Each Share",
+                         "Number of Shares", "Commission or Fees", "Cash Dividend", " Book   Value  "};
+    if (selFund == portfolio::AllRecords)
+        headings.prepend(QStringLiteral("Name of Fund"));
+    QCOMPARE(p.row(0), headings);
     for (const auto &[r, texts] : rows)
         QCOMPARE(p.row(r), texts);
     QCOMPARE(p.state.AvgCost, Currency::fromDouble(avgCost));
@@ -311,11 +318,12 @@ void TestRecordsTable::printsAcrossPageBreaks_data()
     QTest::addColumn<qint16>("fontMode");
     QTest::addColumn<QStringList>("pageTop");
 
-    // 14 lines a page: the ten lines above the table and four records fill
-    // the first; every later page holds twelve after its two empty lines.
-    QTest::newRow("standard font") << qint16(printerfont::Standard) << QStringList{"", ""};
+    // 30 lines a page, 27 above the footer: the report's ten lines of head
+    // and 17 records fill the first; the second starts with the header, the
+    // title and the column headings.
+    QTest::newRow("standard font") << qint16(printerfont::Standard) << QStringList{};
     // In Courier every page starts with the empty line of the font change.
-    QTest::newRow("Courier") << qint16(printerfont::Courier) << QStringList{"", "", ""};
+    QTest::newRow("Courier") << qint16(printerfont::Courier) << QStringList{""};
 }
 
 void TestRecordsTable::printsAcrossPageBreaks()
@@ -325,27 +333,79 @@ void TestRecordsTable::printsAcrossPageBreaks()
 
     Portfolio p(repeated(fixture::bought(1), 18), 1);
     p.fill();
-    p.state.PromptText = QString();
+    p.state.PromptText = QStringLiteral("Smith 2026");
     p.state.PrinterFontMode = fontMode;
-    p.state.LinesPerPage = 14;
+    p.state.LinesPerPage = 30;
     TextPrintDevice device;
-    device.courierTextHeightTwips = 15840.0 / 21;   // 14 lines in Courier as well
+    device.courierTextHeightTwips = 15840.0 / 37;   // 30 lines in Courier as well
 
     RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
 
     const QString record = printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00");
-    const QStringList footer{"", "", line({{40, "Page 1 "}})};
-    QStringList first = fontMode == printerfont::Courier ? QStringList{""} : QStringList{};
-    first << printedHeading("", "Fund A") << QStringList(4, record) << footer;
+    const QStringList heading = printedHeading("Smith 2026", "Fund A");
+    QStringList first = pageTop;
+    first << heading;
+    const int firstRecords = 27 - int(first.size());
+    first << QStringList(firstRecords, record) << "" << "" << line({{40, "Page 1 of 2"}});
     QStringList second = pageTop;
-    second << QStringList(12, record) << QStringList{"", "", line({{40, "Page 2 "}})};
-    QStringList third = pageTop;
-    third << QStringList(2, record) << printedTotals("1,800.000", "900.00", ".00", "18,900.00", "10.5000");
+    second << heading.mid(1) << QStringList(18 - firstRecords, record)
+           << printedTotals("1,800.000", "900.00", ".00", "18,900.00", "10.5000");
+    while (second.size() < 27)
+        second << QString();
+    second << "" << "" << line({{40, "Page 2 of 2"}});
 
-    QCOMPARE(device.pages().size(), 3);
+    QCOMPARE(device.pages().size(), 2);
     QCOMPARE(device.pages().at(0), first);
     QCOMPARE(device.pages().at(1), second);
-    QCOMPARE(device.pages().at(2), third);
+}
+
+// 1000 records of five funds as All Records: every page repeats the title
+// and the column headings and ends in "Page n of m", the records keep their
+// order, each run of one fund's records is headed by the fund's name, and
+// the totals stand with the last records; no average cost over the funds.
+void TestRecordsTable::allRecordsOnPages()
+{
+    QList<Record> records;
+    for (int i = 0; i < 1000; ++i) {
+        Record r = fixture::bought(1 + (i / 3) % 5);
+        r.date = QDate(1996, 1, 1).addDays(i);
+        records << r;
+    }
+    Portfolio p(records, 5);
+    p.state.SelFund = portfolio::AllRecords;
+    p.fill();
+    QCOMPARE(p.state.AvgCost, Currency());
+    p.state.PromptText = QStringLiteral("All of it");
+    p.state.LinesPerPage = 59;
+    TextPrintDevice device;
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+
+    const QList<QStringList> &pages = device.pages();
+    const int count = int(pages.size());
+    QVERIFY(count > 10);
+    const QStringList head = printedHeading("All of it", "All Records").mid(1);
+    int recordsSeen = 0;
+    QString lastFund;
+    for (int n = 0; n < count; ++n) {
+        const QStringList &page = pages.at(n);
+        QCOMPARE(page.size(), 59);
+        QCOMPARE(page.mid(0, head.size()), n == 0 ? printedHeading("All of it", "All Records").mid(0, head.size()) : head);
+        QCOMPARE(page.last(), line({{40, QStringLiteral("Page %1 of %2").arg(n + 1).arg(count)}}));
+        int here = 0;
+        for (const QString &l : page) {
+            if (l.startsWith(QLatin1String(" Bought")))
+                ++here;
+            else if (l.startsWith(QLatin1String(" Fund ")))
+                lastFund = l;
+        }
+        recordsSeen += here;
+        QVERIFY2(here > 0, qPrintable(QStringLiteral("page %1 holds no record").arg(n + 1)));
+    }
+    QCOMPARE(recordsSeen, 1000);
+    QVERIFY(!lastFund.isEmpty());
+    const QStringList &last = pages.last();
+    QVERIFY(std::any_of(last.begin(), last.end(), [](const QString &l) { return l.startsWith(QLatin1String(" Total:")); }));
+    QVERIFY(std::none_of(last.begin(), last.end(), [](const QString &l) { return l.contains(QLatin1String("Average Cost")); }));
 }
 
 QTEST_GUILESS_MAIN(TestRecordsTable)

@@ -193,11 +193,12 @@ void ChartForm::redrawShown()
 
 QPicture ChartForm::formPicture() const
 {
+    // The chart with its title, without the form's button bar.
     QPicture picture;
     QPainter painter(&picture);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(m_graph->rect(), Qt::white);
     m_graph->setPrinting(true);
-    const_cast<ChartForm *>(this)->render(&painter);
+    m_graph->render(&painter);
     m_graph->setPrinting(false);
     painter.end();
     return picture;
@@ -291,7 +292,7 @@ void ChartForm::toPrinter()
         WaitCursor wait;
         picture = formPicture();
     }
-    dialogs.printPicture(this, picture, size(), chart::PrintTitle());
+    dialogs.printPicture(this, picture, m_graph->size(), chart::PrintTitle());
 }
 
 void ChartForm::exitForm()

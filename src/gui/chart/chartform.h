@@ -29,10 +29,11 @@ public:
     int chartColor() const { return m_chartColor; }
     ChartWidget *graph() const { return m_graph; }
 
-    // The image of the form as it is printed: the chart in its print style
-    // with the button bar, at the given multiple of the screen's resolution.
+    // The image of the form at the given multiple of the screen's
+    // resolution: the chart in its print style with the button bar.
     QImage formImage(qreal scale = 4) const;
-    // The same as a drawing, which a printer takes as lines, shapes and text.
+    // What is printed, as a drawing a printer takes as lines, shapes and
+    // text: the chart in its print style with its title, without the bar.
     QPicture formPicture() const;
 
     // The chart alone as it shows on the screen, taken elsewhere: as a

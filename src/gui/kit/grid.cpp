@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -245,7 +246,10 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 {
     setHorizontalHeader(new WrappingHeader(Qt::Horizontal, this));
     setModel(m_model);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The user may drag a column's border; the form's widths come back when
+    // it opens again.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(4);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->hide();
@@ -260,6 +264,14 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
                 emit cellMoved(current.row() + 1, current.column());
             });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &Grid::selectionMoved);
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    fitFigures(topLeft.row() + 1, topLeft.column(), bottomRight.row() + 1, bottomRight.column());
+            });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { fitHeadings(); });
+    // A column the user narrows keeps its heading whole in a taller row.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { fitHeadings(); });
     // The grid keeps its form's font unless its form sets a size.
     setFontPoints(font().pointSizeF());
     // What lies beyond the last column is the grid's own grey, not the form's blue.
@@ -271,7 +283,7 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
     m_copyAction->setObjectName(QStringLiteral("CopyCells"));
     m_copyAction->setShortcut(QKeySequence::Copy);
     m_copyAction->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_copyAction, &QAction::triggered, this, &Grid::copyCells);
+    connect(m_copyAction, &QAction::triggered, this, &Grid::copyFromMenu);
     m_saveCsvAction = new QAction(QStringLiteral("Save as C&SV..."), this);
     m_saveCsvAction->setObjectName(QStringLiteral("SaveCsv"));
     m_saveCsvAction->setEnabled(false);
@@ -363,11 +375,15 @@ void Grid::setUp(const GridSpec &gridSpec)
     }
     if (gridSpec.headingRowHeightTwips > 0)
         setHeadingRowHeight(gridSpec.headingRowHeightTwips);
+    fitFigures(1, 0, rows() - 1, cols() - 1);
+    fitHeadings();
 }
 
 void Grid::setColWidth(int col, int deltaTwips)
 {
     setColumnWidth(col, look::px(DefaultColWidthTwips + deltaTwips));
+    fitFigures(1, col, rows() - 1, col);
+    fitHeadings();
 }
 
 void Grid::setColAlignment(int col, Align align)
@@ -382,7 +398,9 @@ void Grid::setFixedAlignment(int col, Align align)
 
 void Grid::setHeadingRowHeight(int twips)
 {
-    horizontalHeader()->setFixedHeight(look::px(twips));
+    m_headingPartHeight = look::px(twips);
+    horizontalHeader()->setFixedHeight(m_headingPartHeight);
+    fitHeadings();
 }
 
 void Grid::setFixedCols(int count)
@@ -397,6 +415,8 @@ void Grid::setFontPoints(double points)
     setFont(f);
     horizontalHeader()->setFont(f);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+    fitFigures(1, 0, rows() - 1, cols() - 1);
+    fitHeadings();
 }
 
 int Grid::row() const { return currentRow() + 1; }
@@ -467,11 +487,105 @@ Grid::HeadingLayout Grid::headingLayout(int col) const
     const QString text = model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
     const QRect room = headingTextRect(col);
     const QFontMetrics metrics(horizontalHeader()->font());
+    // The blanks at its ends are only padding: without them a heading that
+    // would need one more line fits.
     if (metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height() <= room.height())
         return {text, true};
-    // Wrapped it would be cut at the top and the bottom; on one line only
-    // its end can be cut, and the blanks around it are only padding.
-    return {metrics.horizontalAdvance(text) <= room.width() ? text : text.trimmed(), false};
+    return {text.trimmed(), true};
+}
+
+namespace {
+
+// What a cell's text needs beside its own width: the item's margins on
+// both sides and the grid line.
+int cellMargin(const QWidget *widget)
+{
+    return 2 * (widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1) + 2;
+}
+
+bool isFigure(const QString &text)
+{
+    return tableexport::PlainNumber(text).has_value() || tableexport::IsoDate(text).has_value();
+}
+
+} // namespace
+
+int Grid::textRoom(int col) const
+{
+    return columnWidth(col) - cellMargin(this);
+}
+
+bool Grid::showsWhole(int row, int col) const
+{
+    return QFontMetrics(font()).horizontalAdvance(text(row, col)) <= textRoom(col);
+}
+
+void Grid::holdTexts(int col, const QStringList &texts)
+{
+    const QFontMetrics metrics(font());
+    int needed = 0;
+    for (const QString &text : texts)
+        needed = std::max(needed, metrics.horizontalAdvance(text));
+    if (needed > textRoom(col))
+        setColumnWidth(col, needed + cellMargin(this));
+}
+
+void Grid::fitFigures(int row1, int col1, int row2, int col2)
+{
+    row1 = std::max(row1, 1);
+    row2 = std::min(row2, rows() - 1);
+    col1 = std::max(col1, 0);
+    col2 = std::min(col2, cols() - 1);
+    if (row1 > row2 || col1 > col2)
+        return;
+    const QFontMetrics metrics(font());
+    const int widest = metrics.maxWidth();
+    const int margin = cellMargin(this);
+    for (int c = col1; c <= col2; ++c) {
+        const int room = columnWidth(c) - margin;
+        int needed = room;
+        for (int r = row1; r <= row2; ++r) {
+            const QString &cell = m_model->cell(r - 1, c);
+            // Most cells fit even at the font's widest character: no need
+            // to measure them.
+            if (cell.isEmpty() || qsizetype(widest) * cell.size() <= needed)
+                continue;
+            const int advance = metrics.horizontalAdvance(cell);
+            if (advance > needed && isFigure(cell))
+                needed = advance;
+        }
+        if (needed > room)
+            setColumnWidth(c, needed + margin);
+    }
+}
+
+void Grid::fitHeadings()
+{
+    if (cols() == 0)
+        return;
+    const QFontMetrics metrics(horizontalHeader()->font());
+    // A word cannot be parted: its column is at least as wide as it.
+    for (int c = 0; c < cols(); ++c) {
+        const QStringList words = m_model->heading(c).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int widest = 0;
+        for (const QString &word : words)
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        const int needed = widest + 2;
+        if (widest > 0 && columnWidth(c) < needed)
+            setColumnWidth(c, needed);
+    }
+    // The row holds as many lines as its longest heading needs.
+    int height = m_headingPartHeight > 0 ? m_headingPartHeight : metrics.height() + 6;
+    for (int c = 0; c < cols(); ++c) {
+        const QString text = m_model->heading(c).trimmed();
+        if (text.isEmpty())
+            continue;
+        const QRect room = QRect(0, 0, columnWidth(c), 100000).adjusted(1, 1, -1, -1);
+        const int lines = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height();
+        height = std::max(height, lines + 2);
+    }
+    if (horizontalHeader()->height() != height)
+        horizontalHeader()->setFixedHeight(height);
 }
 
 void Grid::showRow(int row)
@@ -538,19 +652,47 @@ tableexport::Cells Grid::cellsOf(int row1, int col1, int row2, int col2) const
 
 tableexport::Cells Grid::allCells() const
 {
-    return tableexport::WithoutEmptyTail(cellsOf(0, 0, rows() - 1, cols() - 1));
+    return tableexport::WithoutEmptyRows(cellsOf(0, 0, rows() - 1, cols() - 1));
+}
+
+bool Grid::wholeTableSelected() const
+{
+    if (!selectionModel() || !selectionModel()->hasSelection())
+        return true;
+    // Every cell the user can select is selected (Ctrl+A, say).
+    qint64 selected = 0;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        selected += qint64(range.height()) * range.width();
+    qint64 selectable = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_model->flags(m_model->index(0, c)) & Qt::ItemIsSelectable)
+            selectable += m_model->rowCount();
+    return selectable > 0 && selected >= selectable;
 }
 
 tableexport::Cells Grid::copiedCells() const
 {
-    if (!selectionModel() || !selectionModel()->hasSelection())
+    if (wholeTableSelected())
         return allCells();
-    return cellsOf(selStartRow(), selStartCol(), selEndRow(), selEndCol());
+    return tableexport::WithoutEmptyRows(cellsOf(selStartRow(), selStartCol(), selEndRow(), selEndCol()));
+}
+
+void Grid::copyFromMenu()
+{
+    if (!m_menuCopiesAll) {
+        copyCells();
+        return;
+    }
+    const tableexport::Cells cells = allCells();
+    auto *data = new QMimeData;
+    data->setText(tableexport::TabText(cells));
+    data->setHtml(tableexport::HtmlTable(cells, true));
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void Grid::copyCells()
 {
-    const bool whole = !selectionModel() || !selectionModel()->hasSelection();
+    const bool whole = wholeTableSelected();
     const tableexport::Cells cells = copiedCells();
     auto *data = new QMimeData;
     data->setText(tableexport::TabText(cells));
@@ -563,7 +705,8 @@ void Grid::saveAsCsv()
     if (!m_dialogs)
         return;
     const QString suggested =
-        QDir::home().filePath(tableexport::SuggestedFileName(window()->windowTitle(), QStringLiteral("csv")));
+        QDir::home().filePath(tableexport::SuggestedFileName(m_csvName.isEmpty() ? window()->windowTitle() : m_csvName,
+                                                             QStringLiteral("csv")));
     const QString path = m_dialogs->saveFileName(this, QStringLiteral("Save as CSV"), suggested,
                                                  QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
@@ -575,8 +718,42 @@ void Grid::saveAsCsv()
         m_dialogs->message(this, tableexport::SaveFailed(path, error));
 }
 
+void Grid::mousePressEvent(QMouseEvent *event)
+{
+    // A right click opens the context menu on the selection that is there:
+    // it neither moves the current cell nor selects the cell under it.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+bool Grid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A text cut short shows whole in its tooltip.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && !showsWhole(index.row() + 1, index.column()))
+            QToolTip::showText(help->globalPos(), text(index.row() + 1, index.column()).trimmed(), viewport(),
+                               visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
 void Grid::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Opened by the mouse outside the selection, the menu copies the whole
+    // table; from the keyboard or inside the selection, the selection.
+    m_menuCopiesAll = false;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+        m_menuCopiesAll = !index.isValid() || !selectionModel()->isSelected(index);
+    }
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("GridMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);

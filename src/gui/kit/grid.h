@@ -120,9 +120,9 @@ public:
 
     GridModel *gridModel() const { return m_model; }
 
-    // How the heading of a column is drawn: wrapped onto the lines the
-    // heading row holds, or, when its words need more lines than that, on
-    // one line, without the blanks at its ends if it is too wide with them.
+    // How the heading of a column is drawn: wrapped at its blanks onto the
+    // lines of the heading row. The row grows to the lines its headings need
+    // and a column to its heading's longest word, so a heading is never cut.
     struct HeadingLayout {
         QString text;
         bool wrap = true;
@@ -130,6 +130,17 @@ public:
     HeadingLayout headingLayout(int col) const;
     // The room a heading's text has inside its cell.
     QRect headingTextRect(int col) const;
+
+    // A figure (a number, a percentage, a date) is never cut: a column keeps
+    // the width its form gives it while its figures fit and grows to its
+    // widest figure when they do not. A text may be cut short; it then shows
+    // whole as the cell's tooltip. The pixels a cell's text may take.
+    int textRoom(int col) const;
+    // Widens a column, where it must, to hold each of the texts whole (the
+    // widest dates of the locale, say).
+    void holdTexts(int col, const QStringList &texts);
+    // Whether the cell's text is shown whole in its column.
+    bool showsWhole(int row, int col) const;
 
     // Scrolls so that row r shows: row 1 brings the grid back to its top left
     // corner, a later row is scrolled into view.
@@ -142,7 +153,13 @@ public:
     // table to a file the user names; it needs the dialogs, which the grid's
     // form hands over.
     void setDialogs(Dialogs *dialogs);
+    // What the CSV file is suggested to be called, before ".csv"; the form's
+    // caption when none is set.
+    void setCsvName(const QString &name) { m_csvName = name; }
+    // The whole table: the heading row and every row that holds a text.
     tableexport::Cells allCells() const;
+    // The selected block without its empty rows, or the whole table when
+    // nothing, or every cell, is selected.
     tableexport::Cells copiedCells() const;
     void copyCells();
     void saveAsCsv();
@@ -157,11 +174,23 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void checkCell(int row, int col) const;
     tableexport::Cells cellsOf(int row1, int col1, int row2, int col2) const;
+    bool wholeTableSelected() const;
+    // Widens the columns of the block to their widest figure (body rows).
+    void fitFigures(int row1, int col1, int row2, int col2);
+    // Grows the heading row and the columns so every heading shows whole.
+    void fitHeadings();
+    void copyFromMenu();
+
+    int m_headingPartHeight = 0;   // the heading row's height as the form sets it
+    bool m_menuCopiesAll = false;  // the context menu was opened outside the selection
+    QString m_csvName;
 
     GridModel *m_model = nullptr;
     Dialogs *m_dialogs = nullptr;

@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QProcess>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
@@ -136,7 +138,14 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
-    connect(contents, &QPushButton::clicked, m_browser, &QTextBrowser::home);
+    // The page's table of contents at its top, not the section F1 opened.
+    connect(contents, &QPushButton::clicked, this, [this] {
+        const QUrl page = m_browser->source().adjusted(QUrl::RemoveFragment);
+        if (page.isEmpty())
+            return;
+        m_browser->setSource(page);
+        m_browser->verticalScrollBar()->setValue(0);
+    });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // Escape closes the window, as its Close button does.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -162,6 +171,20 @@ void HelpWindow::showPage(const QString &path, const QString &anchor)
         m_browser->scrollToAnchor(anchor);
 }
 
+void HelpWindow::keepOnScreen()
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The window manager's title bar and frame take some room too.
+    const QSize frame(16, 48);
+    resize(qMin(width(), room.width() - frame.width()), qMin(height(), room.height() - frame.height()));
+    const QSize outer = size() + frame;
+    move(room.left() + qMax(0, (room.width() - outer.width()) / 2),
+         room.top() + qMax(0, (room.height() - outer.height()) / 2));
+}
+
 HelpWindow *HelpWindow::current()
 {
     return g_window;
@@ -175,8 +198,10 @@ HelpWindow *HelpWindow::open(const QString &path, const QString &anchor)
         g_window->close();
         g_window = nullptr;
     }
-    if (!g_window)
+    if (!g_window) {
         g_window = new HelpWindow(modal);
+        g_window->keepOnScreen();
+    }
     g_window->showPage(path, anchor);
     g_window->show();
     g_window->raise();

@@ -26,6 +26,9 @@ public:
     // The one help window while it exists.
     static HelpWindow *current();
 
+    // Fits the window into the screen's free area and centres it there.
+    void keepOnScreen();
+
 private:
     QTextBrowser *m_browser;
     QPushButton *m_back;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -219,6 +220,26 @@ void showFigure(QLabel *label, const QString &figure, double points)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     label->setFont(font);
     label->setText(figure);
+}
+
+void showBoxText(QLineEdit *box, const QString &text)
+{
+    if (text.size() > box->maxLength())
+        box->setMaxLength(int(text.size()));
+    box->setText(text);
+}
+
+void fitBoxFont(QLineEdit *box, double points)
+{
+    QFont font = box->font();
+    font.setPointSizeF(points);
+    // The frame and the text margins on both sides.
+    const int room = box->width() - 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) - 6;
+    const QString text = box->text();
+    while (font.pointSizeF() > 4 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font != box->font())
+        box->setFont(font);
 }
 
 } // namespace look

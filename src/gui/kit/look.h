@@ -6,6 +6,7 @@
 
 class QStyle;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // The program's look: colours written &H00BBGGRR& (blue, green, red), places
@@ -59,5 +60,12 @@ inline constexpr int FocusFrameWidth = 2;
 // a time, until the figure fits its width, and grows back to `points` for a
 // figure that fits. A figure is never shown cut.
 void showFigure(QLabel *label, const QString &figure, double points);
+// The same for an input box and the text it holds.
+void fitBoxFont(QLineEdit *box, double points);
+// Shows a text the program writes into a box whole, though the box takes
+// fewer characters when typed into (the box's typing limit stays in its
+// TypingLimitProperty).
+void showBoxText(QLineEdit *box, const QString &text);
+inline constexpr char TypingLimitProperty[] = "typingLimit";
 
 } // namespace look

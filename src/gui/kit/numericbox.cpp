@@ -85,14 +85,14 @@ void NumericBox::loadPreset()
         m_combo->setCurrentIndex(-1);
     }
     const int width = m_spec.loadWidth > 0 ? m_spec.loadWidth : m_spec.width;
-    m_edit->setText(FormatBoxText(m_spec.preset, m_spec.loadPattern, width, m_spec.suffix));
+    look::showBoxText(m_edit, FormatBoxText(m_spec.preset, m_spec.loadPattern, width, m_spec.suffix));
     m_edit->setCursorPosition(0);
     m_state.EntryChanged = 0;
 }
 
 void NumericBox::showValue(Currency value)
 {
-    m_edit->setText(FormatBoxText(value, m_spec.leavePattern, m_spec.width, m_spec.suffix));
+    look::showBoxText(m_edit, FormatBoxText(value, m_spec.leavePattern, m_spec.width, m_spec.suffix));
 }
 
 void NumericBox::leave()

@@ -79,11 +79,6 @@ void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const Q
         const QList<Word> words = wordsOf(segment);
         for (qsizetype i = 0; i < words.size(); ++i) {
             const Word &word = words.at(i);
-            const int end = word.column + int(word.text.size());
-            if (isFigure(word.text)) {
-                flushRight(end, word.text);
-                continue;
-            }
             if (isRule(word.text)) {
                 const double natural = metrics.horizontalAdvance(word.text);
                 painter.save();
@@ -95,24 +90,35 @@ void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const Q
                 continue;
             }
             // A phrase: this word and those that follow it after one blank
-            // each. Where a Tab or a single blank put it, it starts at its
-            // column; after a run of blanks it was padded into place (a
-            // right-aligned text, a heading over a column of figures), so
-            // it ends at its last column.
-            QString phrase = word.text;
-            int phraseEnd = end;
-            while (i + 1 < words.size()) {
-                const Word &next = words.at(i + 1);
-                if (next.blanksBefore != 1 || isFigure(next.text) || isRule(next.text))
-                    break;
-                phrase += QLatin1Char(' ') + next.text;
-                phraseEnd = next.column + int(next.text.size());
-                ++i;
+            // each. One that holds a word of text (a name, a heading, a
+            // date in a sentence) is drawn in one piece; a lone figure, or
+            // figures a blank apart, each end flush right at its last column.
+            qsizetype last = i;
+            bool text = !isFigure(word.text);
+            while (last + 1 < words.size() && words.at(last + 1).blanksBefore == 1 && !isRule(words.at(last + 1).text)) {
+                ++last;
+                text = text || !isFigure(words.at(last).text);
             }
-            if (word.blanksBefore >= 2)
+            if (!text) {
+                for (qsizetype k = i; k <= last; ++k)
+                    flushRight(words.at(k).column + int(words.at(k).text.size()), words.at(k).text);
+                i = last;
+                continue;
+            }
+            QString phrase = word.text;
+            for (qsizetype k = i + 1; k <= last; ++k)
+                phrase += QLatin1Char(' ') + words.at(k).text;
+            const int phraseEnd = words.at(last).column + int(words.at(last).text.size());
+            // Where a Tab or a single blank put it, or where a prepared line
+            // indents it, it starts at its column; after a run of blanks
+            // between fields it was padded into place (a right-aligned text,
+            // a heading over a column of figures), so it ends at its last one.
+            const bool indented = i == 0 && segment.column <= 1;
+            if (word.blanksBefore >= 2 && !indented)
                 flushRight(phraseEnd, phrase);
             else
                 painter.drawText(QPointF(left(word.column), baseline), phrase);
+            i = last;
         }
     }
 }
@@ -287,6 +293,13 @@ void QtPrintDevice::printPicture(const QPicture &picture, const QSize &size)
     m_painter.drawPicture(0, 0, picture);
     m_painter.restore();
     m_y = size.height() * scale;
+}
+
+std::optional<int> QtPrintDevice::linesPerSheet() const
+{
+    if (!(m_lineHeight > 0))
+        return std::nullopt;
+    return int(pageHeight() / m_lineHeight);
 }
 
 double QtPrintDevice::pageHeight() const

@@ -53,6 +53,7 @@ public:
     bool setCourier() override;
     std::optional<double> textHeightTwips(const QString &text) override;
     void endJob() override;
+    std::optional<int> linesPerSheet() const override;
 
     // Prints an image scaled to the page's width (keeping its proportions,
     // and smaller when it would pass the bottom) at the top of the sheet.

@@ -101,6 +101,9 @@ Grid *NetWorthForm::addSheetGrid(const QString &name, int left)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setDialogs(&m_context.dialogs);
     const Side side = name == QLatin1String("Grid6") ? Side::Assets : Side::Liabilities;
+    // The two sides are two files, not one file saved twice.
+    grid->setCsvName(side == Side::Assets ? QStringLiteral("Net Worth Statement assets")
+                                          : QStringLiteral("Net Worth Statement liabilities"));
     grid->installEventFilter(this);
     connect(grid, &Grid::gotFocus, this, [this, side] { gridFocused(side); });
     connect(grid, &Grid::cellMoved, this, [this, side] { cellMoved(side); });

@@ -34,8 +34,12 @@ QLineEdit *addBox(QWidget *parent, const QString &name, int left, int top, int m
     box->setObjectName(name);
     box->setGeometry(look::twipsRect(left, top, 1905, 375));
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // What a user may type; a figure the form shows there is shown whole.
     box->setMaxLength(maxLength);
+    box->setProperty(look::TypingLimitProperty, maxLength);
     box->setFont(look::sansSerif(look::FormPoints));
+    // A figure longer than the box shows in a smaller font, never cut.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { look::fitBoxFont(box, look::FormPoints); });
     look::setRoleColor(box, QPalette::Base, look::Yellow);
     box->setEnabled(false);
     return box;
@@ -131,7 +135,11 @@ RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
         boxSpec.loadPattern = kFigurePattern;
         boxSpec.leavePattern = kFigurePattern;
         boxSpec.width = 0;
-        m_boxes[b] = new NumericBox(edit, boxSpec, state, m_context.dialogs, [&state] { state.EntryChanged = 1; });
+        m_boxes[b] = new NumericBox(edit, boxSpec, state, m_context.dialogs, [&state, edit] {
+            state.EntryChanged = 1;
+            // A new entry keeps to the box's own length again.
+            edit->setMaxLength(edit->property(look::TypingLimitProperty).toInt());
+        });
         // Installed after the box's own filter, so it sees Enter first.
         edit->installEventFilter(this);
     }
@@ -270,13 +278,13 @@ void RecordEntryForm::showRecord(int i)
     for (int b : {PriceBox, CommissionBox, CashDividendBox}) {
         const Currency value = state.NumTable(b, i);
         state.InputVals[b] = value;
-        numberEdit(b)->setText(figureOrEmpty(value));
+        look::showBoxText(numberEdit(b), figureOrEmpty(value));
     }
     Currency shares = state.NumTable(field::Shares, i);
     if (shares < Currency())
         shares = -shares;
     state.InputVals[SharesBox] = shares;
-    numberEdit(SharesBox)->setText(figureOrEmpty(shares));
+    look::showBoxText(numberEdit(SharesBox), figureOrEmpty(shares));
     m_book->setText(FormatPicture(state.NumTable(field::BookValue, i), kFigurePattern));
 }
 

@@ -7,6 +7,7 @@
 #include "gui/dialogs/printjob.h"
 #include "gui/portfolio/fundchooser.h"
 #include "core/appstate.h"
+#include "core/dates.h"
 #include "core/message.h"
 #include "core/printout.h"
 #include "portfolio/currentvalue.h"
@@ -77,6 +78,8 @@ void RecordsTableForm::fillRecordsTable()
         const portfolio::TableContent content = portfolio::FillRecordsTable(s);
         setWindowTitle(content.caption);
         m_grid->setUp(content.grid);
+        // A date is never cut: the column holds the locale's widest dates.
+        m_grid->holdTexts(s.SelFund == portfolio::AllRecords ? 2 : 1, dates::WidestShortDates());
         portfolio::ShowTable(*m_grid, content);
     });
     if (s.SelFund != portfolio::AllRecords) {

@@ -590,17 +590,18 @@ private slots:
         QCOMPARE(dialogs->printedImages.size(), 1);
         QCOMPARE(dialogs->printedImages.first().title, QStringLiteral("Charts"));
         const QImage image = dialogs->printedImages.first().image;
-        // The whole form, chart and button bar, at a printer's resolution.
-        QVERIFY(image.width() >= 3 * form()->width());
-        QCOMPARE(image.width() * form()->height(), image.height() * form()->width());
-        const int chartBottom = image.height() * look::px(5940) / form()->height() - 2;
-        const int coloured = colouredPixels(image, 0, chartBottom);
+        // The chart and its title, without the button bar, at a printer's
+        // resolution.
+        const QSize chart = form()->graph()->size();
+        QVERIFY(image.width() >= 3 * chart.width());
+        QCOMPARE(image.width() * chart.height(), image.height() * chart.width());
+        // In monochrome nothing is coloured: not the bars, nor the bar's
+        // cyan buttons, which are not in the picture.
+        const int coloured = colouredPixels(image);
         if (color == 0)
             QCOMPARE(coloured, 0);
         else
             QVERIFY(coloured > 10000);
-        // The bar's cyan buttons are in the picture too.
-        QVERIFY(colouredPixels(image, chartBottom + 10, image.height() - 1) > 10000);
         // The screen keeps showing the chart in colour.
         QVERIFY(form()->graph()->drawsInColour());
     }

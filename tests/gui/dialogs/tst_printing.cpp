@@ -115,6 +115,8 @@ private slots:
     void reportWithHeader();
     void savingsToPrinter();
     void columnsLineUpInTheStandardFont();
+    void textWithNumbersInOnePiece_data();
+    void textWithNumbersInOnePiece();
     void savingsComparisonsEmptiedOnlyWhenPrinted();
 };
 
@@ -176,11 +178,13 @@ void TestPrinting::courierLinesPerPage()
     state.PrinterFontMode = 6;
     state.LinesPerPage = 0;
     RunPrintout(*device, state, [&](Printout &p) {
-        for (int i = 0; i < state.LinesPerPage; ++i)
+        for (int i = 1; i < state.LinesPerPage; ++i)
             p.print({QString::number(i)});
     });
     QVERIFY2(state.LinesPerPage > 45 && state.LinesPerPage < 70, qPrintable(QString::number(state.LinesPerPage)));
-    // The empty line of the font change and LinesPerPage lines fit one sheet.
+    QVERIFY(device->linesPerSheet().value_or(0) >= state.LinesPerPage);
+    // The empty line of the font change and the lines after it, LinesPerPage
+    // in all, fit one sheet.
     QCOMPARE(pdfPages(readFile(dir.filePath(QStringLiteral("c.pdf")))), 1);
 }
 
@@ -462,6 +466,7 @@ void TestPrinting::columnsLineUpInTheStandardFont()
     LineRecorder recorder;
     Printout printout(recorder, printerfont::Standard, state.LinesPerPage);
     savings::Report(state, printout);
+    printout.endJob();
 
     QImage image(1700, 2600, QImage::Format_RGB32);
     image.setDotsPerMeterX(5906);   // 150 dots per inch
@@ -523,6 +528,58 @@ void TestPrinting::columnsLineUpInTheStandardFont()
     QVERIFY(first >= 0);
     QVERIFY2(qAbs(last - rightEdges.at(2).first()) <= 2,
              qPrintable(QStringLiteral("%1 against %2").arg(last).arg(rightEdges.at(2).first())));
+}
+
+void TestPrinting::textWithNumbersInOnePiece_data()
+{
+    QTest::addColumn<QList<PrintSegment>>("segments");
+    QTest::addColumn<QString>("text");
+    const auto one = [](int column, const char *text) { return QList<PrintSegment>{{column, QString::fromUtf8(text)}}; };
+    QTest::newRow("a header with a date") << one(2, "Portfolio valuation - 20 Dec 2025") << "Portfolio valuation - 20 Dec 2025";
+    QTest::newRow("a header with a year") << one(2, "Smith 2026") << "Smith 2026";
+    QTest::newRow("a fund's name line") << one(1, "  Test Fund 01 (3.33%)") << "Test Fund 01 (3.33%)";
+    QTest::newRow("a date in the C locale") << one(14, "12 Jan 2022") << "12 Jan 2022";
+    QTest::newRow("a page footer") << one(40, "Page 12 of 30") << "Page 12 of 30";
+}
+
+// A text field with numbers in it is drawn as one piece from its column in
+// the standard font: its words stand a blank apart, as the font sets them,
+// and it starts where its column starts.
+void TestPrinting::textWithNumbersInOnePiece()
+{
+    QFETCH(QList<PrintSegment>, segments);
+    QFETCH(QString, text);
+    QImage image(1700, 80, QImage::Format_RGB32);
+    image.setDotsPerMeterX(5906);
+    image.setDotsPerMeterY(5906);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QtPrintDevice::standardFont());
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font(), &image);
+    const double charWidth = metrics.averageCharWidth();
+    DrawPrintLine(painter, charWidth, metrics.ascent() + 10, segments);
+    painter.end();
+
+    // The same text drawn by the font itself at the column where it starts.
+    QImage expected(image.size(), QImage::Format_RGB32);
+    expected.setDotsPerMeterX(5906);
+    expected.setDotsPerMeterY(5906);
+    expected.fill(Qt::white);
+    QPainter reference(&expected);
+    reference.setFont(QtPrintDevice::standardFont());
+    reference.setPen(Qt::black);
+    const QString &whole = segments.first().text;
+    const int start = segments.first().column + int(whole.indexOf(text.at(0)));
+    reference.drawText(QPointF((start - 1) * charWidth, metrics.ascent() + 10), text);
+    reference.end();
+
+    const auto [first, last] = inkBetween(image, 0, image.height(), 0, image.width());
+    const auto [wantFirst, wantLast] = inkBetween(expected, 0, expected.height(), 0, expected.width());
+    QVERIFY(first >= 0 && wantFirst >= 0);
+    QVERIFY2(qAbs(first - wantFirst) <= 1 && qAbs(last - wantLast) <= 1,
+             qPrintable(QStringLiteral("ink from %1 to %2, the text set whole from %3 to %4")
+                            .arg(first).arg(last).arg(wantFirst).arg(wantLast)));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -7,6 +7,7 @@
 #include "gui/kit/grid.h"
 #include "support/filesizelimit.h"
 #include "support/formdriver.h"
+#include "support/pythoncsv.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,7 +217,7 @@ private slots:
         QTest::newRow("comparisons") << "comparisons" << "Investment Growth Comparisons.csv";
         QTest::newRow("loan 480") << "loan 480" << "Monthly Payments on a Loan.csv";
         QTest::newRow("compound") << "compound" << "Find Annual Compound Rate.csv";
-        QTest::newRow("net worth") << "net worth" << "Net Worth Statement.csv";
+        QTest::newRow("net worth") << "net worth" << "Net Worth Statement assets.csv";
     }
 
     // Copy gives the cells the grid shows, row for row; the CSV of the same
@@ -230,20 +231,28 @@ private slots:
         QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
         QVERIFY(g->rows() > 2);
         const int lastCol = g->cols() - 1;
-        // The grid keeps empty rows below the table for its look.
-        int rows = g->rows();
-        while (rows > 1 && shownRow(g, rows - 1, 0, lastCol).join(QString()).isEmpty())
-            --rows;
-        QVERIFY(rows > 2);
+        // The grid keeps empty rows below the table for its look, and some
+        // between its rows: a copy or a CSV carries only the rows that hold
+        // something.
+        QList<int> shown;
+        for (int r = 0; r < g->rows(); ++r)
+            if (!shownRow(g, r, 0, lastCol).join(QString()).isEmpty())
+                shown.append(r);
+        QVERIFY(shown.size() > 2);
 
         // Nothing selected: the whole table with its heading row.
         g->clearSelection();
         const QList<QStringList> whole = copied(g);
-        QCOMPARE(whole.size(), rows);
-        for (int r = 0; r < rows; ++r)
-            QCOMPARE(whole[r], shownRow(g, r, 0, lastCol));
+        QCOMPARE(whole.size(), shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QCOMPARE(whole[i], shownRow(g, shown[i], 0, lastCol));
         QVERIFY(QApplication::clipboard()->mimeData()->html().contains(
             QStringLiteral("<th>") + g->text(0, lastCol).trimmed().toHtmlEscaped() + QStringLiteral("</th>")));
+
+        // Every cell selected (Ctrl+A) is the whole table too.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(copied(g), whole);
 
         // A selected block: only its cells; the current cell stays.
         g->setSelection(1, 1, 2, lastCol);
@@ -263,15 +272,16 @@ private slots:
         QCOMPARE(dialogs->saveRequests[0].suggested, QDir::home().filePath(suggestedName));
 
         const QList<QStringList> csv = readCsv(readFile(path));
-        QCOMPARE(csv.size(), rows);
+        QCOMPARE(csv.size(), shown.size());
         int figures = 0;
-        for (int r = 0; r < rows; ++r) {
-            QCOMPARE(csv[r].size(), g->cols());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const int r = shown[i];
+            QCOMPARE(csv[i].size(), g->cols());
             for (int c = 0; c < g->cols(); ++c) {
-                const QString shown = g->text(r, c);
-                const QString field = csv[r][c];
-                const QString where = QStringLiteral("row %1 column %2: \"%3\" as \"%4\"").arg(r).arg(c).arg(shown, field);
-                if (const auto figure = shownFigure(shown)) {
+                const QString cell = g->text(r, c);
+                const QString field = csv[i][c];
+                const QString where = QStringLiteral("row %1 column %2: \"%3\" as \"%4\"").arg(r).arg(c).arg(cell, field);
+                if (const auto figure = shownFigure(cell)) {
                     // A plain number: no separators, a period, read the same.
                     bool ok = false;
                     const double number = field.toDouble(&ok);
@@ -280,11 +290,76 @@ private slots:
                     QVERIFY2(number == *figure, qPrintable(where));
                     ++figures;
                 } else {
-                    QVERIFY2(field == shown.trimmed(), qPrintable(where));
+                    QVERIFY2(field == cell.trimmed(), qPrintable(where));
                 }
             }
         }
         QVERIFY(figures >= g->cols());
+
+        // Python's csv module reads the same fields, the figures as numbers.
+        if (!pythonAvailable())
+            QSKIP("no python3 to read the CSV with");
+        QString error;
+        const std::optional<CsvRows> read = readCsvWithPython(path, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->size(), csv.size());
+        for (qsizetype i = 0; i < csv.size(); ++i)
+            for (int c = 0; c < g->cols(); ++c) {
+                QCOMPARE(read->at(i).at(c).text, csv[i][c]);
+                if (shownFigure(g->text(shown[i], c)))
+                    QCOMPARE(read->at(i).at(c).kind, QStringLiteral("number"));
+            }
+    }
+
+    // The two sides of the net worth statement are saved as two files.
+    void netWorthSides()
+    {
+        QVERIFY(fill(QStringLiteral("net worth")));
+        const QString path = m_dir->filePath(QStringLiteral("x.csv"));
+        dialogs->savePaths << path << path;
+        grid("Grid6")->findChild<QAction *>(QStringLiteral("SaveCsv"))->trigger();
+        grid("Grid7")->findChild<QAction *>(QStringLiteral("SaveCsv"))->trigger();
+        QCOMPARE(dialogs->saveRequests.size(), 2);
+        QCOMPARE(dialogs->saveRequests[0].suggested, QDir::home().filePath(QStringLiteral("Net Worth Statement assets.csv")));
+        QCOMPARE(dialogs->saveRequests[1].suggested,
+                 QDir::home().filePath(QStringLiteral("Net Worth Statement liabilities.csv")));
+    }
+
+    // The context menu acts on the selection that was there before the
+    // right click; a right click outside it copies the whole table.
+    void contextMenuCopiesTheSelection()
+    {
+        Grid *g = fill(QStringLiteral("savings"));
+        QVERIFY(g);
+        g->setSelection(1, 1, 3, 2);
+        g->setCell(1, 1);
+        const auto rightClickCopy = [&](int r, int c) {
+            const QPoint at = g->visualRect(g->model()->index(r - 1, c)).center();
+            QTest::mouseClick(g->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(g->viewport(), &event);
+            auto *menu = g->findChild<QMenu *>(QStringLiteral("GridMenu"));
+            if (!menu)
+                return QString();
+            menu->actions().at(0)->trigger();
+            menu->close();
+            delete menu;
+            return QApplication::clipboard()->text();
+        };
+        // Inside the selection: its six cells, the selection as it was.
+        QString text = rightClickCopy(2, 2);
+        QCOMPARE(text.count(QLatin1Char('\n')), 3);
+        QCOMPARE(text.split(QLatin1Char('\n')).first(),
+                 g->text(1, 1).trimmed() + QLatin1Char('\t') + g->text(1, 2).trimmed());
+        QCOMPARE(g->selStartRow(), 1);
+        QCOMPARE(g->selEndRow(), 3);
+        QCOMPARE(g->row(), 1);
+        // Outside it: the whole table with its headings; the selection stays.
+        text = rightClickCopy(5, 3);
+        QVERIFY(text.startsWith(g->text(0, 0).trimmed() + QLatin1Char('\t')));
+        QVERIFY(text.count(QLatin1Char('\n')) > 5);
+        QCOMPARE(g->selEndCol(), 2);
+        QCOMPARE(g->row(), 1);
     }
 
     void contextMenu()

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -227,6 +228,25 @@ private slots:
         QCOMPARE(box->selectedText(), box->text());
         QVERIFY(!box->text().isEmpty());
         QCOMPARE(text("InPrice"), QStringLiteral("10.0000"));
+    }
+
+    // A figure is shown whole in its box, in a smaller font where it must;
+    // what is typed keeps to the box's 13 characters.
+    void figuresShownWhole()
+    {
+        openForm();
+        addFund(QStringLiteral("Acme Fund"));
+        type("InTrans", QStringLiteral("B"));
+        type("InDate", QStringLiteral("1/15/96"));
+        type("InPrice", QStringLiteral("1234567.89"));
+        focus("InNumber");
+        auto *price = child<QLineEdit>("InPrice");
+        QCOMPARE(price->text(), QStringLiteral("1,234,567.8900"));
+        const int room = price->width() - 8;
+        QVERIFY2(QFontMetrics(price->font()).horizontalAdvance(price->text()) <= room,
+                 qPrintable(QString::number(price->font().pointSizeF())));
+        type("InNumber", QStringLiteral("12345678901234567"));
+        QCOMPARE(child<QLineEdit>("InNumber")->text(), QStringLiteral("1234567890123"));
     }
 
     void typingTheCode()

@@ -16,7 +16,16 @@
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
 #include "support/portfolioforms.h"
+#include "support/pythoncsv.h"
 #include "support/scripteddialogs.h"
+
+#include "core/dates.h"
+#include "core/tableexport.h"
+#include <QAction>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTemporaryDir>
 
 #include <QListWidget>
 #include <QLocale>
@@ -115,6 +124,137 @@ private slots:
 
     void cleanup() { finish(); }
 
+    // No figure in any cell of the table is cut, up to the largest figures
+    // a Currency holds; a text cut short shows whole in its tooltip. The
+    // date column holds the locale's longest short date.
+    void figuresNeverCut_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("table");   // 0 a fund's records, 1 All Records, 2 the current value
+        for (const char *locale : {"en_US", "C"}) {
+            QTest::addRow("%s, a fund's records", locale) << QString::fromLatin1(locale) << 0;
+            QTest::addRow("%s, all records", locale) << QString::fromLatin1(locale) << 1;
+            QTest::addRow("%s, current value", locale) << QString::fromLatin1(locale) << 2;
+        }
+    }
+
+    void figuresNeverCut()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, table);
+        QLocale::setDefault(QLocale(locale));
+        fixture::makeTables(*state);
+        fixture::addFund(*state, "A fund with a name much longer than its column");
+        fixture::addFund(*state, "Fund B");
+        // Book values near the Currency's limit; shares and prices whose
+        // product stays inside it.
+        fixture::addRecord(*state, {1, "B", {2022, 9, 28}, 900000, 1e9, 99999999.99, 0, 9.0e14});
+        fixture::addRecord(*state, {2, "B", {2022, 12, 28}, 0.0001, 1e9, 0, 0, -9.0e14 + 0.01});
+        fixture::addRecord(*state, {1, "C", {2022, 1, 12}, 0, 0, 0, 99999999999.99, -99999999999.99});
+        RecordsTableForm *t = nullptr;
+        if (table == 2) {
+            state->FundTotals(2, 1) = Currency::fromInt(900000);
+            state->FundTotals(2, 2) = Currency::fromInt(1);
+            t = valueTable();
+        } else {
+            t = display(table == 1 ? Choice::AllRecords : Choice::DoubleClickFirst);
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(t);
+        Grid *g = t->grid();
+        const QFontMetrics metrics(g->font());
+        int figures = 0;
+        for (int r = 1; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c) {
+                const QString text = g->text(r, c);
+                const bool figure = tableexport::PlainNumber(text) || tableexport::IsoDate(text);
+                const int room = g->columnWidth(c) - 8;
+                if (figure) {
+                    ++figures;
+                    QVERIFY2(metrics.horizontalAdvance(text) <= room,
+                             qPrintable(QStringLiteral("row %1 column %2: \"%3\" needs %4 of %5 pixels")
+                                            .arg(r).arg(c).arg(text).arg(metrics.horizontalAdvance(text)).arg(room)));
+                }
+            }
+        QVERIFY(figures > 10);
+        // The long name is cut, and whole in its tooltip.
+        if (table != 0) {
+            const int nameCol = 0;
+            int nameRow = 0;
+            for (int r = 1; r < g->rows() && !nameRow; ++r)
+                if (g->text(r, nameCol).startsWith(QLatin1String("A fund")))
+                    nameRow = r;
+            QVERIFY(nameRow > 0);
+            QVERIFY(!g->showsWhole(nameRow, nameCol));
+        }
+        // Every date the locale writes fits the date column.
+        if (table != 2) {
+            const int dateCol = table == 1 ? 2 : 1;
+            QLocale::setDefault(QLocale(locale));
+            const QStringList samples = dates::WidestShortDates();
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            for (const QString &date : samples)
+                QVERIFY2(metrics.horizontalAdvance(date) <= g->columnWidth(dateCol) - 8, qPrintable(date));
+        }
+        // Every heading shows whole: wrapped inside its row, no word wider
+        // than its column.
+        const QFontMetrics headingMetrics(g->horizontalHeader()->font());
+        for (int c = 0; c < g->cols(); ++c) {
+            const Grid::HeadingLayout heading = g->headingLayout(c);
+            const QRect room = g->headingTextRect(c);
+            const QRect needed = headingMetrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, heading.text);
+            QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
+                     qPrintable(QStringLiteral("heading %1 \"%2\"").arg(c).arg(heading.text)));
+        }
+    }
+
+    // All Records: a copy of a selection and of the whole table, and the CSV
+    // a spreadsheet reads: the heading row first, the fund's name in its own
+    // column, figures as numbers and dates as yyyy-mm-dd.
+    void allRecordsCopyAndCsv()
+    {
+        RecordsTableForm *t = display(Choice::AllRecords);
+        QVERIFY(t);
+        Grid *g = t->grid();
+        QCOMPARE(g->cols(), 8);
+        QCOMPARE(g->text(0, 0), QStringLiteral("Name of Fund"));
+        QCOMPARE(g->text(1, 0), QStringLiteral("Fund A"));
+        QCOMPARE(g->text(2, 0), QStringLiteral("Fund B"));
+        for (int r = 1; r < g->rows(); ++r)
+            QVERIFY(!g->text(r, 0).startsWith(QLatin1String("Average")));
+
+        g->setSelection(1, 1, 2, 3);
+        const tableexport::Cells block = g->copiedCells();
+        QCOMPARE(block.size(), 2);
+        QCOMPARE(block[0], (QStringList{g->text(1, 1), g->text(1, 2), g->text(1, 3)}));
+        g->clearSelection();
+        const tableexport::Cells whole = g->copiedCells();
+        // The headings, three records and the Total line; no empty row.
+        QCOMPARE(whole.size(), 5);
+        QCOMPARE(whole.last().first(), QStringLiteral("Total:"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("all.csv"));
+        dialogs->savePaths.append(path);
+        g->findChild<QAction *>(QStringLiteral("SaveCsv"))->trigger();
+        QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
+        if (!pythonAvailable())
+            QSKIP("no python3 to read the CSV with");
+        QString error;
+        const std::optional<CsvRows> rows = readCsvWithPython(path, &error);
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->size(), 5);
+        QCOMPARE(rows->at(0).at(0).text, QStringLiteral("Name of Fund"));
+        QCOMPARE(rows->at(0).at(2).text, QStringLiteral("Date of Purchase"));
+        QCOMPARE(rows->at(1).at(0).text, QStringLiteral("Fund A"));
+        QCOMPARE(rows->at(1).at(2).text, QStringLiteral("1996-01-15"));
+        QCOMPARE(rows->at(1).at(2).kind, QStringLiteral("date"));
+        for (int c = 3; c < 8; ++c)
+            QCOMPARE(rows->at(1).at(c).kind, QStringLiteral("number"));
+        QCOMPARE(rows->at(1).at(7).text, QStringLiteral("1050.00"));
+        QCOMPARE(rows->at(4).at(0).text, QStringLiteral("Total:"));
+    }
+
     void controls_data()
     {
         QTest::addColumn<QString>("name");
@@ -137,8 +277,10 @@ private slots:
         QCOMPARE(t->pos(), look::twipsRect(60, 345, 0, 0).topLeft());
         QCOMPARE(t->size(), look::twipsRect(0, 0, 9480, 6360).size());
         checkControl(t, name, caption, place);
-        // The widths of a fund's records.
-        QCOMPARE(t->grid()->columnWidth(0), look::px(Grid::DefaultColWidthTwips + 630));
+        // The widths of a fund's records; the first is as wide as its
+        // heading's longest word, "Transaction", which cannot be parted.
+        QVERIFY(t->grid()->columnWidth(0) >= look::px(Grid::DefaultColWidthTwips + 630));
+        QVERIFY(t->grid()->columnWidth(0) <= look::px(Grid::DefaultColWidthTwips + 630) + 12);
         QCOMPARE(t->grid()->columnWidth(6), look::px(Grid::DefaultColWidthTwips + 728));
     }
 
