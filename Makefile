@@ -23,7 +23,7 @@ run: deps
 	$(BUILD)/ledgerwick
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j$$(nproc) --output-on-failure
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja

@@ -526,7 +526,7 @@ struct Portfolio1000 : Case {
                 sample.RecVars(r, i) = sample.RecVars(r, from);
         }
         sample.RecCount = 1000;
-        require(portfoliofile::Save(folder.filePath(name), sample), "portfolio written");
+        require(portfoliofile::Save(folder.filePath(name), portfolio::FileTables(sample)), "portfolio written");
         grid.resize(632, 400);
         grid.show();
         anchorView.resize(632, 400);

@@ -11,7 +11,7 @@
 #include "gui/dialogs/namedialog.h"
 #include "gui/chart/chartform.h"
 #include "gui/kit/helpwindow.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "gui/kit/look.h"
 #include "app/mainmenu.h"
 #include "gui/kit/numericbox.h"

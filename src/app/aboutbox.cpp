@@ -1,9 +1,10 @@
+// The about box: its caption, its lines and its OK button.
 #include "app/aboutbox.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "core/appstate.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 
 #include <QKeyEvent>
 #include <QLabel>

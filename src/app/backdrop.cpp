@@ -1,3 +1,4 @@
+// The blue backdrop behind the forms, kept below them and out of the task bar.
 #include "app/backdrop.h"
 
 #include "gui/kit/look.h"

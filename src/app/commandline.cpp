@@ -1,3 +1,4 @@
+// Reading the command line: a file to open, --help, --version, --check-install and the commands.
 #include "app/commandline.h"
 
 #include <QCommandLineOption>

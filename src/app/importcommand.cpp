@@ -1,3 +1,4 @@
+// The import command: a broker's CSV file into a portfolio file, without a display.
 #include "app/importcommand.h"
 
 #include "app/commandline.h"
@@ -124,7 +125,7 @@ int RunImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     }
     if (sortMessage)
         out << sortMessage->text << Qt::endl;
-    if (!portfoliofile::Save(portfolioPath, state)) {
+    if (!portfoliofile::Save(portfolioPath, portfolio::FileTables(state))) {
         err << portfolio::SaveFailedMessage(portfolioPath).text << Qt::endl;
         return 1;
     }

@@ -1,7 +1,8 @@
+// The install check: whether the help pages and the samples are found, a line for each.
 #include "app/installcheck.h"
 
 #include "app/shell.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "gui/kit/datafolders.h"
 
 #include <QDir>

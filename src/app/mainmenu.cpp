@@ -1,3 +1,4 @@
+// The main menu form: its buttons, the help links, Printer Fonts and the way out.
 #include "app/mainmenu.h"
 
 #include "app/aboutbox.h"
@@ -10,7 +11,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "core/modes.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "core/printsetup.h"
 
 #include <QTimer>

@@ -1,3 +1,4 @@
+// The program's navigation: the backdrop, the main menu, the chart form and the help viewer.
 #include "app/shell.h"
 
 #include "app/backdrop.h"
@@ -5,7 +6,7 @@
 #include "app/mainmenu.h"
 #include "gui/chart/chartform.h"
 
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "gui/kit/datafolders.h"
 #include "gui/kit/formbase.h"
 #include "gui/kit/settings.h"

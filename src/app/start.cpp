@@ -1,3 +1,4 @@
+// The application's name, style and font at start-up.
 #include "app/start.h"
 
 #include "app/commandline.h"

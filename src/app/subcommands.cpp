@@ -1,3 +1,4 @@
+// The list of the command line's commands: name, help line, runner and whether it paints.
 #include "app/commandline.h"
 #include "app/importcommand.h"
 

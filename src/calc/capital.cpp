@@ -1,3 +1,4 @@
+// The capital-required calculator's figures, report lines and chart data.
 #include "calc/capital.h"
 
 #include "calc/yeartable.h"
@@ -6,7 +7,7 @@
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <cmath>

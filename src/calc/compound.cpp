@@ -1,10 +1,11 @@
+// The compound growth finder's figures, comparison lines and report.
 #include "calc/compound.h"
 
 #include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <cmath>

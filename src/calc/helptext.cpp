@@ -1,3 +1,4 @@
+// The calculators' help texts, placed beside the boxes they explain.
 #include "calc/helptext.h"
 
 namespace helptext {

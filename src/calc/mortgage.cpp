@@ -1,10 +1,11 @@
+// The mortgage and loan tables: payment, schedule, report lines.
 #include "calc/mortgage.h"
 
 #include "calc/helptext.h"
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <algorithm>

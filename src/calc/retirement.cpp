@@ -1,3 +1,4 @@
+// The retirement income calculator's figures, in both withdrawal choices, and its report.
 #include "calc/retirement.h"
 
 #include "calc/yeartable.h"
@@ -6,7 +7,7 @@
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 #include "core/printout.h"
 

@@ -1,3 +1,4 @@
+// The savings growth calculator's boxes, figures, comparisons and report lines.
 #include "calc/savings.h"
 
 #include "calc/yeartable.h"
@@ -6,7 +7,7 @@
 #include "core/calcguard.h"
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <algorithm>
 #include <iterator>

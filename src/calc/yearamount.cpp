@@ -1,7 +1,8 @@
+// Investments made several times within a year: what they amount to at its end.
 #include "calc/yearamount.h"
 
 #include "core/calcguard.h"
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <limits>
 

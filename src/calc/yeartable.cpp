@@ -1,6 +1,7 @@
+// The yearly table that closes the calculators' printouts.
 #include "calc/yeartable.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The shared state: sizing and releasing its tables.
 #include "core/appstate.h"
 
 #include <string>

@@ -1,6 +1,7 @@
+// A calculator's numeric box: where its value lives, its keys, its display and its successor.
 #include "core/boxspec.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 
 QString FormatBoxText(Currency value, const QString &pattern, int width, const QString &suffix)

@@ -1,3 +1,4 @@
+// Currency: fixed-point amounts in ten-thousandths, their arithmetic and rounding.
 #include "core/currency.h"
 
 #include "core/numread.h"

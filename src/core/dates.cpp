@@ -1,3 +1,4 @@
+// Dates shown and read in the computer's locale.
 #include "core/dates.h"
 
 #include <QLocale>

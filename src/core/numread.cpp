@@ -1,3 +1,4 @@
+// Reading the number a typed text begins with, and the key filters of the boxes.
 #include "core/numread.h"
 
 #include <QByteArray>

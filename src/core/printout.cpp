@@ -1,6 +1,7 @@
+// The printed line model: runs of text at character columns, pages and their breaks.
 #include "core/printout.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 
 #include "core/appstate.h"
 #include "core/printsetup.h"

@@ -1,3 +1,4 @@
+// The printer settings: the fonts of the printouts and the lines per page.
 #include "core/printsetup.h"
 
 #include <cmath>

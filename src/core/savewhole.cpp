@@ -1,3 +1,4 @@
+// Writing a file whole or not at all, through a temporary file.
 #include "core/savewhole.h"
 
 #include <QFile>

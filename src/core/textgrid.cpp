@@ -1,3 +1,4 @@
+// The grid a form asks for: its size, widths, texts and alignments, without widgets.
 #include "core/textgrid.h"
 
 #include "core/bounded.h"

@@ -1,3 +1,4 @@
+// Reading a broker's CSV file: its encoding, delimiter and quoting.
 #include "format/csvfile.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The file dialog's rules: directories, names and the path they make.
 #include "format/filechoice.h"
 
 #include <QDir>

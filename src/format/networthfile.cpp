@@ -1,3 +1,4 @@
+// Reading and writing the net worth file, 32 lines in the sequential format.
 #include "format/networthfile.h"
 
 #include "core/savewhole.h"

@@ -1,3 +1,4 @@
+// The file dialog's places: the mounts where a user keeps files, in the order the list shows them.
 #include "format/places.h"
 
 #include <QDir>

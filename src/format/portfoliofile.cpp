@@ -1,8 +1,8 @@
+// Reading and writing the portfolio file: its header, its funds and its records.
 #include "format/portfoliofile.h"
 
 #include "core/savewhole.h"
 
-#include "core/appstate.h"
 #include "core/dates.h"
 #include "format/seqfile.h"
 
@@ -119,29 +119,29 @@ std::optional<Tables> ReadFile(const QString &path, QString *problem)
     return Read(file, problem);
 }
 
-bool Write(QIODevice &device, const AppState &state)
+bool Write(QIODevice &device, const Tables &tables)
 {
     SeqWriter w;
     try {
-        w.whole(state.RecCount);
-        w.whole(state.ItemCount);
-        w.text(state.FundNames(0, AllRecordsColumn));
-        w.text(state.FundNames(1, AllRecordsColumn));
+        w.whole(tables.RecCount);
+        w.whole(tables.ItemCount);
+        w.text(tables.FundNames(0, AllRecordsColumn));
+        w.text(tables.FundNames(1, AllRecordsColumn));
         w.endLine();
-        for (int k = 1; k <= state.ItemCount; ++k) {
-            w.text(state.FundNames(0, k));
-            w.text(state.FundNames(1, k));
+        for (int k = 1; k <= tables.ItemCount; ++k) {
+            w.text(tables.FundNames(0, k));
+            w.text(tables.FundNames(1, k));
             w.endLine();
         }
-        for (int i = 1; i <= state.RecCount; ++i) {
+        for (int i = 1; i <= tables.RecCount; ++i) {
             // The date is read first, so a record whose date cannot be read
             // writes nothing of its line.
-            const std::optional<QDate> date = dates::CellDate(state.RecVars(1, i));
+            const std::optional<QDate> date = dates::CellDate(tables.RecVars(1, i));
             if (!date)
                 return false;
             for (int row = 0; row < NumRows; ++row)
-                w.currency(state.NumTable(row, i));
-            w.cell(state.RecVars(0, i));
+                w.currency(tables.NumTable(row, i));
+            w.cell(tables.RecVars(0, i));
             w.date(*date);
             w.endLine();
         }
@@ -154,11 +154,11 @@ bool Write(QIODevice &device, const AppState &state)
     return true;
 }
 
-bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap, QString *error)
+bool Save(const QString &path, const Tables &tables, const DeviceWrap &wrap, QString *error)
 {
     // A record whose date cannot be read is named before anything is written.
-    for (int i = 1; i <= state.RecCount; ++i) {
-        if (!dates::CellDate(state.RecVars(1, i))) {
+    for (int i = 1; i <= tables.RecCount; ++i) {
+        if (!dates::CellDate(tables.RecVars(1, i))) {
             if (error)
                 *error = QStringLiteral("Record %1: its date cannot be read.").arg(i);
             return false;
@@ -166,9 +166,9 @@ bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap, QS
     }
     return SaveWhole(path, [&](QIODevice &file) {
         if (!wrap)
-            return Write(file, state);
+            return Write(file, tables);
         const std::unique_ptr<QIODevice> device = wrap(file);
-        return device && Write(*device, state);
+        return device && Write(*device, tables);
     }, error);
 }
 

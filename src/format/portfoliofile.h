@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-struct AppState;
 class QIODevice;
 
 // The portfolio file: line 1 holds the record count, the fund count and the
@@ -64,16 +63,17 @@ std::optional<Tables> ReadFile(const QString &path, QString *problem = nullptr);
 // empty text when nothing does.
 QString TextProblem(const QString &text);
 
-// Writes the portfolio in memory. False when a field cannot be written (a
-// record date that is no date in the computer's order, a text holding a
-// double quotation mark) or the device refused a byte.
-bool Write(QIODevice &device, const AppState &state);
+// Writes a portfolio's tables, as Read returns them. False when a field
+// cannot be written (a record date that is no date in the computer's order,
+// a text holding a double quotation mark), a table is not sized for its
+// counts, or the device refused a byte.
+bool Write(QIODevice &device, const Tables &tables);
 
 // Saves over the path through QSaveFile: the file is replaced only when
 // every byte was written. `wrap`, for tests, puts a device between the writer
 // and the file.
 using DeviceWrap = std::function<std::unique_ptr<QIODevice>(QIODevice &file)>;
 // On failure, error (when given) says why.
-bool Save(const QString &path, const AppState &state, const DeviceWrap &wrap = {}, QString *error = nullptr);
+bool Save(const QString &path, const Tables &tables, const DeviceWrap &wrap = {}, QString *error = nullptr);
 
 } // namespace portfoliofile

@@ -1,3 +1,4 @@
+// The sequential text format of the data files: its writer and its reader.
 #include "format/seqfile.h"
 
 #include "core/savewhole.h"

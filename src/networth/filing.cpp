@@ -1,3 +1,4 @@
+// Saving the net worth worksheet to its file and loading it back.
 #include "networth/filing.h"
 
 #include "networth/worksheet.h"

@@ -1,7 +1,8 @@
+// The net worth statement's printout.
 #include "networth/report.h"
 #include "networth/worksheet.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
+// The net worth worksheet's rules: typing, tidying, totals and blank lines.
 #include "networth/worksheet.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 #include "format/networthfile.h"
 #include "format/seqfile.h"
@@ -301,67 +302,56 @@ KeyOutcome typeKey(NetSheet &sheet, Side side, QChar key, TextGrid &grid)
 {
     KeyOutcome out;
     NetEdit &edit = Edit(sheet, side);
-    if (edit.EditRow > kMaxLines) {
+    celltyping::CellRules rules;
+    rules.pastRowLimit = edit.EditRow > kMaxLines;
+    rules.typable = edit.EditRow >= kFirst;   // the heading row is never typed into
+    rules.text = edit.EditCol == kName;
+    rules.maxLength = networthfile::MaxNameLength;   // a longer name than the file takes
+    rules.maxDecimals = 2;
+    const celltyping::Typed typed = celltyping::Classify(rules, edit.EditBuffer, key);
+    switch (typed.step) {
+    case celltyping::Step::RowLimit:
         out.message = RowLimitMessage();
         return out;
-    }
-    if (edit.EditRow < kFirst)
-        return out;   // the heading row is never typed into
-    if (key == QLatin1Char('\r')) {
+    case celltyping::Step::Nothing:
+    case celltyping::Step::Full:
+        return out;
+    case celltyping::Step::MoveDown:
         out.moveDown = true;
         return out;
-    }
-    out.toEditCell = true;
-    if (key == QLatin1Char('\b')) {
+    case celltyping::Step::Refused:
+        out.beep = true;
+        return out;
+    case celltyping::Step::Backspace:
         if (edit.EditCol == kName) {
             // The line's own name: on the row where the total stands the
             // grid shows the total's.
-            const Cell &name = Table(sheet, side)(edit.EditRow, kName);
-            edit.EditBuffer = name.isEmpty() ? QString() : name.text();
+            // A number that a file holds for a name is edited as the text
+            // the cell shows.
+            edit.EditBuffer = NameText(Table(sheet, side)(edit.EditRow, kName));
             edit.EditBuffer.chop(1);
         } else {
             edit.EditBuffer.clear();
         }
         writeEditCell(sheet, side, Cell(), grid);
-        out.changed = true;
-        return out;
-    }
-    if (edit.EditCol == kName) {
-        // A name the file cannot hold: a quotation mark, or a name longer
-        // than the file takes.
-        if (key == QLatin1Char('"') || edit.EditBuffer.size() >= networthfile::MaxNameLength) {
-            out.toEditCell = false;
-            out.beep = true;
+        break;
+    case celltyping::Step::Append: {
+        if (edit.EditCol == kName) {
+            edit.EditBuffer += typed.key;
+            writeEditCell(sheet, side, Cell(), grid);
+            break;
+        }
+        const std::optional<Cell> amount = amountOf(edit.EditBuffer + typed.key);
+        if (!amount) {
+            out.message = TooLargeMessage();
             return out;
         }
-        edit.EditBuffer += key;
-        writeEditCell(sheet, side, Cell(), grid);
-        out.changed = true;
-        return out;
+        edit.EditBuffer += typed.key;
+        writeEditCell(sheet, side, *amount, grid);
+        break;
     }
-    // The shared filter: digits and the locale's decimal separator, which
-    // goes into the buffer as the period.
-    const int filtered = FilterDecimalKey(key.unicode());
-    if (filtered == 0 || filtered == 8 || filtered == 127) {
-        out.toEditCell = false;
-        out.beep = true;
-        return out;
     }
-    key = QChar(filtered);
-    // At most two characters after the first period.
-    const qsizetype period = edit.EditBuffer.indexOf(QLatin1Char('.'));
-    if (period >= 0 && edit.EditBuffer.size() - period - 1 >= 2) {
-        out.toEditCell = false;
-        return out;
-    }
-    const std::optional<Cell> amount = amountOf(edit.EditBuffer + key);
-    if (!amount) {
-        out.toEditCell = false;
-        out.message = TooLargeMessage();
-        return out;
-    }
-    edit.EditBuffer += key;
-    writeEditCell(sheet, side, *amount, grid);
+    out.toEditCell = true;
     out.changed = true;
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/celltyping.h"
 #include "core/message.h"
 #include "core/netsheet.h"
 #include "core/textgrid.h"
@@ -71,14 +72,9 @@ void ShowSide(const NetSheet &sheet, Side side, TextGrid &grid);
 // The net worth as its label shows it.
 QString NetWorthText(const NetSheet &sheet);
 
-// What the form does after a key typed into a grid.
-struct KeyOutcome {
-    bool toEditCell = false;   // the grid's current cell goes back to the edit cell
-    bool moveDown = false;     // a Down-arrow stroke goes to the grid
-    bool beep = false;
-    bool changed = false;      // a cell was written: the "Changes made" notice shows
-    std::optional<Message> message;
-};
+// What the form does after a key typed into a grid: the shared outcome;
+// `changed` makes the "Changes made" notice show.
+using KeyOutcome = celltyping::KeyOutcome;
 
 // The grid row where a side's total line stands: two rows below its last
 // line, counted or only typed.

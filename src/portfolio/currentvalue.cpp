@@ -1,8 +1,9 @@
+// The current value of all funds and its report.
 #include "portfolio/currentvalue.h"
 
 #include "core/calcguard.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 #include "portfolio/figures.h"
 #include "portfolio/tables.h"
@@ -58,6 +59,7 @@ PriceKeyOutcome clearPrice(AppState &state, PriceEntry &entry)
     state.FundTotals(Price, entry.PriceRow) = Currency();
     entry.TypedPrice.clear();
     PriceKeyOutcome outcome;
+    outcome.changed = true;
     outcome.cellText = QString();
     return outcome;
 }
@@ -123,36 +125,39 @@ void PriceCellSelected(PriceEntry &entry, int row, int col)
 PriceKeyOutcome PriceCharTyped(AppState &state, PriceEntry &entry, QChar ch)
 {
     PriceKeyOutcome outcome;
-    if (entry.PriceRow > PriceRowLimit) {
+    celltyping::CellRules rules;
+    rules.pastRowLimit = entry.PriceRow > PriceRowLimit;
+    rules.typable = entry.PriceCol != 0 && entry.PriceRow >= 1;   // the names and the heading take no typing
+    const celltyping::Typed typed = celltyping::Classify(rules, entry.TypedPrice, ch);
+    switch (typed.step) {
+    case celltyping::Step::RowLimit:
         outcome.message = Message{QStringLiteral("30 Row limit."), QStringLiteral("Help")};
         return outcome;
-    }
-    if (entry.PriceCol == 0 || entry.PriceRow < 1)
+    case celltyping::Step::Nothing:
+    case celltyping::Step::Full:
         return outcome;
-    if (ch == QChar(13)) {
+    case celltyping::Step::MoveDown:
         outcome.moveDown = true;
         return outcome;
-    }
-    if (ch == QChar(8))
+    case celltyping::Step::Backspace:
         return clearPrice(state, entry);
-    // The shared filter: digits and the locale's decimal separator, which
-    // is kept as the period.
-    const int filtered = FilterDecimalKey(ch.unicode());
-    if (filtered == 0 || filtered == 8 || filtered == 127) {
+    case celltyping::Step::Refused:
         outcome.beep = true;
         return outcome;
+    case celltyping::Step::Append:
+        break;
     }
-    ch = QChar(filtered);
     Currency price;
     try {
-        price = Currency::fromText(entry.TypedPrice + ch);
+        price = Currency::fromText(entry.TypedPrice + typed.key);
     } catch (const CurrencyOverflow &) {
         // A price too large to hold takes no further digit.
         outcome.beep = true;
         return outcome;
     }
-    entry.TypedPrice += ch;
+    entry.TypedPrice += typed.key;
     state.FundTotals(Price, entry.PriceRow) = price;
+    outcome.changed = true;
     outcome.cellText = FormatPicture(price, QStringLiteral("#,,###.00"));
     return outcome;
 }

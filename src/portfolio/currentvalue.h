@@ -3,6 +3,7 @@
 #include "portfolio/recordstable.h"
 
 #include "core/appstate.h"
+#include "core/celltyping.h"
 #include "core/message.h"
 #include "core/textgrid.h"
 
@@ -48,13 +49,9 @@ struct PriceEntry {
     QString TypedPrice;
 };
 
-// What the form does after a key in the price grid.
-struct PriceKeyOutcome {
-    std::optional<Message> message;    // shown with an OK button
-    bool beep = false;                 // the key was refused
-    bool moveDown = false;             // on to the next row, as the down arrow does
-    std::optional<QString> cellText;   // the selected cell's new text
-};
+// What the form does after a key in the price grid: the shared outcome of
+// typing into a cell; the form writes `cellText` into the selected cell.
+using PriceKeyOutcome = celltyping::KeyOutcome;
 
 // A cell selected by a click or an arrow key: typing starts afresh there.
 void PriceCellSelected(PriceEntry &entry, int row, int col);

@@ -1,8 +1,9 @@
+// The record entry rules: the boxes of a code, what an entry holds, storing and deleting.
 #include "portfolio/entry.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "portfolio/figures.h"
 #include "portfolio/sorting.h"
 #include "portfolio/tables.h"

@@ -1,3 +1,4 @@
+// The portfolio's records written as a CSV file that the import reads back.
 #include "portfolio/exportcsv.h"
 
 #include "core/appstate.h"

@@ -1,3 +1,4 @@
+// The figures over a set of records: shares, book value, average cost.
 #include "portfolio/figures.h"
 
 #include "core/appstate.h"

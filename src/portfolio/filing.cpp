@@ -1,3 +1,4 @@
+// Loading and saving the portfolio file, with the fund menu's messages.
 #include "portfolio/filing.h"
 
 #include "core/appstate.h"
@@ -105,7 +106,7 @@ std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, 
         return SaveFailedMessage(passText);
     QString reason;
     const QString path = filechoice::ResolvePath(chosenDir, passText);
-    if (!portfoliofile::Save(path, state, {}, &reason))
+    if (!portfoliofile::Save(path, FileTables(state), {}, &reason))
         return SaveFailedMessage(passText, reason);
     state.CurFileOnDisk.take(path);
     state.CurFileName = passText;

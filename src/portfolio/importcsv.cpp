@@ -1,3 +1,4 @@
+// Importing a broker's CSV file: the columns' roles, the codes and the plan.
 #include "portfolio/importcsv.h"
 
 #include "core/appstate.h"

@@ -1,3 +1,4 @@
+// The fund menu's texts and tests.
 #include "portfolio/menutexts.h"
 
 #include "core/appstate.h"

@@ -1,11 +1,15 @@
+// The records table: a fund's records with their totals, valued at a price.
 #include "portfolio/recordstable.h"
 
+#include "portfolio/currentvalue.h"
 #include "portfolio/figures.h"
 #include "portfolio/tables.h"
 
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
+
+#include <QHash>
 
 #include <cmath>
 #include <stdexcept>
@@ -78,6 +82,49 @@ QString fundNameOf(const AppState &state, int record)
     const int fund = int(state.NumTable(field::Fund, record).toDouble());
     return fund >= 1 && fund <= 30 ? state.FundNames(0, fund) : QString();
 }
+
+// The records that take shares their fund did not hold: a sale or unit fee
+// dated on a day at whose end the fund holds fewer than no shares. Each
+// fund's first such day is worked out once; a fund that never oversells
+// costs nothing more.
+class Oversold {
+public:
+    explicit Oversold(const AppState &state) : m_state(state) {}
+
+    bool marks(int record)
+    {
+        if (m_state.NumTable(field::Shares, record) >= Currency())
+            return false;
+        const int fund = int(m_state.NumTable(field::Fund, record).toDouble());
+        const std::optional<QDate> first = firstOf(fund);
+        const std::optional<QDate> date = dates::CellDate(m_state.RecVars(recvar::Date, record));
+        if (!first || !date || *date < *first || SharesHeld(m_state, fund, *date) >= Currency())
+            return false;
+        if (!m_named.contains(fund)) {
+            m_named.append(fund);
+            const QString name = fund >= 1 && fund <= 30 ? m_state.FundNames(0, fund) : QString::number(fund);
+            m_funds.append(name + QStringLiteral(" (") + dates::ShowDate(*first) + QLatin1Char(')'));
+        }
+        return true;
+    }
+
+    // The funds marked, each with its first oversold day, in the order met.
+    const QStringList &funds() const { return m_funds; }
+
+private:
+    std::optional<QDate> firstOf(int fund)
+    {
+        const auto found = m_first.constFind(fund);
+        if (found != m_first.cend())
+            return *found;
+        return *m_first.insert(fund, FirstOversoldDate(m_state, fund));
+    }
+
+    const AppState &m_state;
+    QHash<int, std::optional<QDate>> m_first;
+    QList<int> m_named;
+    QStringList m_funds;
+};
 
 QString underline(int n, int lead)
 {
@@ -154,9 +201,14 @@ TableContent FillRecordsTable(AppState &state)
     const Figures figures = setTotals(state, all, true);
 
     content.body.reserve(gridSpec.rows - 1);
+    // A record that sells shares the fund did not hold is marked, as the
+    // current value table marks its fund, and named in the table's note.
+    Oversold oversold(state);
     for (int i = 1; i <= state.RecCount; ++i)
         if (belongs(state, i, all)) {
             QStringList row = shownRecord(state, i);
+            if (oversold.marks(i))
+                row[0] = OversoldMark() + row[0];
             if (all)
                 row.prepend(fundNameOf(state, i));
             content.body.append(row);
@@ -182,6 +234,7 @@ TableContent FillRecordsTable(AppState &state)
         content.body[n + 3] = {QStringLiteral("Average Cost"), QStringLiteral(" per Share: "),
                                FormatPicture(state.AvgCost, kShares), QString(), QString(), QString(), QString()};
     state.RowIdx = qint16(n + 4);
+    content.note = OversoldNote(oversold.funds());
     return content;
 }
 

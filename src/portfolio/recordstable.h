@@ -63,6 +63,8 @@ QString RecordDate(const Cell &date);
 // average cost: sets FundTotals column 31 (rows 0, 1, 2, 4, 5), AvgCost and
 // RowIdx (the average cost's row). All Records has the fund's name as its
 // first column and no average cost, which over several funds means nothing.
+// A sale or unit fee that takes shares its fund did not hold on that date is
+// marked "* " before its label, and its fund named in the table's note.
 TableContent FillRecordsTable(AppState &state);
 
 // Writes a filled table into a grid: its size and headings, then every row.

@@ -1,3 +1,4 @@
+// The fund and record sorts.
 #include "portfolio/sorting.h"
 
 #include "core/appstate.h"

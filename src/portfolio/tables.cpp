@@ -1,3 +1,4 @@
+// The portfolio's tables: funds, records and their sizes.
 #include "portfolio/tables.h"
 
 #include "core/appstate.h"
@@ -32,6 +33,17 @@ void ReleaseTables(AppState &state)
 void ClearFundTotals(AppState &state)
 {
     state.FundTotals.redim(0, portfoliofile::TotalRows - 1, 0, AllRecordsColumn);
+}
+
+portfoliofile::Tables FileTables(const AppState &state)
+{
+    portfoliofile::Tables t;
+    t.RecCount = state.RecCount;
+    t.ItemCount = state.ItemCount;
+    t.NumTable = state.NumTable;
+    t.RecVars = state.RecVars;
+    t.FundNames = state.FundNames;
+    return t;
 }
 
 QString NumberText(int value)

@@ -35,6 +35,9 @@ void ReleaseTables(AppState &state);
 // FundTotals recreated empty: the current prices typed before are forgotten.
 void ClearFundTotals(AppState &state);
 
+// The tables the portfolio file holds, copied from the state, for saving.
+portfoliofile::Tables FileTables(const AppState &state);
+
 // A count as the forms show it: a leading blank for 0 and above (" 3").
 QString NumberText(int value);
 

@@ -2,7 +2,7 @@
 // dark desktop theme meets it: the program's tour opens each form and
 // dialog as its user does, and each check runs on every window it shows.
 #include "app/shell.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "core/appstate.h"
 #include "gui/kit/dialogs.h"
 #include "gui/dialogs/filedialog.h"

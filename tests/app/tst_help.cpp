@@ -4,7 +4,7 @@
 // no viewer.
 #include "app/aboutbox.h"
 #include "app/shell.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "core/appstate.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/yeardialog.h"

@@ -1,3 +1,4 @@
+// The import command: what it adds, skips and prints, and its exit status.
 #include "app/importcommand.h"
 
 #include "support/portfoliofixture.h"

@@ -3,7 +3,7 @@
 // own routines (or the investment manager's), and every figure the page
 // marks as a result must be what the program shows.
 #include "app/shell.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 #include "core/numread.h"
 #include "portfolio/recordstable.h"
 #include "app/examplerunner.h"

@@ -5,8 +5,8 @@
 #include "calc/calculator.h"
 #include "calc/capital.h"
 #include "calc/retirement.h"
-#include "common/chart.h"
-#include "core/format.h"
+#include "chart/chart.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "core/textgrid.h"
 

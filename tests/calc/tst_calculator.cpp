@@ -2,7 +2,7 @@
 // and the help read from it names things that exist, and no two entries
 // claim the same thing.
 #include "calc/calculator.h"
-#include "common/menu.h"
+#include "menu/menu.h"
 
 #include <QSet>
 #include <QtTest>

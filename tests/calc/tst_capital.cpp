@@ -1,5 +1,6 @@
+// The capital-required calculator: its figures and report lines.
 #include "calc/capital.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/printedlines.h"
 

@@ -1,5 +1,6 @@
+// The compound growth finder: its rates, comparisons and report lines.
 #include "calc/compound.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/printedlines.h"
 

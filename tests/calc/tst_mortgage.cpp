@@ -1,5 +1,6 @@
+// The mortgage and loan tables: payments, schedules and report lines.
 #include "calc/mortgage.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/printedlines.h"
 

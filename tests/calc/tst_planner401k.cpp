@@ -1,3 +1,4 @@
+// The 401(k) planner: its figures and report lines.
 #include "calc/planner401k.h"
 #include "calc/yearamount.h"
 #include "core/printout.h"

@@ -1,3 +1,4 @@
+// The retirement income calculator: both withdrawal choices and the report.
 #include "calc/retirement.h"
 #include "core/printout.h"
 #include "support/printedlines.h"

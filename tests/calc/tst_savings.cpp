@@ -1,5 +1,6 @@
+// The savings growth calculator: calculations, comparisons and the report.
 #include "calc/savings.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/printedlines.h"
 

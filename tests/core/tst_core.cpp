@@ -1,6 +1,7 @@
+// The basics: Currency, the picture format, number reading, key filters, lines per page, tables.
 #include "core/bounded.h"
 #include "core/currency.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/numread.h"
 #include "core/printsetup.h"
 #include "core/textgrid.h"

@@ -1,3 +1,4 @@
+// The broker CSV reader: encodings, delimiters, quoting and refused files.
 #include "format/csvfile.h"
 
 #include <QBuffer>

@@ -1,6 +1,7 @@
 // The portfolio file's reader and writer: the line layout byte for byte,
 // what a file may bring, what is refused, and saves that fail part way.
 #include "format/portfoliofile.h"
+#include "portfolio/tables.h"
 
 #include "../fuzz/portfoliodrive.h"
 #include "../fuzz/replay.h"
@@ -43,7 +44,7 @@ QByteArray written(const AppState &state, bool *ok = nullptr)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool result = portfoliofile::Write(buffer, state);
+    const bool result = portfoliofile::Write(buffer, portfolio::FileTables(state));
     if (ok)
         *ok = result;
     return bytes;
@@ -204,7 +205,7 @@ private slots:
         fixture::boughtAndSold(state);
         const QByteArray content = fixture::boughtAndSoldFile();
         for (qint64 limit = 0; limit < content.size(); ++limit) {
-            const bool saved = portfoliofile::Save(path, state, [limit](QIODevice &file) {
+            const bool saved = portfoliofile::Save(path, portfolio::FileTables(state), [limit](QIODevice &file) {
                 return std::make_unique<FailDevice>(file, limit);
             });
             QVERIFY2(!saved, qPrintable(QString::number(limit)));
@@ -213,7 +214,7 @@ private slots:
         // No leftover temporary files beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MYFILE.PQS")});
 
-        QVERIFY(portfoliofile::Save(path, state, [&](QIODevice &file) {
+        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state), [&](QIODevice &file) {
             return std::make_unique<FailDevice>(file, content.size());
         }));
         QCOMPARE(fileBytes(path), content);
@@ -228,10 +229,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("sub/MYFILE.PQS"));
         AppState state;
         fixture::boughtAndSold(state);
-        QVERIFY(portfoliofile::Save(path, state));
+        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state)));
         fixture::addRecord(state, fixture::fee(1));
         bool moved = false;
-        QVERIFY(!portfoliofile::Save(path, state, [&](QIODevice &file) {
+        QVERIFY(!portfoliofile::Save(path, portfolio::FileTables(state), [&](QIODevice &file) {
             moved = QDir(dir.path()).rename(QStringLiteral("sub"), QStringLiteral("away"));
             return std::make_unique<FailDevice>(file, std::numeric_limits<qint64>::max());
         }));
@@ -245,7 +246,7 @@ private slots:
     {
         AppState state;
         fixture::boughtAndSold(state);
-        QVERIFY(!portfoliofile::Save(QStringLiteral("/nonexistent-folder/MYFILE.PQS"), state));
+        QVERIFY(!portfoliofile::Save(QStringLiteral("/nonexistent-folder/MYFILE.PQS"), portfolio::FileTables(state)));
     }
 
     void fuzzFindingsReplay()

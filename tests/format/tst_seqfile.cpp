@@ -1,3 +1,4 @@
+// The sequential text format: what the writer writes and the reader reads back.
 #include "format/seqfile.h"
 
 #include "../fuzz/fuzzdrive.h"

@@ -137,7 +137,7 @@ inline void drive(const QByteArray &file)
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
-    const bool written = portfoliofile::Write(out, state);
+    const bool written = portfoliofile::Write(out, portfolio::FileTables(state));
     if (written != datesRead)
         throw Finding(written ? "a portfolio with an unreadable date was saved"
                               : "a loaded portfolio cannot be saved");

@@ -6,7 +6,6 @@
 // (a date text comes back as the date it reads as). Shared by the fuzz target
 // and the corpus regression test.
 
-#include "core/appstate.h"
 #include "core/dates.h"
 #include "format/portfoliofile.h"
 
@@ -35,17 +34,10 @@ inline void drive(const QByteArray &file)
         || t->ItemCount > portfoliofile::MaxFunds)
         throw Finding("counts outside the limits were accepted");
 
-    AppState state;
-    state.RecCount = t->RecCount;
-    state.ItemCount = t->ItemCount;
-    state.NumTable = t->NumTable;
-    state.RecVars = t->RecVars;
-    state.FundNames = t->FundNames;
-
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
-    if (!portfoliofile::Write(out, state))
+    if (!portfoliofile::Write(out, *t))
         return; // a date that cannot be read, or a quotation mark in a text cell
     out.close();
     out.open(QIODevice::ReadOnly);

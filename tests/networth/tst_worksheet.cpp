@@ -258,6 +258,15 @@ private slots:
         networth::MoveEditCell(sheet, Side::Assets, 1, 1);
         networth::TypeKey(sheet, Side::Assets, QLatin1Char('7'), grid);
         QCOMPARE(grid.text(1, 1), QStringLiteral("7.00"));
+
+        // A name that a file holds as a number loses its last digit too.
+        sheet.NetAssets(1, 0) = Cell(123.0);
+        grid = shown(sheet, Side::Assets);
+        QCOMPARE(grid.text(1, 0), QStringLiteral("123"));
+        networth::MoveEditCell(sheet, Side::Assets, 1, 0);
+        QVERIFY(networth::TypeKey(sheet, Side::Assets, QLatin1Char('\b'), grid).changed);
+        QCOMPARE(grid.text(1, 0), QStringLiteral("12"));
+        QCOMPARE(sheet.NetAssets(1, 0).text(), QStringLiteral("12"));
     }
 
     void enterAndTheRowLimit()

@@ -3,7 +3,7 @@
 // of the results, its report text and its printout on one or two pages.
 #include "portfolio/currentvalue.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/portfoliofixture.h"
 #include "support/printedlines.h"

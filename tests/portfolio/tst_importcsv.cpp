@@ -1,3 +1,4 @@
+// Importing a broker's CSV file: roles, codes, figures, dates and the plan.
 #include "portfolio/exportcsv.h"
 #include "portfolio/importcsv.h"
 

@@ -2,7 +2,7 @@
 // cost, the fund valued at a typed price, and the records printout.
 #include "portfolio/recordstable.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 #include "core/printout.h"
 #include "support/portfoliofixture.h"
 #include "support/printedlines.h"
@@ -92,6 +92,8 @@ private slots:
     void fillsTheFundsRecords_data();
     void fillsTheFundsRecords();
     void showsWhatAFileBrings();
+    void marksTheOversoldSale_data();
+    void marksTheOversoldSale();
     void valuesTheFund_data();
     void valuesTheFund();
     void failedValueLeavesNoReport();
@@ -144,7 +146,7 @@ void TestRecordsTable::fillsTheFundsRecords_data()
         << QList<Record>{fixture::bought(1), fixture::fee(2), fixture::unitFee(1), fixture::sold(2)} << 2 << 22
         << "Fund B"
         << Rows{{1, {"Fee Cash", "5/1/1996", ".0000", ".0000", "100.00", ".00", "100.00"}},
-                {2, {"Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+                {2, {"* Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
                 {4, {"Total:", "", "", "-100.0000", "150.00", ".00", "-850.00"}}}
         << 0.0 << 100.0;
     // All Records names each record's fund in a first column and shows no
@@ -155,7 +157,7 @@ void TestRecordsTable::fillsTheFundsRecords_data()
         << Rows{{1, {"Fund A", "Bought  ", "1/15/1996", "10.0000", "100.0000", "50.00", ".00", "1,050.00"}},
                 {2, {"Fund B", "Fee Cash", "5/1/1996", ".0000", ".0000", "100.00", ".00", "100.00"}},
                 {3, {"Fund A", "Unit Fee", "7/1/1996", "10.0000", "-5.0000", ".00", ".00", ".00"}},
-                {4, {"Fund B", "Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
+                {4, {"Fund B", "* Sold    ", "6/3/1996", "10.0000", "-100.0000", "50.00", ".00", "-950.00"}},
                 {6, {"Total:", "", "", "", "-5.0000", "200.00", ".00", "200.00"}},
                 {8, QStringList(8, QString())}}
         << 0.0 << 1150.0;
@@ -187,6 +189,68 @@ void TestRecordsTable::fillsTheFundsRecords()
     // The value block goes two rows below the average cost.
     const int shown = portfolio::RecordsShown(p.state);
     QCOMPARE(p.state.RowIdx, shown + 4);
+}
+
+void TestRecordsTable::marksTheOversoldSale_data()
+{
+    QTest::addColumn<QList<Record>>("records");
+    QTest::addColumn<int>("selFund");
+    QTest::addColumn<QList<int>>("marked");   // the grid rows whose label is marked
+    QTest::addColumn<QString>("named");       // what the note names; empty: no note
+
+    const auto shares = [](Record r, double n) {
+        r.shares = n;
+        return r;
+    };
+    const Record bought300 = shares(fixture::bought(1), 300);
+    const Record sold1000 = shares(fixture::sold(1), -1000);
+
+    QTest::newRow("300 held, 1000 sold") << QList<Record>{bought300, sold1000} << 1 << QList<int>{2}
+                                         << "Fund A (6/3/1996)";
+    QTest::newRow("all that is held sold") << QList<Record>{fixture::bought(1), fixture::sold(1)} << 1
+                                           << QList<int>{} << "";
+    // Only the sales made while the fund holds less than nothing are
+    // marked: not the purchase, nor a sale after shares were bought again.
+    QTest::newRow("oversold, then bought back")
+        << QList<Record>{bought300, sold1000, shares(fixture::bought(1, {1996, 8, 1}), 1000),
+                         shares(fixture::sold(1, {1996, 9, 1}), -50), shares(fixture::sold(1, {1996, 7, 1}), -10)}
+        << 1 << QList<int>{2, 5} << "Fund A (6/3/1996)";
+    // A sale entered before the purchase of the same day sells shares held
+    // at the end of that day.
+    QTest::newRow("sold before the purchase of the same day")
+        << QList<Record>{shares(fixture::sold(1, {1996, 1, 15}), -100), fixture::bought(1)} << 1 << QList<int>{}
+        << "";
+    QTest::newRow("a unit fee beyond the holding")
+        << QList<Record>{shares(fixture::bought(1), 2), fixture::unitFee(1)} << 1 << QList<int>{2}
+        << "Fund A (7/1/1996)";
+    QTest::newRow("all records: only the fund that oversells")
+        << QList<Record>{fixture::bought(1), fixture::sold(1), shares(fixture::bought(2), 300),
+                         shares(fixture::sold(2), -1000)}
+        << 31 << QList<int>{4} << "Fund B (6/3/1996)";
+}
+
+void TestRecordsTable::marksTheOversoldSale()
+{
+    QFETCH(QList<Record>, records);
+    QFETCH(int, selFund);
+    QFETCH(QList<int>, marked);
+    QFETCH(QString, named);
+
+    Portfolio p(records, selFund);
+    p.fill();
+    const int label = selFund == portfolio::AllRecords ? 1 : 0;
+    for (int r = 1; r <= int(records.size()); ++r) {
+        const QString text = p.grid.text(r, label);
+        QCOMPARE(text.startsWith(QStringLiteral("* ")), marked.contains(r));
+        // The mark stands before the label the record has otherwise.
+        QVERIFY2(!text.mid(marked.contains(r) ? 2 : 0).startsWith(QLatin1Char('*')), qPrintable(text));
+    }
+    QCOMPARE(bool(p.content.note), !named.isEmpty());
+    if (p.content.note) {
+        QCOMPARE(p.content.note->title, QStringLiteral("Warning"));
+        QVERIFY2(p.content.note->text.contains(QStringLiteral(": ") + named + QLatin1Char('.')),
+                 qPrintable(p.content.note->text));
+    }
 }
 
 void TestRecordsTable::showsWhatAFileBrings()

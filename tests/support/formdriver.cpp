@@ -1,3 +1,4 @@
+// Driving a form in a test: opening it from the main menu, finding its controls, reading its texts.
 #include "support/formdriver.h"
 
 #include "gui/kit/grid.h"

@@ -1,3 +1,4 @@
+// Dialogs for the widget tests: recorded messages and scripted answers.
 #include "scripteddialogs.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// The form every calculator shares: boxes, grid, help panel and the bar of buttons.
 #include "gui/calc/calculatorform.h"
 
 #include "gui/kit/dialogs.h"

@@ -1,3 +1,4 @@
+// The compound growth finder's form and its comparison table.
 #include "gui/calc/compoundform.h"
 
 #include "gui/kit/dialogs.h"

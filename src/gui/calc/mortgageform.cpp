@@ -1,3 +1,4 @@
+// The mortgage and loan form, in its yearly and monthly modes.
 #include "gui/calc/mortgageform.h"
 
 #include "gui/kit/dialogs.h"

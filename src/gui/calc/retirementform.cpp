@@ -1,3 +1,4 @@
+// The retirement income form and its two withdrawal options.
 #include "gui/calc/retirementform.h"
 
 #include "gui/kit/dialogs.h"

@@ -1,3 +1,4 @@
+// The savings form, in its calculations and comparisons modes.
 #include "gui/calc/savingsform.h"
 
 #include "gui/kit/dialogs.h"

@@ -1,3 +1,4 @@
+// The Year dialog of the savings form: investments made within a year.
 #include "gui/calc/yeardialog.h"
 
 #include "gui/kit/dialogs.h"

@@ -1,3 +1,4 @@
+// The chart form: the chart of the shared state, its views, printing and saving.
 #include "gui/chart/chartform.h"
 
 #include "gui/kit/chartwidget.h"
@@ -6,10 +7,10 @@
 #include "gui/dialogs/printjob.h"
 #include "core/appstate.h"
 #include "calc/calculator.h"
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "core/message.h"
 #include "core/savewhole.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 
 #include <QAction>
 #include <QApplication>

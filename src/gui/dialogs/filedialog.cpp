@@ -1,3 +1,4 @@
+// The file dialog form: directory, name and the list of files.
 #include "gui/dialogs/filedialog.h"
 
 #include "gui/kit/datafolders.h"

@@ -1,8 +1,9 @@
+// The name dialog: asks for a text.
 #include "gui/dialogs/namedialog.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "common/smalldialogs.h"
+#include "prompts/smalldialogs.h"
 #include "core/appstate.h"
 
 #include <QKeyEvent>

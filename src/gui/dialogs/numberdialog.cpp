@@ -1,9 +1,10 @@
+// The number dialog: asks for a figure.
 #include "gui/dialogs/numberdialog.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "common/smalldialogs.h"
+#include "prompts/smalldialogs.h"
 #include "core/appstate.h"
 #include "core/numread.h"
 

@@ -1,3 +1,4 @@
+// A report's print job: the question, the printer or a PDF file, and the pages.
 #include "gui/dialogs/printjob.h"
 
 #include "gui/kit/dialogs.h"

@@ -1,3 +1,4 @@
+// What a screen reader learns of the program's windows.
 #include "gui/kit/access.h"
 
 #include "gui/kit/chartwidget.h"

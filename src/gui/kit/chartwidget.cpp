@@ -1,3 +1,4 @@
+// The chart component: 2D bars, 3D bars and a 3D pie, with titles and labels.
 #include "gui/kit/chartwidget.h"
 
 #include "gui/kit/look.h"
@@ -389,16 +390,21 @@ private:
         const QFontMetricsF fm(small);
         double total = 0;
         double labelWidth = 0;
+        // Each slice is labelled with its name and, below it, its value and
+        // its share of the whole.
+        QStringList shares;
         for (int i = 0; i < n; ++i) {
             const double v = std::max(0.0, valueAt(s, i));
             total += v;
+            shares << chart::SliceText(s, i);
             if (v > 0)
-                labelWidth = std::max(labelWidth, fm.horizontalAdvance(s.legendTexts.value(i)));
+                labelWidth = std::max({labelWidth, fm.horizontalAdvance(s.legendTexts.value(i).trimmed()),
+                                       fm.horizontalAdvance(shares.last())});
         }
         labelWidth = std::min(labelWidth, area.width() * 0.25);
 
         constexpr double depthShare = 0.12;
-        const double labelRoom = fm.height() + 10;
+        const double labelRoom = 2 * fm.height() + 10;
         const double byWidth = area.width() - 2 * (labelWidth + 18);
         const double byHeight = (area.height() - 2 * labelRoom) / (0.45 + depthShare);
         const double pieWidth = std::max(20.0, std::min(byWidth, byHeight));
@@ -473,8 +479,8 @@ private:
         QList<Label> right;
         QList<Label> left;
         for (int i = 0; i < n; ++i) {
-            // A slice without a name has no label and no leader line.
-            if (spans.at(i) == 0 || s.legendTexts.value(i).trimmed().isEmpty())
+            // A slice that is not drawn has no label and no leader line.
+            if (spans.at(i) == 0 || shares.value(i).isEmpty())
                 continue;
             const double mid = (starts.at(i) + spans.at(i) / 2) * M_PI / 180.0;
             const double c = std::cos(mid);
@@ -484,7 +490,8 @@ private:
                               centre.y() - (ry + 10) * sn + drop};
             (c >= 0 ? right : left).append(label);
         }
-        const double line = fm.height();
+        // A label holds two lines: the name and the share.
+        const double line = 2 * fm.height();
         auto spread = [&](QList<Label> &labels) {
             std::sort(labels.begin(), labels.end(), [](const Label &a, const Label &b) { return a.y < b.y; });
             const double top = area.top() + line / 2;
@@ -507,9 +514,18 @@ private:
                 p.drawLine(label.rim, QPointF(onRight ? x - 3 : x + 3, label.y));
                 p.setPen(ink.text);
                 const QRectF box(onRight ? x : x - labelWidth - 4, label.y - line / 2, labelWidth + 4, line);
-                p.drawText(box, (onRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                           fm.elidedText(s.legendTexts.value(label.index).trimmed(), Qt::ElideRight,
-                                         box.width()));
+                const Qt::Alignment side = onRight ? Qt::AlignLeft : Qt::AlignRight;
+                const QString name = s.legendTexts.value(label.index).trimmed();
+                const QString share = shares.value(label.index);
+                // A slice without a name shows its share alone, level with its leader line.
+                if (name.isEmpty()) {
+                    p.drawText(box, side | Qt::AlignVCenter, share);
+                    continue;
+                }
+                const QRectF upper(box.left(), box.top(), box.width(), line / 2);
+                const QRectF lower = upper.translated(0, line / 2);
+                p.drawText(upper, side | Qt::AlignVCenter, fm.elidedText(name, Qt::ElideRight, box.width()));
+                p.drawText(lower, side | Qt::AlignVCenter, share);
             }
         };
         drawLabels(right, true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/chart.h"
+#include "chart/chart.h"
 
 #include <QByteArray>
 #include <QColor>

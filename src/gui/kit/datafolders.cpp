@@ -1,3 +1,4 @@
+// Where the help pages and the sample files are found.
 #include "gui/kit/datafolders.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,11 @@
+// The dialogs seam: message boxes, the beep, the modal dialogs, printing and the desktop.
 #include "gui/kit/dialogs.h"
 
 #include "gui/kit/helpwindow.h"
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "core/printout.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 
 #include <QApplication>
 #include <QDialog>

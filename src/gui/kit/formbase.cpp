@@ -1,3 +1,4 @@
+// The base of every form: buttons, labels, placing in twips, keys and help.
 #include "gui/kit/formbase.h"
 
 #include "core/message.h"

@@ -1,3 +1,4 @@
+// The result grid: its table model, selection, copying and saving as CSV.
 #include "gui/kit/grid.h"
 
 #include "core/savewhole.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 #include "core/textgrid.h"
 
 #include <QAbstractTableModel>

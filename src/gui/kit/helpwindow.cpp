@@ -1,3 +1,4 @@
+// The program's own help viewer.
 #include "gui/kit/helpwindow.h"
 
 #include "gui/kit/access.h"

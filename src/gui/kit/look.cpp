@@ -1,3 +1,4 @@
+// The program's look: colours, twips and fonts.
 #include "gui/kit/look.h"
 
 #include <QAbstractButton>

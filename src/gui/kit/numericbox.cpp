@@ -1,3 +1,4 @@
+// The behaviour every numeric input box shares: keys, display and Enter.
 #include "gui/kit/numericbox.h"
 
 #include "gui/kit/dialogs.h"

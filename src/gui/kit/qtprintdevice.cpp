@@ -1,3 +1,4 @@
+// Drawing printed lines on a page in the printer's font.
 #include "gui/kit/qtprintdevice.h"
 
 #include "core/savewhole.h"

@@ -1,3 +1,4 @@
+// The settings kept between runs, read and written in the user's configuration file.
 #include "gui/kit/settings.h"
 
 #include "core/modes.h"

@@ -1,3 +1,4 @@
+// The net worth statement's form: both grids, typing, Calculate, print, load and save.
 #include "gui/networth/networthform.h"
 
 #include "gui/kit/dialogs.h"

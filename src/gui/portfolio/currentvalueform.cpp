@@ -1,3 +1,4 @@
+// The current prices form: prices typed into a grid, every fund valued.
 #include "gui/portfolio/currentvalueform.h"
 
 #include "gui/kit/dialogs.h"

@@ -1,3 +1,4 @@
+// The fund chooser form.
 #include "gui/portfolio/fundchooser.h"
 
 #include "gui/kit/dialogs.h"
@@ -6,6 +7,7 @@
 #include "portfolio/recordstable.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 
 FundChooser::FundChooser(AppState &state, QWidget *parent)
@@ -28,10 +30,10 @@ FundChooser::FundChooser(AppState &state, QWidget *parent)
     m_fund->installEventFilter(this);
     connect(m_fund, &QListWidget::itemDoubleClicked, this, &FundChooser::chooseSelected);
 
-    addLabel(this, QStringLiteral("Label2"),
+    QLabel *help = addLabel(this, QStringLiteral("Label2"),
              QStringLiteral(" Double click a Fund name to show its      records or All Records for complete list."), 0,
              3150, 3570, 465, look::Cyan, true, look::LabelPoints);
-    addLabel(this, QStringLiteral("Label1"), QString(), 0, 3600, 3570, 430, look::Grey, true);
+    QLabel *band = addLabel(this, QStringLiteral("Label1"), QString(), 0, 3600, 3570, 430, look::Grey, true);
     Button *all = addButton(this, QStringLiteral("AllRec"), QStringLiteral("&All Records"), 135, 3690, 1455, 320,
                             look::Cyan);
     Button *cancelButton = addButton(this, QStringLiteral("Command2"), QStringLiteral("&Cancel"), 2025, 3690, 1365,
@@ -40,6 +42,19 @@ FundChooser::FundChooser(AppState &state, QWidget *parent)
         b->setFont(look::sansSerif(look::FormPoints));
     connect(all, &QPushButton::clicked, this, &FundChooser::chooseAll);
     connect(cancelButton, &QPushButton::clicked, this, &FundChooser::cancel);
+
+    // The dialog is as wide as its title needs, so that the title bar shows
+    // it whole; the list, the labels and the band widen with it, the buttons
+    // keep their place in the middle, and the dialog its centre.
+    const int extra = TitleBarWidth(windowTitle()) - width();
+    if (extra > 0) {
+        setFixedWidth(width() + extra);
+        move(x() - extra / 2, y());
+        for (QWidget *w : std::initializer_list<QWidget *>{m_fund, help, band})
+            w->resize(w->width() + extra, w->height());
+        for (Button *b : {all, cancelButton})
+            b->move(b->x() + extra / 2, b->y());
+    }
 
     m_fund->setFocus(Qt::OtherFocusReason);
 }

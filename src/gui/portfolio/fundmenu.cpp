@@ -1,3 +1,4 @@
+// The investment manager's fund menu: the tables' life, loading, saving and the forms.
 #include "gui/portfolio/fundmenu.h"
 
 #include "core/appstate.h"

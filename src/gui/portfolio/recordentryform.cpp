@@ -1,8 +1,9 @@
+// The record entry form: browsing a fund's records, adding, correcting and deleting.
 #include "gui/portfolio/recordentryform.h"
 
 #include "core/appstate.h"
 #include "core/dates.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/access.h"
 #include "gui/kit/look.h"

@@ -1,3 +1,4 @@
+// The records table form and the single-fund value.
 #include "gui/portfolio/recordstableform.h"
 
 #include "gui/kit/dialogs.h"
@@ -81,6 +82,8 @@ void RecordsTableForm::fillRecordsTable()
         // A date is never cut: the column holds the locale's widest dates.
         m_grid->holdTexts(s.SelFund == portfolio::AllRecords ? 2 : 1, dates::WidestShortDates());
         portfolio::ShowTable(*m_grid, content);
+        if (content.note)
+            m_context.dialogs.message(this, *content.note);
     });
     if (s.SelFund != portfolio::AllRecords) {
         m_drwGraph->show();

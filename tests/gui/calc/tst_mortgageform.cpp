@@ -7,7 +7,7 @@
 #include "gui/kit/look.h"
 #include "gui/calc/mortgageform.h"
 #include "calc/mortgage.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "support/formdriver.h"
 
 #include <QApplication>

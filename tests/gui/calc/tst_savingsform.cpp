@@ -3,7 +3,7 @@
 #include "gui/kit/grid.h"
 #include "gui/kit/numericbox.h"
 #include "gui/calc/savingsform.h"
-#include "core/format.h"
+#include "core/picture.h"
 #include "support/formdriver.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/calc/savingsform.h"
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "support/formdriver.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "gui/portfolio/fundchooser.h"
 #include "gui/portfolio/recordstableform.h"
 
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "core/appstate.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/chart/chartform.h"
@@ -20,7 +20,7 @@
 #include "support/scripteddialogs.h"
 
 #include "core/dates.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 #include <QAction>
 #include <QDir>
 #include <QFontMetrics>
@@ -288,14 +288,24 @@ private slots:
     {
         FundChooser dialog(*state);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Fund to Display"));
-        QCOMPARE(dialog.size(), look::twipsRect(0, 0, 3540, 4035).size());
+        // As wide as the title bar needs to show the title whole, never
+        // narrower than the form's own width.
+        QVERIFY(dialog.width() >= TitleBarWidth(dialog.windowTitle()));
+        QVERIFY(dialog.width() >= look::px(3540));
+        QCOMPARE(dialog.height(), look::px(4035));
         QVERIFY(dialog.isModal());
-        checkControl(&dialog, "Fund", "", look::twipsRect(0, 0, 3570, 3150));
+        // What the dialog gained in width, the list, the labels and the band
+        // gain too; the buttons move by half of it and stay in the middle.
+        const int extra = dialog.width() - look::px(3540);
+        const auto widened = [extra](QRect r) { return r.adjusted(0, 0, extra, 0); };
+        const auto moved = [extra](QRect r) { return r.translated(extra / 2, 0); };
+        checkControl(&dialog, "Fund", "", widened(look::twipsRect(0, 0, 3570, 3150)));
         checkControl(&dialog, "Label2",
                      " Double click a Fund name to show its      records or All Records for complete list.",
-                     look::twipsRect(0, 3150, 3570, 465));
-        checkControl(&dialog, "AllRec", "&All Records", look::twipsRect(135, 3690, 1455, 320));
-        checkControl(&dialog, "Command2", "&Cancel", look::twipsRect(2025, 3690, 1365, 320));
+                     widened(look::twipsRect(0, 3150, 3570, 465)));
+        checkControl(&dialog, "Label1", "", widened(look::twipsRect(0, 3600, 3570, 430)));
+        checkControl(&dialog, "AllRec", "&All Records", moved(look::twipsRect(135, 3690, 1455, 320)));
+        checkControl(&dialog, "Command2", "&Cancel", moved(look::twipsRect(2025, 3690, 1365, 320)));
         auto *list = dialog.findChild<QListWidget *>("Fund");
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->item(1)->text(), QStringLiteral("Fund B"));

@@ -1,4 +1,5 @@
-#include "common/smalldialogs.h"
+// The name and number dialogs' texts and rules.
+#include "prompts/smalldialogs.h"
 
 #include "core/appstate.h"
 #include "core/modes.h"

@@ -70,6 +70,16 @@ void LoadGainLoss(const AppState &state, Settings &settings, int chartColor);
 void LoadFundValues(const AppState &state, Settings &settings, int chartColor);
 void LoadFunds3D(Settings &settings, int chartColor);
 
+// Each slice's share of a pie in percent: its value (a negative one counts
+// as none) as a part of the sum of the values; all 0 when none is positive.
+QList<double> SliceShares(const Settings &settings);
+
+// The text beside slice i (0-based) of a pie: its value with thousands
+// separators and its share with one decimal, "8,000 (86.6%)"; the value
+// keeps its cents when it has any. Empty for a slice that is not drawn (a
+// value not above 0) or an index beyond the points.
+QString SliceText(const Settings &settings, int i);
+
 // A point's axis label: the year (or month) number of NumTable row 1 as text.
 QString PointLabel(Currency value);
 

@@ -2,7 +2,7 @@
 // view loads from the shared state, and the value axis's round ticks.
 #include "calc/calculator.h"
 #include "calc/savings.h"
-#include "common/chart.h"
+#include "chart/chart.h"
 #include "core/textgrid.h"
 
 #include <QTest>
@@ -250,6 +250,45 @@ private slots:
         loss.FundTotals(3, 1) = money(-0.5);
         chart::LoadFundValues(loss, settings, chart::Colour);
         QCOMPARE(settings.values.first(), -1.0);
+    }
+
+    // The text beside each slice of the fund values' pie: the value and its
+    // share of the whole; slices of no value are not drawn and say nothing.
+    void sliceTexts_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("the portfolio's funds")
+            << QList<double>{1234, 0, 8000} << QStringList{"1,234 (13.4%)", "", "8,000 (86.6%)"};
+        QTest::newRow("thirds, rounded to one decimal")
+            << QList<double>{1, 1, 1} << QStringList{"1 (33.3%)", "1 (33.3%)", "1 (33.3%)"};
+        // A negative value counts as none, in the sum as well.
+        QTest::newRow("a fund worth less than nothing")
+            << QList<double>{-500, 1500, 500} << QStringList{"", "1,500 (75.0%)", "500 (25.0%)"};
+        QTest::newRow("nothing positive") << QList<double>{0, -1} << QStringList{"", ""};
+        QTest::newRow("cents kept") << QList<double>{2.5, 7.5} << QStringList{"2.50 (25.0%)", "7.50 (75.0%)"};
+        QTest::newRow("a tiny share") << QList<double>{1, 100000}
+                                      << QStringList{"1 (0.0%)", "100,000 (100.0%)"};
+    }
+    void sliceTexts()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, texts);
+        chart::Settings settings;
+        settings.setPointCount(int(values.size()));
+        settings.values = values;
+        settings.chartType = chart::Pie3D;
+        QStringList shown;
+        for (int i = 0; i < values.size(); ++i)
+            shown << chart::SliceText(settings, i);
+        QCOMPARE(shown, texts);
+        QCOMPARE(chart::SliceText(settings, int(values.size())), QString());
+        QCOMPARE(chart::SliceText(settings, -1), QString());
+        // The shares of the slices drawn make the whole.
+        double sum = 0;
+        for (const double share : chart::SliceShares(settings))
+            sum += share;
+        QVERIFY(sum == 0 || std::fabs(sum - 100) < 1e-9);
     }
 
     // What a screen reader hears of a chart: its kind and every point with

@@ -1,6 +1,7 @@
-#include "common/chart.h"
+// The chart form's data: the series of each chart kind and its settings.
+#include "chart/chart.h"
 
-#include "core/format.h"
+#include "core/picture.h"
 
 #include <cmath>
 
@@ -169,6 +170,44 @@ QString Description(const Settings &settings)
         lines.append(QStringLiteral("%1: %2").arg(label, figure));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QList<double> SliceShares(const Settings &settings)
+{
+    const int n = settings.pointCount;
+    QList<double> shares(n, 0.0);
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        const double v = i < settings.values.size() ? settings.values.at(i) : 0.0;
+        if (std::isfinite(v) && v > 0)
+            total += v;
+    }
+    if (total <= 0 || !std::isfinite(total))
+        return shares;
+    for (int i = 0; i < n; ++i) {
+        const double v = i < settings.values.size() ? settings.values.at(i) : 0.0;
+        if (std::isfinite(v) && v > 0)
+            shares[i] = v / total * 100.0;
+    }
+    return shares;
+}
+
+QString SliceText(const Settings &settings, int i)
+{
+    const QList<double> shares = SliceShares(settings);
+    if (i < 0 || i >= shares.size() || shares.at(i) <= 0)
+        return QString();
+    const double value = settings.values.at(i);
+    QString figure;
+    try {
+        const Currency amount = Currency::fromDouble(value);
+        const bool whole = amount.raw() % Currency::Scale == 0;
+        figure = FormatPicture(amount, whole ? QStringLiteral("###,,##0") : QStringLiteral("###,,##0.00"));
+    } catch (const CurrencyOverflow &) {
+        figure = QString::number(value, 'g', 15);
+    }
+    return figure + QStringLiteral(" (") + FormatPicture(shares.at(i), QStringLiteral("##0.0"))
+        + QStringLiteral("%)");
 }
 
 QString PointLabel(Currency value)

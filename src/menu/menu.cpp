@@ -1,4 +1,5 @@
-#include "common/menu.h"
+// The main menu's texts and rules.
+#include "menu/menu.h"
 
 #include "core/modes.h"
 

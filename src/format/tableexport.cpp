@@ -1,4 +1,5 @@
-#include "core/tableexport.h"
+// A table's cells as tab-separated text, as an HTML table and as a CSV file.
+#include "format/tableexport.h"
 
 #include "core/dates.h"
 

@@ -1,4 +1,5 @@
-#include "core/format.h"
+// The picture format for numbers: "#", "0", ",", "." and the text around them.
+#include "core/picture.h"
 
 #include <QByteArray>
 

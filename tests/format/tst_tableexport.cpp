@@ -2,7 +2,7 @@
 // clipboard's texts, and saves that either complete or leave the old file.
 #include "core/savewhole.h"
 #include "core/dates.h"
-#include "core/tableexport.h"
+#include "format/tableexport.h"
 
 #include <QBuffer>
 #include <QDir>
