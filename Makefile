@@ -70,7 +70,7 @@ bench: deps
 
 # Builds the fuzz targets (tests/fuzz: the sequential format's reader, the
 # portfolio loader, the net worth loader, the broker CSV import, the fund
-# menu's actions after a load, the net worth statement worked on after a load) from the program's
+# menu's actions after a load, the net worth statement worked on after a load, the lists of prices) from the program's
 # own libraries with clang's libFuzzer and the address and undefined-behaviour
 # checks, in $(FUZZ_BUILD). Each runs for FUZZ_SECONDS on a working corpus
 # seeded from its folder under tests/fuzz; then what it found is merged into
@@ -80,13 +80,14 @@ bench: deps
 # its fuzzer runtime are installed here when missing, as scripts/deps does
 # for the build. `make test` builds the same targets with a replay main and
 # runs each over the inputs kept.
-FUZZ_TARGETS ?= seqreader portfolioloader networth import fundmenu netsheet
+FUZZ_TARGETS ?= seqreader portfolioloader networth import fundmenu netsheet pricelist
 fuzz_seqreader_CORPUS := tests/fuzz/corpus
 fuzz_portfolioloader_CORPUS := tests/fuzz/portfolio-corpus
 fuzz_networth_CORPUS := tests/fuzz/networth
 fuzz_import_CORPUS := tests/fuzz/import-corpus
 fuzz_fundmenu_CORPUS := tests/fuzz/fundmenu
 fuzz_netsheet_CORPUS := tests/fuzz/netsheet
+fuzz_pricelist_CORPUS := tests/fuzz/prices-corpus
 
 fuzz: deps
 	@missing=; for p in clang libclang-rt-dev; do \
@@ -109,6 +110,7 @@ fuzz: deps
 	    import) corpus="$(fuzz_import_CORPUS)";; \
 	    fundmenu) corpus="$(fuzz_fundmenu_CORPUS)";; \
 	    netsheet) corpus="$(fuzz_netsheet_CORPUS)";; \
+	    pricelist) corpus="$(fuzz_pricelist_CORPUS)";; \
 	    *) echo "No fuzz target $$t"; exit 1;; \
 	  esac; \
 	  dir=$(FUZZ_BUILD)/$$t; mkdir -p $$dir/corpus $$dir/merged; \

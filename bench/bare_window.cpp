@@ -1,9 +1,17 @@
 // The start-up anchor: a bare Qt window of 15 buttons, ended right after its
-// first paint.
+// first paint; built with BARE_WINDOW_ASKS_PRINTER it asks the default
+// printer for the height of its standard font after that paint, as a plain
+// program would, and ends once it has the answer.
 #include "firstpaint.h"
 
 #include <QApplication>
 #include <QPushButton>
+#ifdef BARE_WINDOW_ASKS_PRINTER
+#include <QFontMetricsF>
+#include <QPrinter>
+#include <QPrinterInfo>
+#endif
+#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char *argv[])
@@ -15,7 +23,36 @@ int main(int argc, char *argv[])
         auto *button = new QPushButton(QStringLiteral("Button %1").arg(i + 1), &window);
         button->setGeometry(66 + (i % 2) * 280, 15 + (i / 2) * 51, 230, 33);
     }
-    new QuitAfterFirstPaint(&window);
+#ifdef BARE_WINDOW_ASKS_PRINTER
+    const bool untilPrinter = true;
+    {
+        // Queued from the paint, as the program queues its own query.
+        struct AskAfterPaint : QObject {
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && !asked) {
+                    asked = true;
+                    QTimer::singleShot(0, [] {
+                        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+                        if (!info.isNull()) {
+                            QPrinter printer(info, QPrinter::HighResolution);
+                            volatile double height = QFontMetricsF(QFont(QStringLiteral("Liberation Serif"), 12),
+                                                                   &printer).height();
+                            (void)height;
+                        }
+                    });
+                }
+                return false;
+            }
+            bool asked = false;
+        };
+        window.installEventFilter(new AskAfterPaint);
+    }
+#else
+    const bool untilPrinter = false;
+#endif
+    new QuitAfterFirstPaint(&window, untilPrinter ? QuitAfterFirstPaint::AfterWhatPaintQueued
+                                                  : QuitAfterFirstPaint::Now);
     window.show();
     return app.exec();
 }

@@ -29,11 +29,13 @@ inline long peakKiB()
 // memory in KiB to the standard output first. The exit is queued
 // from the window's own paint event, so it runs once the whole window (its
 // children included) has been painted and flushed, and before anything that
-// the paint itself queued for later. A window that is never painted ends the
-// program with 2 after ten seconds.
+// the paint itself queued for later; or, AfterWhatPaintQueued, once what
+// the paint queued (the printer query) has run too. A window that is never
+// painted ends the program with 2 after ten seconds.
 class QuitAfterFirstPaint : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QWidget *window) : QObject(window)
+    enum When { Now, AfterWhatPaintQueued };
+    explicit QuitAfterFirstPaint(QWidget *window, When when = Now) : QObject(window), m_when(when)
     {
         window->installEventFilter(this);
         QTimer::singleShot(10000, this, [] { std::_Exit(2); });
@@ -44,18 +46,25 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    std::printf("%ld\n", peakKiB());
-                    std::fflush(stdout);
-                    std::_Exit(0);
-                },
-                Qt::QueuedConnection);
+            const auto quit = [] {
+                std::printf("%ld\n", peakKiB());
+                std::fflush(stdout);
+                std::_Exit(0);
+            };
+            // Posted before the paint queues its own work, this call runs
+            // ahead of it; queued again from there, the exit runs after it.
+            if (m_when == Now)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), quit, Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [quit] { QMetaObject::invokeMethod(QCoreApplication::instance(), quit, Qt::QueuedConnection); },
+                    Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    When m_when;
     bool m_painted = false;
 };

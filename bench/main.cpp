@@ -9,12 +9,15 @@
 // (bench-results.json by default) and exits 1 only when a ratio passes its
 // target. A case whose repetitions spread by more than 15 % is run once more
 // and, when still spread, reported as noisy and not judged.
+#include "app/bakgnd.h"
 #include "app/shell.h"
+#include "calc/calculator.h"
 #include "app/start.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/dialogs.h"
 #include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
+#include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/mortgageform.h"
@@ -33,11 +36,17 @@
 #include "core/appstate.h"
 #include "core/textgrid.h"
 #include "support/scripteddialogs.h"
+#include "performance.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,22 +55,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTransform>
 #include <QPicture>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <csv.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +103,18 @@ constexpr double kNoisySpread = 0.15;
 // every print job to a PDF file in a scratch folder, as the desktop does
 // when there is no printer.
 class BenchDialogs : public ScriptedDialogs {
+    // A job that goes to a device kept elsewhere.
+    struct Forwarding : PrintDevice {
+        PrintDevice &to;
+        explicit Forwarding(PrintDevice &device) : to(device) {}
+        void printLine(const QList<PrintSegment> &segments) override { to.printLine(segments); }
+        void newPage() override { to.newPage(); }
+        int pageNumber() const override { return to.pageNumber(); }
+        bool setCourier() override { return to.setCourier(); }
+        std::optional<double> textHeightTwips(const QString &text) override { return to.textHeightTwips(text); }
+        void endJob() override { to.endJob(); }
+    };
+
 public:
     QTemporaryDir folder;
     int pdfCount = 0;
@@ -99,8 +129,13 @@ public:
     }
 
     Answer askYesNo(QWidget *, const QString &, const QString &) override { return Answer::Yes; }
+    // Set for one print job that is recorded instead of printed.
+    PrintDevice *recordInto = nullptr;
+
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *, const QString &title) override
     {
+        if (recordInto)
+            return std::make_unique<Forwarding>(*recordInto);
         return QtPrintDevice::forPdf(nextPdf(), title);
     }
     void printImage(QWidget *, const QImage &image, const QString &title) override
@@ -237,6 +272,27 @@ public:
         paintPending();
     }
 
+    // The table with all its rows but the last, painted.
+    void fillButLast()
+    {
+        fill();
+        m_table.setRowCount(m_table.rowCount() - 1);
+        paintPending();
+    }
+    // Appends the last row and paints it, as a table that grows by a row does.
+    void appendLast()
+    {
+        const QStringList &texts = m_texts.back();
+        const int r = m_table.rowCount();
+        m_table.insertRow(r);
+        for (int c = 0; c < texts.size(); ++c) {
+            auto *item = new QTableWidgetItem(texts.at(c));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_table.setItem(r, c, item);
+        }
+        paintPending();
+    }
+
 private:
     QTableWidget m_table;
     std::vector<QStringList> m_texts;
@@ -249,6 +305,7 @@ private:
 struct Case {
     virtual ~Case() = default;
     virtual void prepare() {}
+    virtual void prepareAnchor() {}
     virtual void action() = 0;
     virtual void anchor() = 0;
     std::map<std::string, double> extra;   // per repetition, averaged over its iterations
@@ -282,12 +339,13 @@ struct GridCalculate : Case {
     void anchor() override { plain->fill(); }
 };
 
-// The loan schedule's domain part into an in-memory grid, against formatting
-// the same cells' whole amounts as plain integers into the same grid.
+// The loan schedule's domain part into an in-memory grid, against a plain
+// loop that computes the same schedule in doubles and formats each figure
+// with thousands separators and two decimals into the same grid.
 struct LoanDomain : Case {
     AppState state;
     MemoryGrid grid;
-    std::vector<std::array<qint64, 4>> wholes;
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
 
     LoanDomain()
     {
@@ -298,9 +356,6 @@ struct LoanDomain : Case {
         state.InputVals[3] = Currency::fromInt(480);
         action();
         require(grid.rows() == 484 && !grid.text(480, 3).isEmpty(), "loan schedule");
-        for (int k = 1; k <= 480; ++k)
-            wholes.push_back({k, state.NumTable(2, k).roundToWhole(), state.NumTable(3, k).roundToWhole(),
-                              state.NumTable(4, k).roundToWhole()});
     }
     void action() override
     {
@@ -311,17 +366,30 @@ struct LoanDomain : Case {
     }
     void anchor() override
     {
+        const int months = 480;
+        const double rate = 0.10 / 12;
+        const double payment = 10000 * rate / (1 - std::pow(1 + rate, -months));
+        double balance = 10000, paid = 0, interestPaid = 0;
         QList<QStringList> rows;
-        rows.reserve(int(wholes.size()));
-        for (const auto &w : wholes)
-            rows.append({QString::number(w[0]), QString::number(w[1]), QString::number(w[2]),
-                         QString::number(w[3])});
+        rows.reserve(months + 2);
+        for (int k = 1; k <= months; ++k) {
+            const double interest = std::round(balance * rate * 100) / 100;
+            const double principal = payment - interest;
+            balance -= principal;
+            paid += payment;
+            interestPaid += interest;
+            rows.append({QString::number(k), locale.toString(interest, 'f', 2), locale.toString(principal, 'f', 2),
+                         locale.toString(std::max(balance, 0.0), 'f', 2)});
+        }
+        rows.append({QString(), locale.toString(interestPaid, 'f', 2), locale.toString(paid, 'f', 2), QString()});
         grid.setRowTexts(1, rows);
     }
 };
 
 // The savings comparisons grid with 22 rows, and the 23rd Calculate that
-// fills it, painted. The form is opened anew before every timed Calculate.
+// adds its row, painted, against a plain table of the same 22 rows that
+// appends the same 23rd row. The form is opened anew before every timed
+// Calculate.
 struct Comparisons : Case {
     Program program;
     SavingsForm *form = nullptr;
@@ -332,8 +400,13 @@ struct Comparisons : Case {
         prepare();
         action();
         require(form->grid()->text(23, 1).size() > 0, "comparisons grid");
-        plain = std::make_unique<PlainTable>(*form->grid(), gridTexts(*form->grid()));
+        std::vector<QStringList> texts = gridTexts(*form->grid());
+        while (texts.size() > 1 && texts.back().join(QString()).trimmed().isEmpty())
+            texts.pop_back();   // the grid's blank rows below the comparisons
+        require(texts.size() == 24, "23 comparisons");
+        plain = std::make_unique<PlainTable>(*form->grid(), texts);
     }
+    void prepareAnchor() override { plain->fillButLast(); }
     void prepare() override
     {
         if (form) {
@@ -350,7 +423,7 @@ struct Comparisons : Case {
         buttonOf(form, "Calc")->click();
         paintPending();
     }
-    void anchor() override { plain->fill(); }
+    void anchor() override { plain->appendLast(); }
 };
 
 // The loan form calculated for 480 months.
@@ -444,43 +517,182 @@ struct ChartSwitch : ChartOpen {
     }
 };
 
-// Lines of text drawn on a PDF page one call per line, a page every 59 lines.
-void plainPdf(const QString &path, const QStringList &lines)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    QPainter p(&writer);
-    p.setFont(QtPrintDevice::standardFont());
-    const double step = QFontMetricsF(p.font(), &writer).height();
-    double y = step;
-    int onPage = 0;
-    for (const QString &line : lines) {
-        if (++onPage > 59) {
-            writer.newPage();
-            y = step;
-            onPage = 1;
-        }
-        p.drawText(QPointF(0, y), line);
-        y += step;
+// A paint engine that keeps what is drawn as text: each run's place, the
+// painter's transformation and its text. The equal-work anchor of a printout
+// replays it.
+struct DrawnText {
+    QTransform transform;
+    QPointF at;
+    QString text;
+};
+
+class TextRecorderEngine : public QPaintEngine {
+public:
+    TextRecorderEngine() : QPaintEngine(AllFeatures) {}
+    std::vector<DrawnText> *into = nullptr;
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyTransform)
+            m_transform = state.transform();
     }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        into->push_back({m_transform, at, item.text()});
+    }
+    Type type() const override { return User; }
+
+private:
+    QTransform m_transform;
+};
+
+// A device of a PDF writer's resolution that records its text.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(int resolution) : m_resolution(resolution) {}
+    mutable TextRecorderEngine engine;
+    QPaintEngine *paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 10 * m_resolution;
+        case PdmHeight: return 12 * m_resolution;
+        case PdmWidthMM: return 254;
+        case PdmHeightMM: return 305;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return m_resolution;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int m_resolution;
+};
+
+// A PDF writer set up as the printouts' own: 1200 dots per inch, the
+// default sheet and half an inch around.
+void setUpPdf(QPdfWriter &writer, const QString &title)
+{
+    writer.setResolution(1200);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Ledgerwick"));
+    writer.setPageSize(QPrinter(QPrinter::HighResolution).pageLayout().pageSize());
+    writer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+}
+
+// A print device that keeps a printout's lines and sheets, and where each
+// run of text lands on them: the sheets are filled as on paper, a line that
+// would pass the bottom going on the next, and each line is drawn by the
+// printouts' own line layout onto a recorder.
+class RecordingPrintDevice : public PrintDevice {
+public:
+    std::vector<std::vector<DrawnText>> pages{1};
+    QFont font = QtPrintDevice::standardFont();
+
+    RecordingPrintDevice() : m_recorder(1200)
+    {
+        QPdfWriter writer(QStringLiteral("/dev/null"));
+        setUpPdf(writer, QString());
+        m_pageHeight = writer.pageLayout().paintRectPixels(1200).height();
+        setFont(font);
+    }
+    void printLine(const QList<PrintSegment> &segments) override
+    {
+        if (m_y > 0 && m_y + m_lineHeight > m_pageHeight)
+            newPage();
+        m_recorder.engine.into = &pages.back();
+        QPainter p(&m_recorder);
+        p.setFont(font);
+        DrawPrintLine(p, m_charWidth, m_y + m_ascent, segments);
+        m_y += m_lineHeight;
+    }
+    void newPage() override
+    {
+        pages.emplace_back();
+        m_y = 0;
+    }
+    int pageNumber() const override { return int(pages.size()); }
+    bool setCourier() override
+    {
+        setFont(look::courierNew(11, true));
+        return true;
+    }
+    std::optional<double> textHeightTwips(const QString &) override { return m_lineHeight * 1440.0 / 1200; }
+    void endJob() override {}
+
+private:
+    void setFont(const QFont &f)
+    {
+        font = f;
+        font.setKerning(false);   // as the printouts set it
+        const QFontMetricsF metrics(font, &m_recorder);
+        m_lineHeight = metrics.height();
+        m_ascent = metrics.ascent();
+        m_charWidth = metrics.averageCharWidth();
+    }
+    TextRecorder m_recorder;
+    double m_pageHeight = 0, m_lineHeight = 0, m_ascent = 0, m_charWidth = 0, m_y = 0;
+};
+
+// The same sheets and texts as a printout, written as a straightforward
+// program would: one drawText per run at its place, a new page per sheet,
+// into a PDF file saved whole.
+void plainPdf(const QString &path, const QString &title, const QFont &font,
+              const std::vector<std::vector<DrawnText>> &pages)
+{
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&file);
+        setUpPdf(writer, title);
+        QPainter p(&writer);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        bool first = true;
+        for (const auto &page : pages) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            for (const DrawnText &t : page) {
+                if (p.transform() != t.transform)
+                    p.setTransform(t.transform);
+                p.drawText(t.at, t.text);
+            }
+        }
+    }
+    file.commit();
 }
 
 // The 480-month table through To Printer into a PDF, against the same
-// number of lines of the same length drawn on a PDF writer.
+// sheets, texts and places drawn on a PDF writer.
 struct LoanPdf : LoanCase {
-    QStringList lines;
+    RecordingPrintDevice recorded;
 
     LoanPdf()
     {
+        program.dialogs.recordInto = &recorded;
+        action();
+        program.dialogs.recordInto = nullptr;
+        require(recorded.pages.size() > 10, "loan printout recorded");
         action();
         require(QFile(program.dialogs.folder.filePath(QStringLiteral("job1.pdf"))).size() > 1000, "loan PDF");
-        for (int r = 0; r <= 482; ++r)
-            lines << QStringLiteral("   %1      %2      %3      %4")
-                         .arg(form->grid()->text(r, 0), form->grid()->text(r, 1), form->grid()->text(r, 2),
-                              form->grid()->text(r, 3));
     }
     void action() override { buttonOf(form, "Ptr3")->click(); }
-    void anchor() override { plainPdf(program.dialogs.folder.filePath(QStringLiteral("plain.pdf")), lines); }
+    void anchor() override
+    {
+        plainPdf(program.dialogs.folder.filePath(QStringLiteral("plain.pdf")), QStringLiteral("Loan"), recorded.font,
+                 recorded.pages);
+    }
 };
 
 // The loan's chart through To Printer into a PDF, against the plain bars
@@ -601,6 +813,207 @@ struct NetWorthLoad : Case {
     }
 };
 
+// ---------------------------------------------------------------- forms
+
+// What a form holds, as plain Qt widgets: each child's kind, place and
+// texts, the cells of its tables and the items of its lists and boxes. The
+// anchor of a form's opening builds it anew, shows it and paints it.
+struct PlainNode {
+    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing } kind = Container;
+    QRect geometry;
+    QString text;
+    QStringList items;
+    std::vector<QStringList> cells;
+    std::vector<PlainNode> children;
+};
+
+QStringList modelColumn(const QAbstractItemModel *model, int column)
+{
+    QStringList texts;
+    if (model)
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts << model->index(r, column).data().toString();
+    return texts;
+}
+
+PlainNode plainOf(const QWidget *w)
+{
+    PlainNode node;
+    node.geometry = w->geometry();
+    if (auto *table = qobject_cast<const QTableView *>(w)) {
+        node.kind = PlainNode::Table;
+        const QAbstractItemModel *model = table->model();
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c)
+                row << model->index(r, c).data().toString();
+            node.cells.push_back(row);
+        }
+        return node;
+    }
+    if (auto *list = qobject_cast<const QAbstractItemView *>(w)) {
+        node.kind = PlainNode::List;
+        node.items = modelColumn(list->model(), 0);
+        return node;
+    }
+    if (auto *combo = qobject_cast<const QComboBox *>(w)) {
+        node.kind = PlainNode::Combo;
+        node.items = modelColumn(combo->model(), 0);
+        node.text = combo->currentText();
+        return node;
+    }
+    if (auto *line = qobject_cast<const QLineEdit *>(w)) {
+        node.kind = PlainNode::Line;
+        node.text = line->text();
+        return node;
+    }
+    if (auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        node.kind = qobject_cast<const QRadioButton *>(w) ? PlainNode::Radio
+                    : qobject_cast<const QCheckBox *>(w)  ? PlainNode::Check
+                                                          : PlainNode::Button;
+        node.text = button->text();
+        return node;
+    }
+    if (auto *label = qobject_cast<const QLabel *>(w)) {
+        node.kind = PlainNode::Label;
+        node.text = label->text();
+        return node;
+    }
+    if (auto *group = qobject_cast<const QGroupBox *>(w)) {
+        node.kind = PlainNode::Group;
+        node.text = group->title();
+    } else if (w->metaObject() != &QWidget::staticMetaObject && w->metaObject() != &QFrame::staticMetaObject
+               && w->children().isEmpty()) {
+        node.kind = PlainNode::Drawing;   // a widget that paints itself: the chart
+        return node;
+    }
+    for (const QObject *child : w->children())
+        if (auto *cw = qobject_cast<const QWidget *>(child); cw && !cw->isWindow() && !cw->isHidden())
+            node.children.push_back(plainOf(cw));
+    return node;
+}
+
+void buildPlain(const PlainNode &node, QWidget *parent)
+{
+    QWidget *w = nullptr;
+    switch (node.kind) {
+    case PlainNode::Container: w = new QWidget(parent); break;
+    case PlainNode::Group: w = new QGroupBox(node.text, parent); break;
+    case PlainNode::Label: w = new QLabel(node.text, parent); break;
+    case PlainNode::Button: w = new QPushButton(node.text, parent); break;
+    case PlainNode::Radio: w = new QRadioButton(node.text, parent); break;
+    case PlainNode::Check: w = new QCheckBox(node.text, parent); break;
+    case PlainNode::Line: w = new QLineEdit(node.text, parent); break;
+    case PlainNode::Drawing: w = new PlainBars(); w->setParent(parent); break;
+    case PlainNode::Combo: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(node.items);
+        combo->setCurrentText(node.text);
+        w = combo;
+        break;
+    }
+    case PlainNode::List: {
+        auto *list = new QListWidget(parent);
+        list->addItems(node.items);
+        w = list;
+        break;
+    }
+    case PlainNode::Table: {
+        auto *table = new QTableWidget(parent);
+        table->setRowCount(int(node.cells.size()));
+        table->setColumnCount(node.cells.empty() ? 0 : int(node.cells.front().size()));
+        for (int r = 0; r < int(node.cells.size()); ++r)
+            for (int c = 0; c < node.cells[std::size_t(r)].size(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(node.cells[std::size_t(r)].at(c)));
+        w = table;
+        break;
+    }
+    }
+    w->setGeometry(node.geometry);
+    for (const PlainNode &child : node.children)
+        buildPlain(child, w);
+}
+
+// A form opened from its button until it is painted, against a plain
+// QWidget window holding the same number and kinds of widgets (built,
+// shown and painted). Before each opening the form is left by its Exit
+// button.
+struct FormOpen : Case {
+    Program program;
+    std::function<QPushButton *(Program &)> opener;
+    QWidget *form = nullptr;
+    PlainNode plain;
+    std::unique_ptr<QWidget> anchorWindow;
+
+    QPushButton *button = nullptr;
+    QList<QWidget *> shownBefore;
+
+    explicit FormOpen(std::function<QPushButton *(Program &)> openButton) : opener(std::move(openButton))
+    {
+        ready();
+        action();
+        plain = plainOf(form);
+        plain.geometry = QRect(QPoint(0, 0), form->size());
+        prepare();
+    }
+    // The button that opens the form, found before the timed click.
+    void ready()
+    {
+        button = opener(program);
+        shownBefore.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shownBefore << w;
+    }
+    void prepare() override
+    {
+        if (form) {
+            QPushButton *exit = nullptr;
+            for (auto *b : form->findChildren<QPushButton *>())
+                if (b->text().startsWith(QLatin1String("E&xit")) && b->isVisible())
+                    exit = b;
+            require(exit, "the form's Exit button");
+            exit->click();
+            form = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paintPending();
+        }
+        ready();
+    }
+    void prepareAnchor() override
+    {
+        anchorWindow.reset();
+        paintPending();
+    }
+    void action() override
+    {
+        button->click();
+        QWidget *opened = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !shownBefore.contains(w) && !qobject_cast<Bakgnd *>(w))
+                opened = w;
+        require(opened, "the opened form");
+        form = opened;
+        paintPending();
+    }
+    void anchor() override
+    {
+        anchorWindow = std::make_unique<QWidget>();
+        anchorWindow->resize(plain.geometry.size());
+        for (const PlainNode &child : plain.children)
+            buildPlain(child, anchorWindow.get());
+        anchorWindow->show();
+        paintPending();
+    }
+};
+
+QPushButton *menuButton(Program &program, const QString &name)
+{
+    auto *b = program.shell.menu()->findChild<QPushButton *>(name);
+    require(b, "menu button");
+    return b;
+}
+
 // ---------------------------------------------------------------- start-up
 
 struct Child {
@@ -608,10 +1021,37 @@ struct Child {
     double peakKiB = 0;
 };
 
-Child runChild(const QString &program)
+// Where the start-up probes show their windows: Qt's offscreen platform, or
+// the X server of DISPLAY (the one the bench started when none was set).
+enum class Screen { Offscreen, X11 };
+
+QByteArray g_display;   // empty: no X server to start on
+
+Child runChild(const QString &program, Screen screen, bool untilPrinter)
 {
     const QByteArray path = program.toLocal8Bit();
     char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+    // The bench's own environment, with the probe's platform and goal.
+    std::vector<QByteArray> envText;
+    for (char **e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!entry.startsWith("QT_QPA_PLATFORM=") && !entry.startsWith("DISPLAY=")
+            && !entry.startsWith("LEDGERWICK_PROBE_UNTIL="))
+            envText.push_back(entry);
+    }
+    if (screen == Screen::X11) {
+        envText.push_back("QT_QPA_PLATFORM=xcb");
+        envText.push_back("DISPLAY=" + g_display);
+    } else {
+        envText.push_back("QT_QPA_PLATFORM=offscreen");
+    }
+    if (untilPrinter)
+        envText.push_back("LEDGERWICK_PROBE_UNTIL=printer");
+    std::vector<char *> env;
+    for (QByteArray &entry : envText)
+        env.push_back(entry.data());
+    env.push_back(nullptr);
+
     int out[2];
     if (pipe(out) != 0)
         throw std::runtime_error("no pipe");
@@ -622,7 +1062,7 @@ Child runChild(const QString &program)
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -640,30 +1080,106 @@ Child runChild(const QString &program)
     return {seconds, std::atof(text)};
 }
 
-// The program started as it ships until its menu is painted, against the
-// bare window of 15 buttons; the two run in turn, each in its own process.
+// The program started as it ships until its menu is painted (or until the
+// printer query after that paint is answered), against the bare window of
+// 15 buttons (asking the printer the same); the two run in turn, each in its
+// own process.
 struct StartUp : Case {
+    Screen screen;
+    bool untilPrinter;
     QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/ledgerwick_start_probe");
-    QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/ledgerwick_bare_window");
+    QString bare = QCoreApplication::applicationDirPath()
+                   + (untilPrinter ? QStringLiteral("/ledgerwick_bare_window_printer")
+                                   : QStringLiteral("/ledgerwick_bare_window"));
     Child last;
     Child lastAnchor;
 
-    StartUp()
+    StartUp(Screen on, bool printer) : screen(on), untilPrinter(printer)
     {
+        if (screen == Screen::X11 && g_display.isEmpty())
+            throw std::runtime_error("skipped: no X server (DISPLAY is unset and Xvfb is not installed)");
         action();
         anchor();
     }
     void action() override
     {
-        last = runChild(probe);
+        last = runChild(probe, screen, untilPrinter);
         extra["peak_kib"] = last.peakKiB;
         extra["memory_ratio"] = last.peakKiB / lastAnchor.peakKiB;
     }
     void anchor() override
     {
-        lastAnchor = runChild(bare);
+        lastAnchor = runChild(bare, screen, untilPrinter);
         extra["anchor_peak_kib"] = lastAnchor.peakKiB;
     }
+};
+
+// An X server of the bench's own, Xvfb on the first free display, for the
+// start-up cases under X when no DISPLAY was given; ended with the bench.
+class OwnXServer {
+public:
+    OwnXServer()
+    {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+            g_display = qgetenv("DISPLAY");
+            return;
+        }
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            std::fprintf(stderr, "Xvfb is not installed and DISPLAY is unset: the start-up cases under X are skipped\n");
+            return;
+        }
+        int fd[2];
+        if (pipe(fd) != 0)
+            return;
+        const QByteArray path = xvfb.toLocal8Bit();
+        const QByteArray displayFd = QByteArray::number(fd[1]);
+        char *argv[] = {const_cast<char *>(path.constData()), const_cast<char *>("-displayfd"),
+                        const_cast<char *>(displayFd.constData()), const_cast<char *>("-nolisten"),
+                        const_cast<char *>("tcp"), const_cast<char *>("-screen"), const_cast<char *>("0"),
+                        const_cast<char *>("1280x1024x24"), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fd[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&m_pid, path.constData(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fd[1]);
+        if (spawned != 0) {
+            close(fd[0]);
+            m_pid = 0;
+            return;
+        }
+        // Xvfb writes its display number once it takes connections.
+        char text[16] = {};
+        ssize_t got = 0;
+        while (got < ssize_t(sizeof text - 1)) {
+            const ssize_t n = read(fd[0], text + got, sizeof text - 1 - std::size_t(got));
+            if (n <= 0 || text[got + n - 1] == '\n') {
+                got += std::max<ssize_t>(n, 0);
+                break;
+            }
+            got += n;
+        }
+        close(fd[0]);
+        const int number = std::atoi(text);
+        if (got <= 0 || (number == 0 && text[0] != '0')) {
+            std::fprintf(stderr, "Xvfb did not start: the start-up cases under X are skipped\n");
+            return;
+        }
+        g_display = ":" + QByteArray::number(number);
+        std::fprintf(stderr, "started Xvfb on %s for the start-up cases under X\n", g_display.constData());
+    }
+    ~OwnXServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = 0;
 };
 
 // A broker's CSV file of 1000 rows (purchases, sales, dividends and fees of
@@ -716,6 +1232,13 @@ struct Import1000 : Case {
     }
 };
 
+// The performance report's case lives in performance.h.
+struct Performance1000 : Case {
+    PerformanceBench bench;
+    void action() override { bench.action(); }
+    void anchor() override { bench.anchor(); }
+};
+
 // ---------------------------------------------------------------- targets
 
 struct Target {
@@ -731,8 +1254,14 @@ struct Target {
 const std::vector<Target> &targets()
 {
     static const std::vector<Target> all = {
-        {"start_to_painted_menu", "start to painted menu", 1.15, 0, 1.15, 1,
-         [] { return std::make_unique<StartUp>(); }},
+        {"start_to_painted_menu", "start to painted menu", 1.10, 0, 1.10, 1,
+         [] { return std::make_unique<StartUp>(Screen::Offscreen, false); }},
+        {"start_to_printer_query", "start to printer query answered", 0, 0, 0, 1,
+         [] { return std::make_unique<StartUp>(Screen::Offscreen, true); }},
+        {"start_to_painted_menu_x11", "start to painted menu, under X", 1.10, 0, 1.10, 1,
+         [] { return std::make_unique<StartUp>(Screen::X11, false); }},
+        {"start_to_printer_query_x11", "start to printer query answered, under X", 0, 0, 0, 1,
+         [] { return std::make_unique<StartUp>(Screen::X11, true); }},
         {"loan480_calculate_repaint", "loan 480 Calculate + repaint", 1.2, 5, 0, 4,
          [] {
              return std::make_unique<GridCalculate<MortgageForm>>("LoanPmt", "InTerm", QStringLiteral("480"), "Calc4", 480);
@@ -749,15 +1278,64 @@ const std::vector<Target> &targets()
          [] { return std::make_unique<ChartOpen>(); }},
         {"chart480_3d_2d", "chart 480 points: 3D then 2D", 0, 12, 0, 2,
          [] { return std::make_unique<ChartSwitch>(); }},
-        {"loan480_pdf", "loan 480 to PDF", 0, 15, 0, 2, [] { return std::make_unique<LoanPdf>(); }},
-        {"chart_pdf", "chart to PDF", 0, 40, 0, 1, [] { return std::make_unique<ChartPdf>(); }},
+        {"loan480_pdf", "loan 480 to PDF", 1.3, 15, 0, 2, [] { return std::make_unique<LoanPdf>(); }},
+        {"chart_pdf", "chart to PDF", 2, 40, 0, 1, [] { return std::make_unique<ChartPdf>(); }},
         {"portfolio1000_load_sort_table", "1000 portfolio records: load + sort + table", 2, 30, 0, 1,
          [] { return std::make_unique<Portfolio1000>(); }},
         {"networth_load_grids", "net worth file load + both grids", 0, 5, 0, 2,
          [] { return std::make_unique<NetWorthLoad>(); }},
         {"import1000", "1000-row broker CSV: read + plan + import", 0, 50, 0, 1,
          [] { return std::make_unique<Import1000>(); }},
+        {"performance1000", "performance report, 1000 records in 30 funds", 0, 5, 0, 4,
+         [] { return std::make_unique<Performance1000>(); }},
     };
+    return all;
+}
+
+// Every form opened from its button to painted.
+std::vector<Target> formTargets()
+{
+    std::vector<Target> all;
+    for (const calculator::Description &d : calculator::Calculators()) {
+        if (d.menuButton.isEmpty())
+            continue;
+        const QString button = d.menuButton;
+        all.push_back({"open_" + button.toStdString(), "open " + button.toStdString(), 1.3, 16, 0, 1,
+                       [button] {
+                           return std::make_unique<FormOpen>([button](Program &p) { return menuButton(p, button); });
+                       }});
+    }
+    all.push_back({"open_chart", "open the chart form (loan 480)", 1.3, 16, 0, 1, [] {
+                       auto c = std::make_unique<FormOpen>([](Program &p) -> QPushButton * {
+                           QWidget *form = nullptr;
+                           for (QWidget *w : QApplication::topLevelWidgets())
+                               if (qobject_cast<MortgageForm *>(w) && w->isVisible())
+                                   form = w;
+                           if (!form)
+                               form = openLoan480(p);
+                           return buttonOf(form, "Graphs");
+                       });
+                       return c;
+                   }});
+    all.push_back({"open_fund_menu", "open the fund menu", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) { return menuButton(p, QStringLiteral("Manager")); });
+                   }});
+    all.push_back({"open_net_worth", "open the net worth statement", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) { return menuButton(p, QStringLiteral("NetWorth")); });
+                   }});
+    return all;
+}
+
+const std::vector<Target> &allTargets()
+{
+    static const std::vector<Target> all = [] {
+        std::vector<Target> list = targets();
+        for (Target &t : formTargets())
+            list.push_back(std::move(t));
+        return list;
+    }();
     return all;
 }
 
@@ -803,6 +1381,7 @@ void runTarget(benchmark::State &st, const Target &target)
     int n = 0;
     try {
         for (auto _ : st) {
+            c->prepareAnchor();
             const double a = secondsOf([&] { c->anchor(); });
             c->prepare();
             const double t = secondsOf([&] { c->action(); });
@@ -874,16 +1453,17 @@ int main(int argc, char *argv[])
     });
     QApplication app(argc, argv);
     SetUpApplication(app);
+    OwnXServer xServer;
 
     benchmark::Initialize(&benchArgc, args.data());
-    for (const Target &target : targets())
+    for (const Target &target : allTargets())
         registerTarget(target);
     benchmark::ConsoleReporter console;
     benchmark::RunSpecifiedBenchmarks(&console);
 
     // A case whose repetitions spread too widely is run once more.
     QStringList noisy;
-    for (const Target &target : targets()) {
+    for (const Target &target : allTargets()) {
         auto found = g_results.find(target.name);
         if (found == g_results.end() || found->second.error.size() || found->second.ratio.empty())
             continue;
@@ -902,7 +1482,7 @@ int main(int argc, char *argv[])
     QJsonArray cases;
     std::printf("\n%-40s %10s %10s %10s %10s %8s %8s  %s\n", "case", "min ms", "median ms", "max ms", "anchor ms",
                 "ratio", "target", "verdict");
-    for (const Target &target : targets()) {
+    for (const Target &target : allTargets()) {
         if (!g_results.count(target.name))
             continue;   // left out by a filter
         const Result &r = g_results[target.name];
@@ -910,7 +1490,9 @@ int main(int argc, char *argv[])
         o[QStringLiteral("name")] = QString::fromStdString(target.name);
         o[QStringLiteral("title")] = QString::fromStdString(target.title);
         QString verdict;
-        if (!r.error.empty() || r.ms.empty()) {
+        if (r.error.rfind("skipped", 0) == 0) {
+            verdict = QString::fromStdString(r.error);   // not judged
+        } else if (!r.error.empty() || r.ms.empty()) {
             verdict = QStringLiteral("error: ") + QString::fromStdString(r.error);
             failed = true;
         } else {
@@ -975,6 +1557,18 @@ int main(int argc, char *argv[])
         o[QStringLiteral("verdict")] = verdict;
         cases.append(o);
     }
+    // The summary: what was met and missed, and which cases were too noisy
+    // to be judged, by name.
+    int met = 0, missed = 0;
+    for (const QJsonValue &v : std::as_const(cases)) {
+        const QString verdict = v.toObject().value(QStringLiteral("verdict")).toString();
+        if (verdict == QLatin1String("met"))
+            ++met;
+        else if (verdict.startsWith(QLatin1String("missed")) || verdict.startsWith(QLatin1String("error")))
+            ++missed;
+    }
+    std::printf("\nsummary: %d met, %d missed, noisy (not judged): %s\n", met, missed,
+                noisy.isEmpty() ? "none" : qPrintable(noisy.join(QStringLiteral(", "))));
     QFile file(out);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("cases"), cases}}).toJson());

@@ -33,16 +33,21 @@ void Backdrop::askToBeSkipped()
     if (!x11 || !x11->connection())
         return;
     xcb_connection_t *connection = x11->connection();
-    const auto atom = [connection](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    // The four names are asked for at once and their answers read after:
+    // one round trip to the X server instead of four, at start-up.
+    const std::array<const char *, 4> names = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                               "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_BELOW"};
+    std::array<xcb_intern_atom_cookie_t, 4> cookies;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, 4> atoms;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
-        return result;
-    };
-    const xcb_atom_t netWmState = atom("_NET_WM_STATE");
-    const std::array<xcb_atom_t, 3> states = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER"),
-                                              atom("_NET_WM_STATE_BELOW")};
+    }
+    const xcb_atom_t netWmState = atoms[0];
+    const std::array<xcb_atom_t, 3> states = {atoms[1], atoms[2], atoms[3]};
     // Set on the window before it is mapped, where the window manager reads
     // it; Qt adds its own states to the ones it finds there.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(winId()), netWmState, XCB_ATOM_ATOM, 32,

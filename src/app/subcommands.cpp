@@ -1,6 +1,7 @@
 // The list of the command line's commands: name, help line, runner and whether it paints.
 #include "app/commandline.h"
 #include "app/importcommand.h"
+#include "app/reportcommand.h"
 
 #include <QTextStream>
 
@@ -15,6 +16,13 @@ const std::vector<Subcommand> &Subcommands()
          [](const QStringList &arguments) {
              QTextStream out(stdout), err(stderr);
              return RunImportCommand(arguments, out, err);
+         },
+         Needs::CoreOnly},
+        {QStringLiteral("report"),
+         QStringLiteral("Prints how each fund of a portfolio file did, valued at a list of prices"),
+         [](const QStringList &arguments) {
+             QTextStream out(stdout), err(stderr);
+             return RunReportCommand(arguments, out, err);
          },
          Needs::CoreOnly},
     };

@@ -427,8 +427,12 @@ void checkKeyboard(QWidget *window, const QString &where)
                                               .arg(where, b->objectName(), mnemonic.toString())));
         b->setDown(false);
     }
-    // The presses end with a click, which nobody hears.
+    // The presses end with a click, which nobody hears: once the wait is
+    // over every press's release is due, and one more pass over the events
+    // delivers those a busy machine left waiting while the signals are
+    // still blocked.
     QTest::qWait(160);
+    QCoreApplication::processEvents();
     for (QAbstractButton *b : std::as_const(buttons))
         b->blockSignals(false);
 }

@@ -5,7 +5,9 @@
 #include "app/shell.h"
 #include "menu/menu.h"
 #include "core/numread.h"
+#include "portfolio/performance.h"
 #include "portfolio/recordstable.h"
+#include "portfolio/tables.h"
 #include "app/examplerunner.h"
 
 #include <QFile>
@@ -81,7 +83,8 @@ private slots:
             QStringLiteral("savings"),    QStringLiteral("yearamount"), QStringLiteral("comparisons"),
             QStringLiteral("planner401k"), QStringLiteral("retirement-percentage"),
             QStringLiteral("retirement-fixed"), QStringLiteral("capital"), QStringLiteral("compound"),
-            QStringLiteral("mortgage"), QStringLiteral("loan"), QStringLiteral("records")};
+            QStringLiteral("mortgage"), QStringLiteral("loan"), QStringLiteral("records"),
+            QStringLiteral("performance")};
         for (const QString &calc : expected)
             QVERIFY2(calcs.contains(calc), qPrintable(calc + " has no worked example"));
     }
@@ -92,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("html");
         QMap<QString, int> count;
         for (const PageExample &e : pageExamples())
-            if (e.calc != QLatin1String("records"))
+            if (e.calc != QLatin1String("records") && e.calc != QLatin1String("performance"))
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(e.page, e.calc).arg(++count[e.page + e.calc])))
                     << e.calc << e.html;
     }
@@ -210,6 +213,58 @@ private slots:
         const int r = state.RowIdx + 5;
         QCOMPARE(grid.text(r, 3).trimmed(), totals.value("value"));
         QCOMPARE(grid.text(r, 4).trimmed(), totals.value("gain"));
+    }
+
+    // The performance report's example: its records as one fund's, valued
+    // on the date and at the price it names; every figure it states is the
+    // report's.
+    void performanceExample()
+    {
+        QString html;
+        for (const PageExample &e : pageExamples())
+            if (e.calc == QLatin1String("performance"))
+                html = e.html;
+        QVERIFY2(!html.isEmpty(), "the manual has no performance example");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+        AppState state;
+        portfolio::CreateTables(state);
+        state.ItemCount = 1;
+        state.FundNames(0, 1) = QStringLiteral("Example Fund");
+        state.FundNames(1, 1) = QStringLiteral(" 1");
+        static const QRegularExpression record(
+            QStringLiteral("data-perf-record=\"([A-Z])\" data-date=\"([^\"]+)\" data-price=\"([^\"]*)\" "
+                           "data-shares=\"([^\"]*)\" data-commission=\"([^\"]*)\" data-dividend=\"([^\"]*)\" "
+                           "data-book=\"([^\"]*)\""));
+        for (auto m = record.globalMatch(html); m.hasNext();) {
+            const auto match = m.next();
+            const int i = ++state.RecCount;
+            state.NumTable(0, i) = Currency::fromInt(1);
+            for (int f = 1; f <= 5; ++f)
+                state.NumTable(f, i) = Currency::fromText(match.captured(f + 2));
+            state.RecVars(0, i) = match.captured(1);
+            state.RecVars(1, i) = QDate::fromString(match.captured(2), Qt::ISODate);
+        }
+        QVERIFY(state.RecCount > 0);
+        const auto valuation = marked(html, QStringLiteral("data-valuation"));
+        const auto price = marked(html, QStringLiteral("data-perf-price"));
+        QCOMPARE(valuation.size(), 1);
+        QCOMPARE(price.size(), 1);
+        const portfolio::PerformanceReport report = portfolio::ComputePerformance(
+            state, {{1, Currency::fromText(price.first().second)}},
+            QDate::fromString(valuation.first().first, Qt::ISODate));
+        QCOMPARE(report.funds.size(), 1);
+        const QStringList cells = portfolio::PerformanceCells(report.funds.first(), report);
+        const QStringList headings = portfolio::PerformanceHeadings();
+        int checked = 0;
+        for (const auto &[column, stated] : marked(html, QStringLiteral("data-perf"))) {
+            const int c = int(headings.indexOf(column));
+            QVERIFY2(c >= 0, qPrintable("no column " + column));
+            QCOMPARE(QString(cells.at(c)).remove(u','), QString(stated).remove(u','));
+            ++checked;
+        }
+        QVERIFY(checked >= 8);
+        QVERIFY(report.notes.isEmpty());
     }
 };
 

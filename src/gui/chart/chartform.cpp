@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
@@ -268,10 +269,18 @@ void ChartForm::savePicture(const QString &format)
         return;
     QString error;
     const bool saved = SaveWhole(path, [&](QIODevice &device) {
-        if (png)
-            return picture().save(&device, "PNG");
-        const QByteArray svg = svgPicture();
-        return device.write(svg) == svg.size();
+        // The picture is encoded in memory and then written like any other
+        // bytes: the PNG writer, failing in the middle of a file, keeps its
+        // buffers, and the whole-file save reports a failed write anyway.
+        QByteArray bytes;
+        if (png) {
+            QBuffer buffer(&bytes);
+            if (!buffer.open(QIODevice::WriteOnly) || !picture().save(&buffer, "PNG"))
+                return false;
+        } else {
+            bytes = svgPicture();
+        }
+        return device.write(bytes) == bytes.size();
     }, &error);
     if (!saved)
         dialogs.message(this, tableexport::SaveFailed(path, error));

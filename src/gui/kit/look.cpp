@@ -2,7 +2,9 @@
 #include "gui/kit/look.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,11 +39,32 @@ QRect twipsRect(int left, int top, int width, int height)
 
 namespace {
 
+// The first family of the list that the computer has, looked up once per
+// list: every font the forms make then names one family that exists, and
+// Qt's matching does not try the missing ones again for each. Where none is
+// installed the list stays whole, and the style hint finds a substitute.
+QStringList installedFamily(const QStringList &families)
+{
+    static QHash<QString, QStringList> resolved;
+    const QString key = families.join(QLatin1Char('\n'));
+    auto found = resolved.constFind(key);
+    if (found != resolved.constEnd())
+        return *found;
+    QStringList chosen = families;
+    for (const QString &family : families)
+        if (QFontDatabase::hasFamily(family)) {
+            chosen = QStringList{family};
+            break;
+        }
+    resolved.insert(key, chosen);
+    return chosen;
+}
+
 // A font by its family list, the first that the computer has winning.
 QFont fontOf(const QStringList &families, QFont::StyleHint hint, double points, bool bold)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(installedFamily(families));
     font.setStyleHint(hint);
     font.setPointSizeF(points);
     font.setBold(bold);
@@ -93,7 +116,11 @@ public:
             drawFrame(painter, option->rect);
             return;
         }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_PanelButtonCommand && qobject_cast<const QAbstractButton *>(widget)) {
+            drawFlatPanel(painter, option);
+        } else {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
         if ((element == PE_PanelButtonCommand || element == PE_FrameLineEdit || element == PE_PanelLineEdit)
             && (option->state & State_HasFocus) && !insideComboBox(widget))
             drawFrame(painter, option->rect);
@@ -108,6 +135,26 @@ public:
     }
 
 private:
+    // A push button in its own colour, flat: the forms' buttons are of one
+    // colour each, which Fusion's gradient and rounded edge only shade, and
+    // a flat fill draws that colour exactly and quickly. Pressed it is a
+    // shade darker, under the mouse a shade lighter; a dark line rims it.
+    static void drawFlatPanel(QPainter *painter, const QStyleOption *option)
+    {
+        const QColor base = option->palette.color(QPalette::Button);
+        QColor fill = base;
+        if (option->state & (State_Sunken | State_On))
+            fill = base.darker(110);
+        else if ((option->state & State_MouseOver) && (option->state & State_Enabled))
+            fill = base.lighter(106);
+        const QRect r = option->rect;
+        painter->fillRect(r.adjusted(1, 1, -1, -1), fill);
+        const QColor rim = base.darker(160);
+        painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), rim);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), rim);
+        painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), rim);
+        painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), rim);
+    }
     static bool insideComboBox(const QWidget *widget)
     {
         return widget && widget->parentWidget() && widget->parentWidget()->inherits("QComboBox");

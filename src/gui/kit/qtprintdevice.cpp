@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <array>
+
 namespace {
 
 // Half an inch around the text: an 11-inch sheet then holds the lines that
@@ -67,6 +69,40 @@ bool isRule(const QString &word)
     return word.size() > 1 && word.count(QLatin1Char('_')) == word.size();
 }
 
+// The width of a text drawn right-aligned. In a font without kerning a
+// text of plain ASCII is as wide as its characters' advances together, and
+// those are kept per font: the text is then shaped only once, to be drawn,
+// instead of a second time to be measured. Other texts are measured whole.
+double figureWidth(const QPainter &painter, const QFontMetricsF &metrics, const QString &text)
+{
+    struct Advances {
+        QFont font;
+        int dpi = 0;
+        std::array<double, 128> of{};
+    };
+    static Advances cached;
+    const QFont &font = painter.font();
+    if (font.kerning())
+        return metrics.horizontalAdvance(text);
+    const int dpi = painter.device() ? painter.device()->logicalDpiX() : 0;
+    if (cached.dpi != dpi || cached.font != font) {
+        cached.font = font;
+        cached.dpi = dpi;
+        cached.of.fill(-1);
+    }
+    double width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x21 || u >= 0x7F)
+            return metrics.horizontalAdvance(text);
+        double &advance = cached.of[u];
+        if (advance < 0)
+            advance = metrics.horizontalAdvance(c);
+        width += advance;
+    }
+    return width;
+}
+
 } // namespace
 
 void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const QList<PrintSegment> &segments)
@@ -74,7 +110,7 @@ void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const Q
     const QFontMetricsF metrics(painter.font(), painter.device());
     const auto left = [charWidth](int column) { return (column - 1) * charWidth; };
     const auto flushRight = [&](int endColumn, const QString &text) {
-        painter.drawText(QPointF(left(endColumn) - metrics.horizontalAdvance(text), baseline), text);
+        painter.drawText(QPointF(left(endColumn) - figureWidth(painter, metrics, text), baseline), text);
     };
     for (const PrintSegment &segment : segments) {
         const QList<Word> words = wordsOf(segment);
@@ -196,7 +232,10 @@ QtPrintDevice::~QtPrintDevice()
 
 void QtPrintDevice::setFont(const QFont &font)
 {
+    // Printed as a printer's own text output sets it: every character at its
+    // advance, without kerning, so that columns of figures keep their widths.
     m_font = font;
+    m_font.setKerning(false);
     const QFontMetricsF metrics(m_font, m_device);
     m_lineHeight = metrics.height();
     m_ascent = metrics.ascent();
