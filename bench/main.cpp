@@ -15,14 +15,14 @@
 #include "app/start.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/kit/dialogs.h"
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/mortgageform.h"
 #include "gui/calc/planner401kform.h"
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 #include "networth/filing.h"
 #include "networth/worksheet.h"
 #include "calc/mortgage.h"
@@ -474,7 +474,7 @@ struct ChartOpen : LoanCase {
     }
     void prepare() override
     {
-        if (Form1 *chart = program.shell.chartForm()) {
+        if (ChartForm *chart = program.shell.chartForm()) {
             buttonOf(chart, "ExitBut")->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -501,7 +501,7 @@ struct ChartSwitch : ChartOpen {
     void prepare() override {}
     void action() override
     {
-        Form1 *chart = program.shell.chartForm();
+        ChartForm *chart = program.shell.chartForm();
         buttonOf(chart, "ThreeDee")->click();
         paintPending();
         buttonOf(chart, "Sav2D")->click();
@@ -784,7 +784,7 @@ struct Portfolio1000 : Case {
 // the same texts.
 struct NetWorthLoad : Case {
     Program program;
-    DispNet *form = program.open<DispNet>("NetWorth");
+    NetWorthForm *form = program.open<NetWorthForm>("NetWorth");
     std::unique_ptr<PlainTable> assets;
     std::unique_ptr<PlainTable> liabilities;
 

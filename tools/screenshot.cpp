@@ -1,19 +1,19 @@
 // Renders the program's forms to PNG files, under any Qt platform (the
 // offscreen one included), so that they can be looked at without a display.
-#include "app/aboutdemo.h"
+#include "app/aboutbox.h"
 #include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
-#include "gui/kit/fileopen.h"
-#include "gui/kit/incurval.h"
-#include "gui/networth/dispnet.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/dialogs/numberdialog.h"
+#include "gui/networth/networthform.h"
 #include "networth/filing.h"
 #include "networth/report.h"
-#include "gui/kit/naminput.h"
-#include "gui/kit/form1.h"
+#include "gui/dialogs/namedialog.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/helpwindow.h"
 #include "menu/menu.h"
 #include "gui/kit/look.h"
-#include "app/menumain.h"
+#include "app/mainmenu.h"
 #include "gui/kit/numericbox.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
@@ -27,13 +27,13 @@
 #include "gui/calc/mortgageform.h"
 #include "gui/calc/retirementform.h"
 #include "gui/kit/grid.h"
-#include "gui/portfolio/currvalue.h"
-#include "gui/portfolio/funchose.h"
-#include "gui/portfolio/table1.h"
+#include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/fundchooser.h"
+#include "gui/portfolio/recordstableform.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "gui/portfolio/fundmenu.h"
-#include "gui/portfolio/recordentry.h"
+#include "gui/portfolio/recordentryform.h"
 #include "portfolio/filing.h"
 #include "core/appstate.h"
 #include "core/printout.h"
@@ -146,25 +146,25 @@ int main(int argc, char *argv[])
     }
 
     {
-        AboutDemo about(shell.context());
+        AboutBox about(shell.context());
         save(&about, folder, QStringLiteral("AboutDemo"));
     }
 
     {
         state.AppMode = 1;
         state.FileDlgTitle = QStringLiteral("Load File");
-        FileOpen files(state, dialogs);
+        FileDialog files(state, dialogs);
         files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
         save(&files, folder, QStringLiteral("FileOpen"));
     }
 
     {
-        NamInput names(state);
+        NameDialog names(state);
         names.setPrompt(QStringLiteral("Enter Printout Header"));
         save(&names, folder, QStringLiteral("NamInput"));
         state.AppMode = 1;
         state.SuggestedLine = 4;
-        InCurVal number(state, dialogs);
+        NumberDialog number(state, dialogs);
         save(&number, folder, QStringLiteral("InCurVal"));
         state.AppMode = 0;
     }
@@ -289,7 +289,7 @@ int main(int argc, char *argv[])
         term->leave();
         click(form, "Calc4");
         click(form, "Graphs");
-        Form1 *charts = shell.chartForm();
+        ChartForm *charts = shell.chartForm();
         save(charts, folder, QStringLiteral("Form1-loan-480-2D"));
         click(charts, "ThreeDee");
         save(charts, folder, QStringLiteral("Form1-loan-480-3D"));
@@ -304,10 +304,10 @@ int main(int argc, char *argv[])
         form->show();
         save(form, folder, QStringLiteral("FundMenu-load"));
         portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
-        form->UpdateInfoBox();
+        form->updateInfoBox();
         save(form, folder, QStringLiteral("FundMenu"));
         // The record entry form on the sample's first fund, at its first record.
-        auto *entry = new RecordEntry(shell.context(), form);
+        auto *entry = new RecordEntryForm(shell.context(), form);
         entry->show();
         auto *funds = entry->findChild<QComboBox *>(QStringLiteral("Funds"));
         funds->setCurrentIndex(0);
@@ -325,7 +325,7 @@ int main(int argc, char *argv[])
 
     // The net worth statement as it opens, with the sample loaded, and its help.
     {
-        auto *form = new DispNet(shell.context());
+        auto *form = new NetWorthForm(shell.context());
         form->show();
         save(form, folder, QStringLiteral("DispNet-load"));
         networth::LoadSheet(state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
@@ -354,7 +354,7 @@ int main(int argc, char *argv[])
         form->show();
         click(form, "Calc");
         click(form, "Graphs");
-        Form1 *charts = shell.chartForm();
+        ChartForm *charts = shell.chartForm();
         save(charts, folder, QStringLiteral("Form1-savings-2D"));
         charts->formImage(2).save(folder + QStringLiteral("/Form1-savings-2D-print-mono.png"));
         click(charts, "ThreeDee");
@@ -382,7 +382,7 @@ int main(int argc, char *argv[])
         state.ItemCount = 3;
         state.ChartKind = 0;
         shell.showChart(nullptr);
-        Form1 *charts = shell.chartForm();
+        ChartForm *charts = shell.chartForm();
         save(charts, folder, QStringLiteral("Form1-gainloss"));
         click(charts, "ThreeDee");
         save(charts, folder, QStringLiteral("Form1-gainloss-3D"));
@@ -403,16 +403,16 @@ int main(int argc, char *argv[])
         portfolio::CreateTables(state);
         portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
 
-        FunChose chooser(state);
+        FundChooser chooser(state);
         save(&chooser, folder, QStringLiteral("FunChose"));
         chooser.hide();
 
         for (const qint16 fund : {qint16(1), qint16(31)}) {
             state.AppMode = portfolio::DisplayMode;
             state.SelFund = fund;
-            auto *table = new Table1(shell.context(), nullptr);
+            auto *table = new RecordsTableForm(shell.context(), nullptr);
             table->show();
-            table->FillRecordsTable();
+            table->fillRecordsTable();
             if (fund == 1) {
                 portfolio::ValueFund(state, *table->grid(), QStringLiteral("20"));
                 save(table, folder, QStringLiteral("Table1-records"));
@@ -435,12 +435,12 @@ int main(int argc, char *argv[])
         state.SelFund = 0;
         for (int f = 1; f <= state.ItemCount; ++f)
             state.FundTotals(2, f) = Currency::fromInt(20);
-        auto *prices = new CurrValue(shell.context(), nullptr);
+        auto *prices = new CurrentValueForm(shell.context(), nullptr);
         save(prices, folder, QStringLiteral("CurrValue"));
         click(prices, "CurValOK");
         QWidget *valueTable = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<Table1 *>(w) && w->isVisible())
+            if (qobject_cast<RecordsTableForm *>(w) && w->isVisible())
                 valueTable = w;
         if (valueTable) {
             save(valueTable, folder, QStringLiteral("Table1-current-value"));

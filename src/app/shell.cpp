@@ -1,16 +1,16 @@
 // The program's navigation: the backdrop, the main menu, the chart form and the help viewer.
 #include "app/shell.h"
 
-#include "app/bakgnd.h"
+#include "app/backdrop.h"
 #include "gui/kit/dialogs.h"
-#include "app/menumain.h"
-#include "gui/kit/form1.h"
+#include "app/mainmenu.h"
+#include "gui/chart/chartform.h"
 
 #include "menu/menu.h"
 #include "gui/kit/datafolders.h"
 #include "gui/kit/formbase.h"
 #include "gui/kit/settings.h"
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "core/appstate.h"
 #include "format/filechoice.h"
@@ -58,10 +58,10 @@ Shell::~Shell()
     delete m_backdrop;
 }
 
-Bakgnd *Shell::backdrop()
+Backdrop *Shell::backdrop()
 {
     if (!m_backdrop) {
-        m_backdrop = new Bakgnd();
+        m_backdrop = new Backdrop();
         m_backdrop->broughtForward = [this] { bringCurrentFormForward(); };
     }
     return m_backdrop;
@@ -70,7 +70,7 @@ Bakgnd *Shell::backdrop()
 void Shell::showMenu()
 {
     if (!m_menu) {
-        m_menu = new MenuMain(context());
+        m_menu = new MainMenu(context());
         m_menu->setLastOpener(m_menuFocus);
         // The backdrop comes up with every load of the menu.
         backdrop()->show();
@@ -85,7 +85,7 @@ void Shell::showChart(QWidget *caller)
 {
     // Loaded anew for every showing, so it starts from the state alone; its
     // exit unloads it and shows the caller again.
-    m_chart = new Form1(context(), caller);
+    m_chart = new ChartForm(context(), caller);
     m_chart->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         m_chart->raise();
@@ -121,7 +121,7 @@ void Shell::bringCurrentFormForward()
     form->activateWindow();
 }
 
-Form1 *Shell::chartForm() const
+ChartForm *Shell::chartForm() const
 {
     return m_chart;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/bakgnd.h"
-#include "app/menumain.h"
+#include "app/backdrop.h"
+#include "app/mainmenu.h"
 #include "gui/kit/navigator.h"
 
 #include <QObject>
@@ -12,7 +12,7 @@
 
 struct AppState;
 class Dialogs;
-class Form1;
+class ChartForm;
 class QWidget;
 
 // The program's navigation: it owns the backdrop, loads, shows and unloads
@@ -46,10 +46,10 @@ public:
     bool openFile(const QString &path);
 
     void unloadMenu() override;
-    MenuMain *menu() const { return m_menu; }
+    MainMenu *menu() const { return m_menu; }
     // The chart form while it is loaded.
-    Form1 *chartForm() const;
-    Bakgnd *backdrop();
+    ChartForm *chartForm() const;
+    Backdrop *backdrop();
 
     // The form the user works in: the modal dialog, if one is open, or else
     // the visible form in front; null when there is none.
@@ -78,9 +78,9 @@ protected:
 private:
     AppState &m_state;
     Dialogs &m_dialogs;
-    QPointer<MenuMain> m_menu;
+    QPointer<MainMenu> m_menu;
     // The button that opened the form which unloaded the menu.
     QString m_menuFocus;
-    QPointer<Bakgnd> m_backdrop;
-    QPointer<Form1> m_chart;
+    QPointer<Backdrop> m_backdrop;
+    QPointer<ChartForm> m_chart;
 };

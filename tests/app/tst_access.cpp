@@ -5,14 +5,14 @@
 #include "menu/menu.h"
 #include "core/appstate.h"
 #include "gui/kit/dialogs.h"
-#include "gui/kit/fileopen.h"
-#include "gui/kit/form1.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/formbase.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/helpwindow.h"
-#include "gui/kit/incurval.h"
+#include "gui/dialogs/numberdialog.h"
 #include "gui/kit/look.h"
-#include "gui/kit/naminput.h"
+#include "gui/dialogs/namedialog.h"
 #include "gui/kit/datafolders.h"
 #include "portfolio/filing.h"
 #include "support/scripteddialogs.h"
@@ -224,7 +224,7 @@ private:
                                  QStringLiteral("Dtasampl.PQS"));
 
         click(fundMenu, "Editrec");
-        if (FormBase *entry = shown("RecordEntry")) {
+        if (FormBase *entry = shown("RecordEntryForm")) {
             look(entry, QStringLiteral("RecordEntry"), check);
             auto *funds = entry->findChild<QComboBox *>(QStringLiteral("Funds"));
             funds->setCurrentIndex(0);
@@ -246,7 +246,7 @@ private:
         });
         fundMenu->show();
         click(fundMenu, "Display");
-        if (FormBase *table = shown("Table1")) {
+        if (FormBase *table = shown("RecordsTableForm")) {
             look(table, QStringLiteral("Table1"), check);
             table->unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -255,7 +255,7 @@ private:
         state->SelFund = 0;
         fundMenu->show();
         click(fundMenu, "CompCurr");
-        if (FormBase *prices = shown("CurrValue"))
+        if (FormBase *prices = shown("CurrentValueForm"))
             look(prices, QStringLiteral("CurrValue"), check);
         closeForms();
         state->RecCount = 0;
@@ -267,18 +267,18 @@ private:
         state->AppMode = 1;
         state->FileDlgTitle = QStringLiteral("Load File");
         {
-            FileOpen files(*state, *dialogs);
+            FileDialog files(*state, *dialogs);
             files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
             look(&files, QStringLiteral("FileOpen"), check);
         }
         {
-            NamInput names(*state);
+            NameDialog names(*state);
             names.setPrompt(QStringLiteral("Enter Printout Header"));
             look(&names, QStringLiteral("NamInput"), check);
         }
         state->SuggestedLine = 4;
         {
-            InCurVal number(*state, *dialogs);
+            NumberDialog number(*state, *dialogs);
             look(&number, QStringLiteral("InCurVal"), check);
         }
         state->AppMode = 0;

@@ -1,16 +1,16 @@
 // The shell: start-up, the main menu's navigation and Printer Fonts, the help
 // buttons, the about box, the end of the program, and the result grid.
-#include "app/aboutdemo.h"
-#include "app/bakgnd.h"
+#include "app/aboutbox.h"
+#include "app/backdrop.h"
 #include "gui/kit/grid.h"
-#include "app/menumain.h"
+#include "app/mainmenu.h"
 #include "app/shell.h"
 #include "app/start.h"
 #include "gui/calc/savingsform.h"
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "gui/kit/datafolders.h"
-#include "gui/kit/fileopen.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/kit/settings.h"
 #include "format/filechoice.h"
 #include "core/appstate.h"
@@ -228,7 +228,7 @@ private slots:
         flushDeletes();
         QVERIFY(dialogs->shown.isEmpty());
         if (name.endsWith(QLatin1String("PQW"))) {
-            auto *sheet = visibleWindow<DispNet>();
+            auto *sheet = visibleWindow<NetWorthForm>();
             QVERIFY(sheet);
             QVERIFY(shell->menu() && !shell->menu()->isVisible());
             QCOMPARE(state->Worksheet.NetFileName, name);
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(dialogs->last().text, text);
         QCOMPARE(dialogs->last().title, title);
         QVERIFY(shell->menu() && shell->menu()->isVisible());
-        QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<DispNet>());
+        QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<NetWorthForm>());
         QCOMPARE(state->RecCount, qint16(0));
         QVERIFY(state->Worksheet.NetFileName.isEmpty());
     }
@@ -305,7 +305,7 @@ private slots:
         state->FileDlgTitle = QStringLiteral("Save File");
         const QString chosen = QDir(folder.path()).canonicalPath();
         dialogs->modalScripts.append([&chosen](QDialog &d) {
-            QVERIFY(static_cast<FileOpen &>(d).openDirectory(chosen));
+            QVERIFY(static_cast<FileDialog &>(d).openDirectory(chosen));
             d.findChild<QLineEdit *>("TxtOpenFile")->setText(QStringLiteral("MINE.PQW"));
             d.findChild<QPushButton *>("Calc")->click();
         });
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(state->PrinterFontMode, qint16(6));
         state->AppMode = filechoice::NetWorthKind;
         state->FileDlgTitle = QStringLiteral("Load File");
-        FileOpen again(*state, *dialogs);
+        FileDialog again(*state, *dialogs);
         QCOMPARE(again.directory(), chosen);
         // Where they are kept: the user's configuration folder.
         const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Ledgerwick/Ledgerwick.conf";
@@ -491,7 +491,7 @@ private slots:
         menuButton("Savings")->click();
         auto *savings = visibleWindow<SavingsForm>();
         QVERIFY(savings);
-        AboutDemo about(shell->context());
+        AboutBox about(shell->context());
         const QList<QWidget *> windows = {shell->menu(), shell->backdrop(), savings, &about};
         for (QWidget *w : windows) {
             const Qt::WindowFlags flags = w->windowFlags();

@@ -2,17 +2,17 @@
 // section, every link and picture of the two pages points at something that
 // exists, and the program's own help window shows them where the desktop has
 // no viewer.
-#include "app/aboutdemo.h"
+#include "app/aboutbox.h"
 #include "app/shell.h"
 #include "menu/menu.h"
 #include "core/appstate.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/yeardialog.h"
-#include "gui/kit/fileopen.h"
-#include "gui/kit/form1.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/helpwindow.h"
-#include "gui/kit/incurval.h"
-#include "gui/kit/naminput.h"
+#include "gui/dialogs/numberdialog.h"
+#include "gui/dialogs/namedialog.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -153,13 +153,13 @@ private slots:
         const QSet<QString> ids = idsOf(pageText(manualPath()));
         state->AppMode = 1;
         state->FileDlgTitle = QStringLiteral("Load File");
-        FileOpen files(*state, *dialogs);
+        FileDialog files(*state, *dialogs);
         auto *savings = new SavingsForm(shell->context());
         YearDialog year(*state, *dialogs, {}, savings);
-        AboutDemo about(shell->context());
-        Form1 chart(shell->context(), nullptr);
-        NamInput name(*state);
-        InCurVal number(*state, *dialogs);
+        AboutBox about(shell->context());
+        ChartForm chart(shell->context(), nullptr);
+        NameDialog name(*state);
+        NumberDialog number(*state, *dialogs);
         const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, shell->backdrop()};
         for (QWidget *window : windows) {
             const QString anchor = HelpAnchorOf(window);

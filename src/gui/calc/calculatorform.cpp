@@ -5,7 +5,7 @@
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
-#include "gui/kit/printjob.h"
+#include "gui/dialogs/printjob.h"
 #include "core/appstate.h"
 #include "core/message.h"
 
@@ -69,7 +69,7 @@ void CalculatorForm::addInputs()
         if (l.textBoxes || input.textBox) {
             auto *edit = new QLineEdit(this);
             edit->setGeometry(look::twipsRect(input.box.left, input.box.top, input.box.width, input.box.height));
-            box = new NumericBox(edit, boxes.at(i), s, dialogs(), [this] { ResetResults(); });
+            box = new NumericBox(edit, boxes.at(i), s, dialogs(), [this] { resetResults(); });
             m_boxes.append(box);
         } else {
             box = addComboBox(boxes.at(i), input.box.left, input.box.top, input.box.width,
@@ -121,7 +121,7 @@ NumericBox *CalculatorForm::addComboBox(const BoxSpec &boxSpec, int left, int to
 {
     auto *combo = new QComboBox(this);
     combo->setGeometry(look::twipsRect(left, top, width, height));
-    auto *box = new NumericBox(combo, boxSpec, state(), dialogs(), [this] { ResetResults(); });
+    auto *box = new NumericBox(combo, boxSpec, state(), dialogs(), [this] { resetResults(); });
     m_boxes.append(box);
     return box;
 }
@@ -154,7 +154,7 @@ void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, in
     m_txtBox->hide();
 }
 
-void CalculatorForm::ResetResults()
+void CalculatorForm::resetResults()
 {
     AppState &s = state();
     s.EntryChanged = 1;
@@ -181,7 +181,7 @@ void CalculatorForm::toggleHelp()
     AppState &s = state();
     s.HelpOpen = 1 - s.HelpOpen;
     if (m_help->text() == kCloseHelpCaption) {
-        ResetResults();
+        resetResults();
         return;
     }
     m_help->setText(kCloseHelpCaption);
@@ -276,7 +276,7 @@ void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetIte
 {
     AppState &s = state();
     s.HelpOpen = 0;
-    ResetResults();
+    resetResults();
     s.EntryChanged = 0;
     if (resetItemCount)
         s.ItemCount = 0;

@@ -41,7 +41,7 @@ public:
 
     // Clears the results of the last calculation (runs on the first key in a
     // box, Delete, a list choice, closing the help and Calculate).
-    virtual void ResetResults();
+    virtual void resetResults();
 
 protected:
     // Names the form by its historic name, sizes the calculator's tables and
@@ -83,7 +83,7 @@ protected:
     bool printResults();
     // Calculate with the description's routine; see runCalculate.
     void calculateResults(bool resetItemCount = true, const std::function<void(const std::optional<struct Message> &)> &shown = {});
-    // True while the grid must survive ResetResults (comparison rows).
+    // True while the grid must survive resetResults (comparison rows).
     virtual bool keepsGridOnReset() const { return false; }
     // The grid row that Calculate brings into view: the first row, or the
     // comparison row just added.
@@ -108,7 +108,7 @@ protected:
     // True from a Calculate that succeeded until the results are reset.
     bool resultsCurrent() const { return m_resultsCurrent; }
     // The steps every Calculate shares around the calculator's own routine:
-    // the help panel counts as closed, the old results go (ResetResults), the
+    // the help panel counts as closed, the old results go (resetResults), the
     // entry ends, ItemCount goes to 0 unless the calculator keeps its rows,
     // the routine runs, then `shown` (by default: no block stays highlighted
     // in the grid), the grid scrolled to rowToShow() and the routine's
@@ -120,7 +120,7 @@ protected:
     void report(const std::optional<struct Message> &message);
 
     // A control other than a number box whose keys start an entry (they run
-    // ResetResults): leaving it ends the entry.
+    // resetResults): leaving it ends the entry.
     void endEntryWhenLeft(QWidget *control);
 
     void commitPendingEntry() override;

@@ -49,7 +49,7 @@ CompoundForm::CompoundForm(const FormContext &context)
         auto *edit = new QLineEdit(this);
         edit->setGeometry(look::twipsRect(90, place.labelTop + kBoxOffset, 1815, 375));
         if (i < boxSpecs.size()) {
-            m_boxes.append(new NumericBox(edit, boxSpecs.at(i), s, dialogs(), [this] { ResetResults(); }));
+            m_boxes.append(new NumericBox(edit, boxSpecs.at(i), s, dialogs(), [this] { resetResults(); }));
         } else {
             // The name takes every key and is read as it stands.
             m_name = edit;
@@ -105,7 +105,7 @@ void CompoundForm::closeHelpPanel()
     state().EntryChanged = 0;
 }
 
-void CompoundForm::ResetResults()
+void CompoundForm::resetResults()
 {
     AppState &s = state();
     s.EntryChanged = 1;
@@ -158,7 +158,7 @@ bool CompoundForm::eventFilter(QObject *watched, QEvent *event)
         // a letter is an access key, neither of which types anything.
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
             && !(key->modifiers() & Qt::AltModifier))
-            ResetResults();
+            resetResults();
         return false;
     }
     return CalculatorForm::eventFilter(watched, event);

@@ -15,7 +15,7 @@ public:
 
     // Typing leaves the comparison lines, the report text and the chart data
     // alone; only an empty table is cleared with the help panel.
-    void ResetResults() override;
+    void resetResults() override;
 
 protected:
     int rowToShow() const override { return m_session.comparisonCount; }

@@ -60,7 +60,7 @@ MortgageForm::MortgageForm(const FormContext &context)
     // A period chosen or a key dropped starts an entry; leaving ends it.
     endEntryWhenLeft(m_comperiod);
     endEntryWhenLeft(m_comperiod->lineEdit());
-    connect(m_comperiod, &QComboBox::activated, this, [this](int) { ResetResults(); });
+    connect(m_comperiod, &QComboBox::activated, this, [this](int) { resetResults(); });
 
     // The results: the payment, a year of payments and all payments.
     const double resultPoints = look::FormPoints;
@@ -98,13 +98,13 @@ void MortgageForm::toFirstCell()
     m_grid->clearSelection();
 }
 
-void MortgageForm::ResetResults()
+void MortgageForm::resetResults()
 {
     m_monthPI->clear();
     m_totYear->clear();
     m_allPayments->clear();
     const bool helpOpen = state().HelpOpen == 1;
-    CalculatorForm::ResetResults();
+    CalculatorForm::resetResults();
     if (!helpOpen)
         toFirstCell();
 }
@@ -158,7 +158,7 @@ bool MortgageForm::eventFilter(QObject *watched, QEvent *event)
             return false;
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
             dialogs().beep();
-            ResetResults();
+            resetResults();
             return true;
         }
     }

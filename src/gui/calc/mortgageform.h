@@ -16,7 +16,7 @@ public:
 
     // Also empties the three green labels and puts the current cell back at
     // the top of the schedule.
-    void ResetResults() override;
+    void resetResults() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

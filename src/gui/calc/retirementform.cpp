@@ -88,7 +88,7 @@ void RetirementForm::choose(int choice)
     // An open help panel stays open and shows the new choice's text.
     if (m_help->text() == QStringLiteral("Close &Help"))
         m_txtBox->setPlainText(helpText());
-    ResetResults();
+    resetResults();
     s.AppMode = 0;
 
     const QList<BoxSpec> &boxSpecs = description().boxes;

@@ -73,7 +73,7 @@ void SavingsForm::investWithinYear()
             annual->showValue(amount);
     }, this);
     dialogs().runModal(dialog);
-    ResetResults();
+    resetResults();
     state().EntryChanged = 0;
 }
 

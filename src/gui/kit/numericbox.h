@@ -24,7 +24,7 @@ class NumericBox : public QObject {
     Q_OBJECT
 public:
     // `startEntry` runs on the first key, on Delete and on a list choice: a
-    // calculator's ResetResults, or what a form without a grid does instead
+    // calculator's resetResults, or what a form without a grid does instead
     // (it must leave EntryChanged at 1).
     NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
                std::function<void()> startEntry);

@@ -5,11 +5,11 @@
 #include "core/modes.h"
 #include "format/filechoice.h"
 #include "gui/kit/dialogs.h"
-#include "gui/kit/fileopen.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/kit/look.h"
-#include "gui/portfolio/currvalue.h"
-#include "gui/portfolio/table1.h"
-#include "gui/portfolio/recordentry.h"
+#include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/recordstableform.h"
+#include "gui/portfolio/recordentryform.h"
 #include "portfolio/filing.h"
 #include "portfolio/menutexts.h"
 #include "portfolio/sorting.h"
@@ -68,7 +68,7 @@ FundMenu::FundMenu(const FormContext &context)
 
     // Opening: the tables are created afresh for this visit.
     AppState &state = m_context.state;
-    UpdateInfoBox();
+    updateInfoBox();
     portfolio::CreateTables(state);
     state.ChartKind = chartkind::Portfolio;
 }
@@ -79,7 +79,7 @@ void FundMenu::showInfo(const QString &text)
     m_info->adjustSize();
 }
 
-void FundMenu::UpdateInfoBox()
+void FundMenu::updateInfoBox()
 {
     showInfo(portfolio::InfoBoxText(m_context.state));
 }
@@ -96,7 +96,7 @@ void FundMenu::loadFile()
         loadNamed(state.ChosenDir, state.PassText);
     } else {
         portfolio::ClearFundTotals(state);
-        UpdateInfoBox();
+        updateInfoBox();
     }
     state.AppMode = 0;
     show();
@@ -109,7 +109,7 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
         WaitCursor wait;
         result = portfolio::LoadPortfolio(m_context.state, chosenDir, passText);
     }
-    UpdateInfoBox();
+    updateInfoBox();
     if (result.message)
         m_context.dialogs.message(this, *result.message);
     return result.loaded;
@@ -138,14 +138,14 @@ void FundMenu::saveFile()
         }
     }
     state.AppMode = 0;
-    UpdateInfoBox();
+    updateInfoBox();
     show();
 }
 
 void FundMenu::editRecords()
 {
     hide();
-    (new RecordEntry(m_context, this))->show();
+    (new RecordEntryForm(m_context, this))->show();
 }
 
 void FundMenu::sortRecords()
@@ -166,7 +166,7 @@ void FundMenu::sortRecords()
     }
     if (failure)
         m_context.dialogs.message(this, *failure);
-    UpdateInfoBox();
+    updateInfoBox();
 }
 
 bool FundMenu::recordsInMemory()

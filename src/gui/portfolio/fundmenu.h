@@ -17,7 +17,7 @@ public:
     explicit FundMenu(const FormContext &context);
 
     // Shows the counts and the file name in the information label.
-    void UpdateInfoBox();
+    void updateInfoBox();
     // Loads the portfolio file named as the file dialog hands it back (its
     // folder ending in "/" and its name), shows the counts and any message
     // of the load over the form; true when it loaded.

@@ -2,7 +2,7 @@
 // table that survives typing, the help panel, the limits, the chart data it
 // leaves, the printout and the way back to the menu.
 #include "gui/kit/chartwidget.h"
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "gui/calc/compoundform.h"
 #include "support/formdriver.h"
@@ -318,7 +318,7 @@ private slots:
 
         // The chart form plots the year values under the title and stands in
         // for the finder until its exit, which brings the table back.
-        Form1 *chart = shell->chartForm();
+        ChartForm *chart = shell->chartForm();
         QVERIFY(chart && chart->isVisible());
         QVERIFY(!form->isVisible());
         const chart::Settings &plotted = chart->graph()->settings();

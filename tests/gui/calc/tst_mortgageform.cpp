@@ -2,7 +2,7 @@
 // menu, the boxes and the compounding list, Calculate into the grid and the
 // green labels, the help panel, the chart data, the printout and the exit.
 #include "gui/kit/chartwidget.h"
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/calc/mortgageform.h"
@@ -347,7 +347,7 @@ private slots:
 
         // The chart plots the balance at the start of each year: the
         // principal first, the end of year 24 last, never the end of year 25.
-        Form1 *chart = shell->chartForm();
+        ChartForm *chart = shell->chartForm();
         QVERIFY(chart && chart->isVisible());
         QVERIFY(!form->isVisible());
         const chart::Settings &plotted = chart->graph()->settings();

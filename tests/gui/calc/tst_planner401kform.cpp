@@ -1,7 +1,7 @@
 // The 401(k) planner as a user drives it: from the menu, typed figures into
 // the grid, Delete, the limit, the help panel, the chart data, the printout
 // and the way back.
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "gui/calc/planner401kform.h"
 #include "support/formdriver.h"

@@ -1,9 +1,9 @@
 // Taking the figures elsewhere: Copy and Save as CSV on the calculators'
 // grids, and the chart form's picture on the clipboard and in PNG and SVG.
 #include "gui/calc/calculatorform.h"
-#include "gui/networth/dispnet.h"
+#include "gui/networth/networthform.h"
 #include "gui/kit/chartwidget.h"
-#include "gui/kit/form1.h"
+#include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
 #include "support/filesizelimit.h"
 #include "support/formdriver.h"
@@ -151,7 +151,7 @@ class TestExport : public QObject, private FormDriver {
     // then Calculate for the totals.
     Grid *fillNetWorth()
     {
-        if (!openForm<DispNet>("NetWorth"))
+        if (!openForm<NetWorthForm>("NetWorth"))
             return nullptr;
         Grid *assets = this->grid("Grid6");
         if (!assets)
@@ -433,7 +433,7 @@ private slots:
         };
         saveOver(QStringLiteral("table.csv"), [&] { grid()->findChild<QAction *>(QStringLiteral("SaveCsv"))->trigger(); });
         button("Graphs")->click();
-        Form1 *chart = shell->chartForm();
+        ChartForm *chart = shell->chartForm();
         QVERIFY(chart && chart->isVisible());
         saveOver(QStringLiteral("chart.png"), [&] { chart->findChild<QAction *>(QStringLiteral("SavePng"))->trigger(); });
         saveOver(QStringLiteral("chart.svg"), [&] { chart->findChild<QAction *>(QStringLiteral("SaveSvg"))->trigger(); });
@@ -448,7 +448,7 @@ private slots:
     {
         QVERIFY(fill(QStringLiteral("savings")));
         button("Graphs")->click();
-        Form1 *chart = shell->chartForm();
+        ChartForm *chart = shell->chartForm();
         QVERIFY(chart && chart->isVisible());
         const QString title = chart->graph()->settings().title;
         QCOMPARE(title, QStringLiteral("Investment value at end of each Year"));

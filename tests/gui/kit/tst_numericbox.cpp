@@ -1,6 +1,6 @@
 // Text that reaches a numeric box by other ways than typing: it meets the
 // same filter as typed keys.
-#include "gui/kit/incurval.h"
+#include "gui/dialogs/numberdialog.h"
 #include "gui/kit/numericbox.h"
 #include "core/appstate.h"
 #include "support/scripteddialogs.h"
@@ -185,7 +185,7 @@ void TestNumericBox::figureDialogFiltersPaste()
     AppState state;
     ScriptedDialogs dialogs;
     state.AppMode = 1;
-    InCurVal dialog(state, dialogs);
+    NumberDialog dialog(state, dialogs);
     dialog.show();
     auto *value = dialog.findChild<QLineEdit *>(QStringLiteral("CurVal"));
     QVERIFY(value);

@@ -2,8 +2,8 @@
 // the scripted dialogs answering the questions and the file dialog.
 #include "app/shell.h"
 #include "core/appstate.h"
-#include "gui/kit/fileopen.h"
-#include "gui/portfolio/currvalue.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
@@ -43,7 +43,7 @@ class TestFundMenu : public QObject {
     void chooseFile(const QString &folder, const QString &name)
     {
         dialogs->modalScripts.append([folder, name](QDialog &d) {
-            QVERIFY(static_cast<FileOpen &>(d).openDirectory(folder));
+            QVERIFY(static_cast<FileDialog &>(d).openDirectory(folder));
             d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
         });
@@ -137,9 +137,9 @@ private slots:
         click("CompCurr");
         QVERIFY(dialogs->shown.isEmpty());
         QVERIFY(!form->isVisible());
-        CurrValue *prices = nullptr;
+        CurrentValueForm *prices = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *c = qobject_cast<CurrValue *>(w); c && c->isVisible())
+            if (auto *c = qobject_cast<CurrentValueForm *>(w); c && c->isVisible())
                 prices = c;
         QVERIFY(prices);
         prices->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();

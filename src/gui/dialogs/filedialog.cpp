@@ -1,0 +1,372 @@
+// The file dialog form: directory, name and the list of files.
+#include "gui/dialogs/filedialog.h"
+
+#include "gui/kit/datafolders.h"
+#include "gui/kit/dialogs.h"
+#include "gui/kit/look.h"
+#include "core/appstate.h"
+#include "format/filechoice.h"
+#include "format/places.h"
+#include "gui/kit/settings.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+// A cyan list of the dialog, named and placed in twips.
+template <typename List>
+List *place(List *list, const char *name, int left, int top, int width, int height)
+{
+    list->setObjectName(QLatin1String(name));
+    list->setGeometry(look::twipsRect(left, top, width, height));
+    look::setRoleColor(list, QPalette::Base, look::Cyan);
+    return list;
+}
+
+// The platform's reason why a directory cannot be listed, or nothing.
+QString unreadable(const QString &path)
+{
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path;
+    ::closedir(dir);
+    return QString();
+}
+
+// Where the dialog opens for a kind of file: the folder handed back last
+// time, while it is there; otherwise the documents folder, where the samples
+// wait; otherwise the home folder.
+QString startFolder(qint16 fileKind)
+{
+    const QString last = settings::LastFolder(fileKind);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+// The places of the drive list, from the system's mounts as they are now.
+QList<places::Place> currentPlaces()
+{
+    QList<places::Mount> mounts;
+    const auto volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &volume : volumes) {
+        if (!volume.isValid() || !volume.isReady())
+            continue;
+        QString name = volume.name();
+        if (name.isEmpty() && places::IsNetworkShare(volume.fileSystemType()))
+            name = QString::fromLocal8Bit(volume.device());
+        mounts.append({volume.rootPath(), volume.fileSystemType(), name});
+    }
+    // The shares the desktop mounted for the user (GNOME's gvfs).
+    QStringList shares;
+    const QString gvfs = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/gvfs");
+    const QStringList entries = QDir(gvfs).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &entry : entries)
+        shares.append(gvfs + u'/' + entry);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents.clear();
+    return places::Places(QDir::homePath(), documents, datafolders::SamplesFolder(), mounts, shares);
+}
+
+} // namespace
+
+FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 1410, 1845, 6915, 3825, look::Grey, parent),
+      m_state(state), m_dialogs(dialogs)
+{
+    // Kept out of the task bar, as a part of the window that opened it.
+    setWindowFlag(Qt::Tool, true);
+
+    addLabel(this, QStringLiteral("Label1"), QStringLiteral(" File Name in Memory:"), 180, 135, 2445, 285,
+             look::Cyan, false, look::FormPoints);
+    m_current = addLabel(this, QStringLiteral("CurFilNam"), QString(), 2610, 135, 4155, 285, look::Cyan,
+                         false, look::FormPoints);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("TxtOpenFile"));
+    m_name->setGeometry(look::twipsRect(180, 585, 3975, 375));
+    look::setRoleColor(m_name, QPalette::Base, look::Yellow);
+    look::setRoleColor(m_name, QPalette::Text, 0x00000000);
+    m_name->installEventFilter(this);
+    // What each control holds, as a screen reader says it: no label names them.
+    m_name->setAccessibleName(QStringLiteral("File name"));
+
+    m_ok = addButton(this, QStringLiteral("Calc"), QStringLiteral("&OK"), 4365, 585, 1095, 375, look::Cyan);
+    Button *cancelButton = addButton(this, QStringLiteral("Xbutton"), QStringLiteral("&Cancel"), 5715, 585,
+                                     1050, 375, look::Cyan);
+    m_path = addLabel(this, QStringLiteral("lblOpenPath"), QString(), 135, 1170, 6540, 240, look::Grey,
+                      false, look::FormPoints);
+
+    m_files = place(new QListWidget(this), "filOpenList", 90, 1440, 3210, 2190);
+
+    m_drives = place(new QComboBox(this), "drvOpenList", 3375, 1440, 3435, 360);
+    look::setRoleColor(m_drives, QPalette::Button, look::Cyan);
+
+    m_dirs = place(new QListWidget(this), "dirOpenList", 3375, 1755, 3435, 1920);
+    m_files->setAccessibleName(QStringLiteral("Files"));
+    m_dirs->setAccessibleName(QStringLiteral("Folders"));
+    m_drives->setAccessibleName(QStringLiteral("Drives"));
+    m_files->installEventFilter(this);
+
+    connect(m_ok, &QPushButton::clicked, this, &FileDialog::ok);
+    connect(cancelButton, &QPushButton::clicked, this, &FileDialog::cancel);
+    connect(m_files, &QListWidget::itemClicked, this, &FileDialog::fileClicked);
+    connect(m_files, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *item) { if (!m_filling) fileClicked(item); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_name->setFocus(); });
+    connect(m_dirs, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        if (!m_filling)
+            openDirectory(item->data(kPathRole).toString());
+    });
+    connect(m_drives, &QComboBox::activated, this, &FileDialog::chooseDrive);
+
+    // Every use starts in the folder last used for its kind of file.
+    m_state.PassText.clear();
+    m_state.ChosenDir.clear();
+    setWindowTitle(m_state.FileDlgTitle);
+    m_pattern = filechoice::Pattern(m_state.AppMode);
+    m_kind = m_state.AppMode;
+    fillDrives();
+    if (!openDirectory(startFolder(m_kind)))
+        openDirectory(QDir::homePath());
+}
+
+void FileDialog::setCurrentFileName(const QString &name)
+{
+    m_current->setText(name);
+}
+
+bool FileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the name box confirms, as OK does.
+    if (watched == m_name && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ok->click();
+            return true;
+        }
+    }
+    // Enter on a file of the list takes it, as OK does.
+    if (watched == m_files && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_files->currentItem()) {
+            fileClicked(m_files->currentItem());
+            m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FileDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    FixedDialog::keyPressEvent(event);
+}
+
+void FileDialog::fail(const QString &error)
+{
+    m_dialogs.message(this, error, windowTitle());
+}
+
+void FileDialog::fillDrives()
+{
+    m_filling = true;
+    m_drives->clear();
+    m_places = currentPlaces();
+    for (const places::Place &place : std::as_const(m_places)) {
+        m_drives->addItem(place.name, place.path);
+        m_drives->setItemData(m_drives->count() - 1, place.path, Qt::ToolTipRole);
+    }
+    m_filling = false;
+}
+
+void FileDialog::showDrive()
+{
+    m_filling = true;
+    m_drives->setCurrentIndex(places::PlaceOf(m_places, m_directory));
+    m_drives->setToolTip(m_drives->currentIndex() < 0 ? QString() : m_drives->currentData().toString());
+    m_filling = false;
+}
+
+void FileDialog::chooseDrive(int index)
+{
+    if (index < 0 || index >= m_places.size())
+        return;
+    if (!openDirectory(m_places.at(index).path)) {
+        // Back to the place of the directory shown.
+        showDrive();
+    }
+}
+
+bool FileDialog::openDirectory(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QString error = unreadable(clean);
+    if (!error.isEmpty()) {
+        fail(error);
+        m_name->setFocus();
+        return false;
+    }
+    m_directory = clean;
+    m_path->setText(m_directory);
+    m_name->setText(m_pattern);
+    fillDirectories();
+    fillFiles();
+    showDrive();
+    return true;
+}
+
+void FileDialog::fillDirectories()
+{
+    // The path from the root down to the directory, then its subdirectories
+    // one level further in; the open directory is the highlighted entry.
+    m_filling = true;
+    m_dirs->clear();
+    QStringList chain;
+    for (QDir dir(m_directory);; ) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    int level = 0;
+    QListWidgetItem *open = nullptr;
+    for (const QString &path : std::as_const(chain)) {
+        const QString name = QDir(path).isRoot() ? path : QFileInfo(path).fileName();
+        auto *item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + name, m_dirs);
+        item->setData(kPathRole, path);
+        open = item;
+        ++level;
+    }
+    const QStringList subdirs = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                            QDir::Name | QDir::IgnoreCase);
+    for (const QString &sub : subdirs) {
+        auto *item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + sub, m_dirs);
+        item->setData(kPathRole, QDir(m_directory).filePath(sub));
+    }
+    m_dirs->setCurrentItem(open);
+    m_filling = false;
+}
+
+void FileDialog::fillFiles()
+{
+    m_filling = true;
+    m_files->clear();
+    // Names are case-sensitive on disk; the pattern matches ignoring case.
+    m_files->addItems(QDir(m_directory).entryList({m_pattern}, QDir::Files | QDir::Readable,
+                                                  QDir::Name | QDir::IgnoreCase));
+    m_files->setCurrentRow(-1);
+    m_filling = false;
+}
+
+bool FileDialog::hasCaseTwin(const QString &fileName) const
+{
+    for (int i = 0; i < m_files->count(); ++i) {
+        const QString other = m_files->item(i)->text();
+        if (other != fileName && other.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void FileDialog::fileClicked(QListWidgetItem *item)
+{
+    if (item)
+        m_name->setText(item->text());
+}
+
+void FileDialog::ok()
+{
+    const QString caption = windowTitle();
+    // The name is kept as typed: file names are case-sensitive here, and
+    // capitals do not always fold back ("Straße"). A name without an
+    // extension gets the kind's.
+    m_name->setText(filechoice::WithExtension(m_name->text(), m_state.AppMode));
+    if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_state.AppMode, caption)) {
+        m_dialogs.message(this, *refusal);
+        return;
+    }
+    m_ok->setFocus();
+    // A directory highlighted but not opened is opened now; that resets the name.
+    // If that fails, the choice is taken as it stands and the caller reports
+    // any problem when it opens the file.
+    bool opened = true;
+    if (QListWidgetItem *highlighted = m_dirs->currentItem()) {
+        const QString path = highlighted->data(kPathRole).toString();
+        if (path != m_directory)
+            opened = openDirectory(path);
+    }
+    const QListWidgetItem *selected = m_files->currentItem();
+    const bool isSelected = selected && selected->text().compare(m_name->text(), Qt::CaseInsensitive) == 0;
+    if (opened && !isSelected && filechoice::HasWildcard(m_name->text())) {
+        m_name->setText(m_pattern);
+        m_name->setFocus();
+        return;
+    }
+    m_state.ChosenDir = filechoice::ChosenDirOf(m_directory);
+    // The next use for this kind of file, in this run or a later one,
+    // starts here.
+    settings::SetLastFolder(m_kind, m_directory);
+    m_state.PassText = m_name->text();
+    // A name typed in other capitals than the file picked from the list
+    // cannot tell apart two files whose names differ only in case: the file
+    // picked is then handed back by its own name, so that it is the one opened.
+    if (opened && isSelected && hasCaseTwin(selected->text()))
+        m_state.PassText = selected->text();
+    if (!mayReplace(m_state.PassText)) {
+        m_state.ChosenDir.clear();
+        m_state.PassText.clear();
+        m_name->setFocus(Qt::OtherFocusReason);
+        m_name->selectAll();
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+bool FileDialog::mayReplace(const QString &passText)
+{
+    if (m_state.FileDlgTitle != QLatin1String("Save File"))
+        return true;
+    const QFileInfo target(filechoice::ResolvePath(m_state.ChosenDir, passText));
+    if (!target.exists())
+        return true;
+    if (!m_currentPath.isEmpty() && target.canonicalFilePath() == QFileInfo(m_currentPath).canonicalFilePath())
+        return true;
+    return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(passText), windowTitle()) == Dialogs::Answer::Yes;
+}
+
+void FileDialog::cancel()
+{
+    m_state.AppMode = filechoice::Cancelled;
+    done(QDialog::Rejected);
+}
+
+void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent,
+                   const QString &fileInMemoryPath)
+{
+    FileDialog dialog(state, dialogs, parent);
+    dialog.setCurrentFileName(fileInMemory);
+    dialog.setCurrentFilePath(fileInMemoryPath);
+    dialogs.runModal(dialog);
+}
