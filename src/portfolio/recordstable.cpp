@@ -338,7 +338,7 @@ void printValueReport(AppState &state, Printout &p)
     p.setKeepWithPrevious(false);
 }
 
-// The room a record's date has on its line: the Part's eleven characters,
+// The room a record's date has on its line: the printout's eleven characters,
 // or the locale's longest short date and a blank when that is longer.
 int dateFieldWidth()
 {
