@@ -4,7 +4,8 @@
 # folder to the next, and gives it no documentation. The package is unpacked,
 # its md5sums made relative, its documentation folder linked to the
 # program's (as Debian's own debug packages do: it depends on the program),
-# and packed again with the file times of SOURCE_DATE_EPOCH.
+# its symbol files made plain data (0644: they are read, never run, and
+# CPack keeps the executable's mode), and packed again with the file times of SOURCE_DATE_EPOCH.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(NOT package MATCHES "-dbgsym_[^/]*\\.ddeb$")
     continue()
@@ -16,6 +17,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   file(READ "${tree}/DEBIAN/md5sums" sums)
   string(REGEX REPLACE "  [^\n]*/usr/lib/debug/" "  usr/lib/debug/" sums "${sums}")
   file(WRITE "${tree}/DEBIAN/md5sums" "${sums}")
+
+  execute_process(COMMAND find "${tree}/usr/lib/debug" -type f -name "*.debug" -exec chmod 0644 {} +
+                  COMMAND_ERROR_IS_FATAL ANY)
 
   file(MAKE_DIRECTORY "${tree}/usr/share/doc")
   file(CREATE_LINK ${CPACK_PACKAGE_NAME} "${tree}/usr/share/doc/${CPACK_PACKAGE_NAME}-dbgsym" SYMBOLIC)
