@@ -280,7 +280,7 @@ bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
 void NetWorthForm::save()
 {
     AppState &state = m_context.state;
-    if (const std::optional<Message> nothing = networth::NothingToSave(sheet())) {
+    if (const std::optional<Message> nothing = networth::NothingToSaveMessage(sheet())) {
         m_context.dialogs.message(this, *nothing);
     } else {
         state.AppMode = filechoice::NetWorthKind;
@@ -306,7 +306,7 @@ void NetWorthForm::save()
 void NetWorthForm::load()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
+    if (!keepOrSaveChanges(networth::LoadOverChangesQuestion(sheet())))
         return;
     state.AppMode = filechoice::NetWorthKind;
     state.FileDlgTitle = QStringLiteral("Load File");
@@ -374,7 +374,7 @@ bool NetWorthForm::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         // Lines typed but never calculated are counted first, so that the
         // save has them to write.
-        if (networth::NothingToSave(sheet()) && !recalc())
+        if (networth::NothingToSaveMessage(sheet()) && !recalc())
             return false;
         save();
         // Only a save that went through lets the work go.
