@@ -7,7 +7,7 @@
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -30,13 +30,13 @@ using namespace portfolio;
 class TestRecordEntryForm : public QObject {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
+    FormDriver driver;
     AppState *state = nullptr;
     ScriptedDialogs *dialogs = nullptr;
     QPointer<FundMenu> menu;
     QPointer<RecordEntryForm> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
+    static void flushDeletes() { FormDriver::flushDeletes(); }
     template <typename T = QWidget>
     T *child(const char *name) const { return form->findChild<T *>(QLatin1String(name)); }
     QString text(const char *name) const
@@ -70,7 +70,7 @@ class TestRecordEntryForm : public QObject {
         if (form)
             return;
         menu->findChild<QPushButton *>(QStringLiteral("Editrec"))->click();
-        form = InvestmentManagerDriver::visible<RecordEntryForm>();
+        form = FormDriver::visible<RecordEntryForm>();
         QVERIFY(form);
         form->activateWindow();
         QTRY_VERIFY(form->isActiveWindow());
@@ -104,13 +104,13 @@ class TestRecordEntryForm : public QObject {
 private slots:
     void init()
     {
-        driver.start();
+        driver.startInvestmentManager();
         state = driver.state.get();
         dialogs = driver.dialogs.get();
         menu = driver.menu;
     }
 
-    void cleanup() { driver.finish(form); }
+    void cleanup() { driver.finish(); }
 
     void opensEmpty()
     {
