@@ -189,6 +189,43 @@ private slots:
         QCOMPARE(text("Label8"), QStringLiteral("6"));
     }
 
+    // Enter moves from the code to the date, from the date to the first
+    // box the code uses, and on through the boxes it uses to Save Record.
+    void enterGoesToTheBoxesTheCodeUses_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("path");   // after the date
+        QTest::newRow("B") << "B" << QStringList{"InPrice", "InNumber", "InComm", "AddaRec"};
+        QTest::newRow("S") << "s" << QStringList{"InPrice", "InNumber", "InComm", "AddaRec"};
+        QTest::newRow("C") << "C" << QStringList{"InCashDiv", "AddaRec"};
+        QTest::newRow("D") << "D" << QStringList{"InPrice", "InNumber", "AddaRec"};
+        QTest::newRow("F") << "F" << QStringList{"InComm", "AddaRec"};
+        QTest::newRow("U") << "U" << QStringList{"InPrice", "InNumber", "AddaRec"};
+        QTest::newRow("no code yet") << "" << QStringList{"InPrice", "InNumber", "InComm", "InCashDiv", "AddaRec"};
+    }
+
+    void enterGoesToTheBoxesTheCodeUses()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, path);
+        openForm();
+        addFund(QStringLiteral("Acme Fund"));
+        QVERIFY(form->inEntryMode());
+        if (code.isEmpty()) {
+            focus("InDate");
+        } else {
+            type("InTrans", code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("InDate"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2/1/96"));
+        for (const QString &next : path) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), next);
+        }
+        QVERIFY(dialogs->shown.isEmpty());
+    }
+
     void rejectedEntries_data()
     {
         QTest::addColumn<QString>("code");
