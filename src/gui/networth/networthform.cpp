@@ -277,7 +277,7 @@ bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
 
 void NetWorthForm::save()
 {
-    if (const std::optional<Message> nothing = networth::NothingToSave(sheet())) {
+    if (const std::optional<Message> nothing = networth::NothingToSaveMessage(sheet())) {
         m_context.dialogs.message(this, *nothing);
     } else {
         DataFileJob job = fileJob(filechoice::Purpose::Save);
@@ -292,7 +292,7 @@ void NetWorthForm::save()
 
 void NetWorthForm::load()
 {
-    if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
+    if (!keepOrSaveChanges(networth::LoadOverChangesQuestion(sheet())))
         return;
     DataFileJob job = fileJob(filechoice::Purpose::Load);
     job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
@@ -367,7 +367,7 @@ bool NetWorthForm::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         // Lines typed but never calculated are counted first, so that the
         // save has them to write.
-        if (networth::NothingToSave(sheet()) && !recalc())
+        if (networth::NothingToSaveMessage(sheet()) && !recalc())
             return false;
         save();
         // Only a save that went through lets the work go.

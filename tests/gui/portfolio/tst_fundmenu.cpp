@@ -7,7 +7,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -24,13 +24,13 @@
 class TestFundMenu : public QObject {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
+    FormDriver driver;
     AppState *state = nullptr;
     ScriptedDialogs *dialogs = nullptr;
     Shell *shell = nullptr;
     QPointer<FundMenu> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
+    static void flushDeletes() { FormDriver::flushDeletes(); }
     QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
     QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
     void click(const char *name)
@@ -60,7 +60,7 @@ class TestFundMenu : public QObject {
 private slots:
     void init()
     {
-        driver.start();
+        driver.startInvestmentManager();
         state = driver.state.get();
         dialogs = driver.dialogs.get();
         shell = driver.shell.get();
