@@ -264,21 +264,18 @@ private:
 
     void smallDialogs(const Check &check)
     {
-        state->AppMode = 1;
-        state->FileDlgTitle = QStringLiteral("Load File");
         {
-            FileDialog files(*state, *dialogs);
+            FileDialog files(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
             files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
             look(&files, QStringLiteral("FileOpen"), check);
         }
         {
-            NameDialog names(*state);
+            NameDialog names;
             names.setPrompt(QStringLiteral("Enter Printout Header"));
             look(&names, QStringLiteral("NamInput"), check);
         }
-        state->SuggestedLine = 4;
         {
-            NumberDialog number(*state, *dialogs);
+            NumberDialog number(*dialogs, appmode::InsertAssetLine, 4);
             look(&number, QStringLiteral("InCurVal"), check);
         }
         state->AppMode = 0;
