@@ -1,7 +1,6 @@
 // The name and number dialogs' texts and rules.
 #include "prompts/smalldialogs.h"
 
-#include "core/appstate.h"
 #include "core/modes.h"
 
 namespace smalldialogs {
@@ -46,10 +45,10 @@ QString ProposedNumber(qint16 appMode, qint16 suggestedLine)
     return QString();
 }
 
-QString OpenNumberDialog(AppState &state)
+QString OpenNumberDialog(qint16 appMode, qint16 &suggestedLine)
 {
-    const QString prompt = NumberPrompt(state.AppMode, state.SuggestedLine);
-    state.SuggestedLine = 0;
+    const QString prompt = NumberPrompt(appMode, suggestedLine);
+    suggestedLine = 0;
     return prompt;
 }
 

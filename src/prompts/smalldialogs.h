@@ -3,7 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 
-struct AppState;
 
 // The texts and rules of the two small dialogs that any form may show: the
 // name dialog, which asks for a text (a new fund's name, a printout's
@@ -27,9 +26,9 @@ QString NumberCaption();
 // the assets, 2 for the liabilities) proposes SuggestedLine; any other mode
 // asks for a current price.
 QString NumberPrompt(qint16 appMode, qint16 suggestedLine);
-// The opening step: the prompt for the state's mode; SuggestedLine is then
-// set back to 0.
-QString OpenNumberDialog(AppState &state);
+// The opening step: the prompt for the mode; the suggested line is then set
+// back to 0.
+QString OpenNumberDialog(qint16 appMode, qint16 &suggestedLine);
 // The answer the number dialog's box starts with: the line number proposed
 // when a blank line is inserted, so that OK inserts what the prompt says;
 // empty for a price.

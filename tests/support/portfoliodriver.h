@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/portfolio/fundmenu.h"
 #include "support/scripteddialogs.h"
 

@@ -4,7 +4,7 @@
 #include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/filechoice.h"
 #include "format/places.h"
 #include "gui/kit/settings.h"

@@ -4,7 +4,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "prompts/smalldialogs.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 
 #include <QKeyEvent>
 #include <QLabel>

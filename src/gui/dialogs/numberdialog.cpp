@@ -5,7 +5,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "prompts/smalldialogs.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/numread.h"
 
 #include <QKeyEvent>
@@ -17,9 +17,9 @@ NumberDialog::NumberDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setWindowTitle(smalldialogs::NumberCaption());
-    const QString proposed = smalldialogs::ProposedNumber(m_state.AppMode, m_state.SuggestedLine);
+    const QString proposed = smalldialogs::ProposedNumber(m_state.AppMode, m_state.NetWorth.SuggestedLine);
 
-    m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::OpenNumberDialog(m_state), 225, 135, 1950,
+    m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::OpenNumberDialog(m_state.AppMode, m_state.NetWorth.SuggestedLine), 225, 135, 1950,
                         510, look::Cyan, false, look::LabelPoints);
 
     m_value = new QLineEdit(this);

@@ -9,7 +9,7 @@
 #include "gui/dialogs/printjob.h"
 #include "networth/filing.h"
 #include "networth/report.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/filechoice.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ NetWorthForm::NetWorthForm(const FormContext &context)
 
 NetSheet &NetWorthForm::sheet() const
 {
-    return m_context.state.Worksheet;
+    return m_context.state.NetWorth.Worksheet;
 }
 
 Grid *NetWorthForm::addSheetGrid(const QString &name, int left)
@@ -217,7 +217,7 @@ void NetWorthForm::insertBlankLine(Side side)
 {
     AppState &state = m_context.state;
     state.AppMode = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
-    state.SuggestedLine = networth::Edit(sheet(), side).EditRow;
+    state.NetWorth.SuggestedLine = networth::Edit(sheet(), side).EditRow;
     const std::optional<QString> answer = RunNumberDialog(m_context.dialogs, state, this);
     state.AppMode = 0;
     if (!answer)
@@ -342,7 +342,7 @@ void NetWorthForm::print()
 {
     AppState &state = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, state, networth::Caption(),
-                      [&state](Printout &p) { networth::PrintSheet(state.Worksheet, state.PromptText, p); });
+                      [&state](Printout &p) { networth::PrintSheet(state.NetWorth.Worksheet, state.PromptText, p); });
 }
 
 void NetWorthForm::leave()

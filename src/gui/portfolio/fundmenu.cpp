@@ -1,7 +1,7 @@
 // The investment manager's fund menu: the tables' life, loading, saving and the forms.
 #include "gui/portfolio/fundmenu.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/modes.h"
 #include "format/filechoice.h"
 #include "gui/kit/dialogs.h"
@@ -69,8 +69,8 @@ FundMenu::FundMenu(const FormContext &context)
     // Opening: the tables are created afresh for this visit.
     AppState &state = m_context.state;
     updateInfoBox();
-    portfolio::CreateTables(state);
-    state.ChartKind = chartkind::Portfolio;
+    portfolio::CreateTables(state.Portfolio);
+    state.Calc.ChartKind = chartkind::Portfolio;
 }
 
 void FundMenu::showInfo(const QString &text)
@@ -81,21 +81,21 @@ void FundMenu::showInfo(const QString &text)
 
 void FundMenu::updateInfoBox()
 {
-    showInfo(portfolio::InfoBoxText(m_context.state));
+    showInfo(portfolio::InfoBoxText(m_context.state.Portfolio));
 }
 
 void FundMenu::loadFile()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state.Portfolio)))
         return;
     state.FileDlgTitle = QStringLiteral("Load File");
     state.AppMode = filechoice::PortfolioKind;
-    RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
+    RunFileDialog(m_context.dialogs, state, state.Portfolio.CurFileName, this, state.Portfolio.CurFilePath);
     if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
         loadNamed(state.ChosenDir, state.PassText);
     } else {
-        portfolio::ClearFundTotals(state);
+        portfolio::ClearFundTotals(state.Portfolio);
         updateInfoBox();
     }
     state.AppMode = 0;
@@ -107,7 +107,7 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
     portfolio::LoadResult result;
     {
         WaitCursor wait;
-        result = portfolio::LoadPortfolio(m_context.state, chosenDir, passText);
+        result = portfolio::LoadPortfolio(m_context.state.Portfolio, chosenDir, passText);
     }
     updateInfoBox();
     if (result.message)
@@ -118,20 +118,20 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
 void FundMenu::saveFile()
 {
     AppState &state = m_context.state;
-    if (state.RecCount == 0) {
+    if (state.Portfolio.RecCount == 0) {
         m_context.dialogs.message(this, portfolio::NoRecordsToSaveMessage());
     } else {
         state.AppMode = filechoice::PortfolioKind;
         state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
-        const auto question = portfolio::ChangedOnDiskQuestion(state, state.ChosenDir, state.PassText);
+        RunFileDialog(m_context.dialogs, state, state.Portfolio.CurFileName, this, state.Portfolio.CurFilePath);
+        const auto question = portfolio::ChangedOnDiskQuestion(state.Portfolio, state.ChosenDir, state.PassText);
         if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
             && (!question
                 || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
             std::optional<Message> failure;
             {
                 WaitCursor wait;
-                failure = portfolio::SavePortfolio(state, state.ChosenDir, state.PassText);
+                failure = portfolio::SavePortfolio(state.Portfolio, state.ChosenDir, state.PassText);
             }
             if (failure)
                 m_context.dialogs.message(this, *failure);
@@ -157,11 +157,11 @@ void FundMenu::sortRecords()
         WaitCursor wait;
         // A fund number that cannot be read stops the sort before anything
         // moves or is marked changed.
-        failure = portfolio::SortFunds(state);
+        failure = portfolio::SortFunds(state.Portfolio);
         if (!failure) {
-            state.FileChanged = 1;
-            portfolio::ClearFundTotals(state);
-            failure = portfolio::SortRecords(state);
+            state.Portfolio.FileChanged = 1;
+            portfolio::ClearFundTotals(state.Portfolio);
+            failure = portfolio::SortRecords(state.Portfolio);
         }
     }
     if (failure)
@@ -171,7 +171,7 @@ void FundMenu::sortRecords()
 
 bool FundMenu::recordsInMemory()
 {
-    if (const auto none = portfolio::NoRecordsInMemory(m_context.state)) {
+    if (const auto none = portfolio::NoRecordsInMemory(m_context.state.Portfolio)) {
         m_context.dialogs.message(this, *none);
         return false;
     }
@@ -200,7 +200,7 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         saveFile();
         // Only a save that went through lets the work go.
-        return m_context.state.FileChanged == 0;
+        return m_context.state.Portfolio.FileChanged == 0;
     default:
         return false;
     }
@@ -209,9 +209,9 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
 void FundMenu::leave()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LeavingQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LeavingQuestion(state.Portfolio)))
         return;
-    portfolio::ReleaseTables(state);
+    portfolio::ReleaseTables(state.Portfolio);
     unload();
     m_context.navigator.showMenu();
 }

@@ -4,7 +4,7 @@
 #include "gui/kit/datafolders.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/settings.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "support/scripteddialogs.h"
 
 #include <QComboBox>

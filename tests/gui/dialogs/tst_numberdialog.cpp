@@ -3,7 +3,7 @@
 // box).
 #include "gui/dialogs/numberdialog.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "support/controls.h"
 #include "support/scripteddialogs.h"
 
@@ -61,14 +61,14 @@ private slots:
         QFETCH(QString, prompt);
         AppState state;
         state.AppMode = mode;
-        state.SuggestedLine = suggested;
+        state.NetWorth.SuggestedLine = suggested;
         ScriptedDialogs dialogs;
         dialogs.cancelNumber();
         RunNumberDialog(dialogs, state, nullptr);
         QCOMPARE(dialogs.dialogsRun.size(), 1);
         QCOMPARE(dialogs.dialogsRun.first().name, QStringLiteral("InCurVal"));
         QCOMPARE(dialogs.dialogsRun.first().prompt, prompt);
-        QCOMPARE(state.SuggestedLine, qint16(0));
+        QCOMPARE(state.NetWorth.SuggestedLine, qint16(0));
         QCOMPARE(state.AppMode, mode);
     }
 
