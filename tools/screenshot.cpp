@@ -86,7 +86,7 @@ void saveReport(AppState &state, const QString &folder, const QString &name,
 {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
     auto device = QtPrintDevice::forPdf(path, name);
-    RunPrintout(*device, state, report);
+    RunPrintout(*device, state.Print, report);
     if (device->failed())
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
@@ -422,7 +422,7 @@ int main(int argc, char *argv[])
                     saveReport(state, folder,
                                fontMode == 6 ? QStringLiteral("Table1-records-report-courier")
                                              : QStringLiteral("Table1-records-report"),
-                               [&state](Printout &p) { portfolio::TableReport(state.Portfolio, p); });
+                               [&state](Printout &p) { portfolio::TableReport(state.Portfolio, state, p); });
                 }
                 state.Print.PrinterFontMode = 0;
             } else {
@@ -446,7 +446,7 @@ int main(int argc, char *argv[])
             save(valueTable, folder, QStringLiteral("Table1-current-value"));
             state.PromptText = QStringLiteral("Current value at 20.00");
             saveReport(state, folder, QStringLiteral("Table1-current-value-report"),
-                       [&state](Printout &p) { portfolio::TableReport(state.Portfolio, p); });
+                       [&state](Printout &p) { portfolio::TableReport(state.Portfolio, state, p); });
             static_cast<FormBase *>(valueTable)->unload();
         }
         state.Portfolio.TableKind = 0;

@@ -150,16 +150,16 @@ private slots:
         QFETCH(QString, html);
 
         AppState state;
-        state.Calc.NumTable.redim(0, 5, 0, 1002);
+        state.Portfolio.NumTable.redim(0, 5, 0, 1002);
         state.Portfolio.RecVars.redim(0, 1, 0, 1002);
         state.Portfolio.FundTotals.redim(0, 6, 0, 31);
         state.Portfolio.FundNames.redim(0, 1, 0, 31);
-        state.Calc.ReportText.redim(0, 3);
+        state.Portfolio.ReportText.redim(0, 3);
         state.Portfolio.FundNames(0, 1) = QStringLiteral("Example Fund");
         state.Portfolio.FundNames(1, 1) = QStringLiteral(" 1");
         state.Portfolio.FundNames(0, 31) = QStringLiteral("All Records");
         state.Portfolio.FundNames(1, 31) = QStringLiteral("31");
-        state.Calc.ChartRows = 1;
+        state.Portfolio.FundCount = 1;
         state.Portfolio.SelFund = 1;
 
         static const QRegularExpression record(
@@ -174,12 +174,12 @@ private slots:
             const int i = match.captured(1).toInt();
             QCOMPARE(i, int(codes.size()) + 1);
             codes.append(match.captured(5));
-            state.Calc.NumTable(0, i) = Currency::fromInt(1);
-            state.Calc.NumTable(1, i) = Currency::fromText(match.captured(2));
-            state.Calc.NumTable(2, i) = Currency::fromDouble(shownNumber(shares.at(i - 1).second));
-            state.Calc.NumTable(3, i) = Currency::fromText(match.captured(3));
-            state.Calc.NumTable(4, i) = Currency::fromText(match.captured(4));
-            state.Calc.NumTable(5, i) = Currency::fromDouble(shownNumber(books.at(i - 1).second));
+            state.Portfolio.NumTable(0, i) = Currency::fromInt(1);
+            state.Portfolio.NumTable(1, i) = Currency::fromText(match.captured(2));
+            state.Portfolio.NumTable(2, i) = Currency::fromDouble(shownNumber(shares.at(i - 1).second));
+            state.Portfolio.NumTable(3, i) = Currency::fromText(match.captured(3));
+            state.Portfolio.NumTable(4, i) = Currency::fromText(match.captured(4));
+            state.Portfolio.NumTable(5, i) = Currency::fromDouble(shownNumber(books.at(i - 1).second));
             state.Portfolio.RecVars(0, i) = match.captured(5);
             state.Portfolio.RecVars(1, i) = QDate(2024, 1, i);
         }
@@ -229,7 +229,7 @@ private slots:
 
         AppState state;
         portfolio::CreateTables(state.Portfolio);
-        state.Calc.ChartRows = 1;
+        state.Portfolio.FundCount = 1;
         state.Portfolio.FundNames(0, 1) = QStringLiteral("Example Fund");
         state.Portfolio.FundNames(1, 1) = QStringLiteral(" 1");
         static const QRegularExpression record(
@@ -239,9 +239,9 @@ private slots:
         for (auto m = record.globalMatch(html); m.hasNext();) {
             const auto match = m.next();
             const int i = ++state.Portfolio.RecCount;
-            state.Calc.NumTable(0, i) = Currency::fromInt(1);
+            state.Portfolio.NumTable(0, i) = Currency::fromInt(1);
             for (int f = 1; f <= 5; ++f)
-                state.Calc.NumTable(f, i) = Currency::fromText(match.captured(f + 2));
+                state.Portfolio.NumTable(f, i) = Currency::fromText(match.captured(f + 2));
             state.Portfolio.RecVars(0, i) = match.captured(1);
             state.Portfolio.RecVars(1, i) = QDate::fromString(match.captured(2), Qt::ISODate);
         }
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(valuation.size(), 1);
         QCOMPARE(price.size(), 1);
         const portfolio::PerformanceReport report = portfolio::ComputePerformance(
-            state, {{1, Currency::fromText(price.first().second)}},
+            state.Portfolio, {{1, Currency::fromText(price.first().second)}},
             QDate::fromString(valuation.first().first, Qt::ISODate));
         QCOMPARE(report.funds.size(), 1);
         const QStringList cells = portfolio::PerformanceCells(report.funds.first(), report);

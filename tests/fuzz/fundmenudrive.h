@@ -54,7 +54,7 @@ inline void printTable(AppState &state)
     qint16 linesPerPage = 59;
     state.PromptText = QStringLiteral("Header");
     Printout printout(device, 0, linesPerPage);
-    portfolio::TableReport(state.Portfolio, printout);
+    portfolio::TableReport(state.Portfolio, state, printout);
     printout.endJob();
 }
 
@@ -111,7 +111,7 @@ inline void drive(const QByteArray &file)
     state.Portfolio.SelFund = 0;
     state.AppMode = 0;
     state.Portfolio.ReportText.redim(0, 3);
-    portfolio::CheckEmptyFunds(state.Portfolio);
+    portfolio::CheckEmptyFunds(state.Portfolio, state);
     if (state.AppMode != portfolio::EmptyFundMode) {
         portfolio::OpenPrices(state.Portfolio);
         portfolio::PriceEntry entry;

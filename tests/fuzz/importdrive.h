@@ -64,14 +64,14 @@ inline void drive(const QByteArray &bytes)
     for (AppState state : {AppState(), Portfolio()}) {
         if (state.Portfolio.NumTable.isEmpty())
             portfolio::CreateTables(state.Portfolio);
-        const ic::Plan plan = ic::MakePlan(state, table, guess.mapping);
+        const ic::Plan plan = ic::MakePlan(state.Portfolio, table, guess.mapping);
         check(plan.rows == table.rowCount() - (guess.mapping.hasHeader ? 1 : 0), "rows miscounted");
         check(int(plan.records.size()) + int(plan.skipped.size()) == plan.rows, "a row neither ready nor skipped");
         check(state.Portfolio.RecCount + int(plan.records.size()) <= portfolio::MaxRecords, "past the record limit");
         check(state.Portfolio.FundCount + plan.newFunds.size() <= portfolio::MaxFunds, "past the fund limit");
         ic::ReportLines(table, plan);
         const qint16 before = state.Portfolio.RecCount;
-        check(ic::ApplyPlan(state, plan), "a fresh plan was not applied");
+        check(ic::ApplyPlan(state.Portfolio, plan), "a fresh plan was not applied");
         check(state.Portfolio.RecCount == before + int(plan.records.size()), "applied records miscounted");
     }
 }

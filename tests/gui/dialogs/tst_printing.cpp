@@ -156,7 +156,7 @@ void TestPrinting::pdfPagesFollowTheReport()
     auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
     AppState state;
     state.Print.PrinterFontMode = qint16(fontMode);
-    RunPrintout(*device, state, report);
+    RunPrintout(*device, state.Print, report);
     QVERIFY(!device->failed());
     QCOMPARE(finish.calls, 1);
     QVERIFY(!finish.failed);
@@ -177,7 +177,7 @@ void TestPrinting::courierLinesPerPage()
     AppState state;
     state.Print.PrinterFontMode = 6;
     state.Print.LinesPerPage = 0;
-    RunPrintout(*device, state, [&](Printout &p) {
+    RunPrintout(*device, state.Print, [&](Printout &p) {
         for (int i = 1; i < state.Print.LinesPerPage; ++i)
             p.print({QString::number(i)});
     });
@@ -195,7 +195,7 @@ void TestPrinting::pdfThatCannotBeWritten()
     Finish finish;
     auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
     AppState state;
-    RunPrintout(*device, state, [](Printout &p) { p.print({QStringLiteral("lost")}); });
+    RunPrintout(*device, state.Print, [](Printout &p) { p.print({QStringLiteral("lost")}); });
     QVERIFY(device->failed());
     QCOMPARE(finish.calls, 1);
     QVERIFY(finish.failed);
@@ -232,7 +232,7 @@ void TestPrinting::pdfOnAFullDiskKeepsTheOldFile()
         QVERIFY(full.active());
         auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
         AppState state;
-        RunPrintout(*device, state, [lines](Printout &p) {
+        RunPrintout(*device, state.Print, [lines](Printout &p) {
             for (int i = 1; i <= lines; ++i)
                 p.print({Tab{2}, QStringLiteral("line %1 of a report that needs more than a few pages").arg(i)});
         });
@@ -465,7 +465,7 @@ void TestPrinting::columnsLineUpInTheStandardFont()
     QVERIFY(!savings::Calculate(state.Calc, grid, savings::CalculationsMode, comparisons));
     LineRecorder recorder;
     Printout printout(recorder, printerfont::Standard, state.Print.LinesPerPage);
-    savings::Report(state.Calc, printout);
+    savings::Report(state.Calc, state.AppMode, printout);
     printout.endJob();
 
     QImage image(1700, 2600, QImage::Format_RGB32);

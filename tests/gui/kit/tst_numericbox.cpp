@@ -60,7 +60,7 @@ struct Box {
         combo = new QComboBox(&window);
         after = new QLineEdit(&window);
         after->move(0, 40);
-        box = new NumericBox(combo, boxSpec(amount), state, dialogs, [this] {
+        box = new NumericBox(combo, boxSpec(amount), state.Calc, dialogs, [this] {
             ++entries;
             state.Calc.EntryChanged = 1;
         });
