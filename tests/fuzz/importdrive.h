@@ -41,7 +41,7 @@ inline AppState Portfolio()
     portfolio::CreateTables(s.Portfolio);
     portfolio::AddFund(s.Portfolio, QStringLiteral("A"));
     portfolio::StoreRecord(s.Portfolio, 1, 1,
-                           portfolio::Entry{QStringLiteral("B"), Currency::fromInt(1), Currency::fromInt(10), {}, {}},
+                           portfolio::Entry{portfolio::Code::Bought, Currency::fromInt(1), Currency::fromInt(10), {}, {}},
                            QDate(2000, 1, 1));
     s.Portfolio.RecCount = 1;
     return s;

@@ -361,15 +361,15 @@ private slots:
         fixture::boughtAndSold(state);
         state.Portfolio.CurFileName.clear();
         state.Portfolio.FileChanged = 0;
-        QVERIFY(!LeavingQuestion(state.Portfolio));
+        QVERIFY(!LeaveQuestion(state.Portfolio));
         state.Portfolio.FileChanged = 1;
         // Without a file name the question names the portfolio.
-        QCOMPARE(LeavingQuestion(state.Portfolio)->text,
+        QCOMPARE(LeaveQuestion(state.Portfolio)->text,
                  QStringLiteral("The portfolio in memory will be erased. Do you want to go back and Save Current "
                                 "File to Disk?."));
-        QCOMPARE(LeavingQuestion(state.Portfolio)->title, QStringLiteral("Changed File in Memory"));
+        QCOMPARE(LeaveQuestion(state.Portfolio)->title, QStringLiteral("Changed File in Memory"));
         state.Portfolio.RecCount = 0;
-        QVERIFY(!LeavingQuestion(state.Portfolio));
+        QVERIFY(!LeaveQuestion(state.Portfolio));
     }
 
     void loading()

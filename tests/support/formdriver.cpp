@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QtTest>
 
@@ -30,19 +31,65 @@ void FormDriver::start()
     shell->start();
 }
 
+void FormDriver::startInvestmentManager()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_localeSet = true;
+    start();
+    auto *manager = shell->menu()->findChild<QPushButton *>(QStringLiteral("Manager"));
+    QVERIFY(manager);
+    manager->click();
+    flushDeletes();
+    menu = visible<FundMenu>();
+    QVERIFY(menu);
+    // The investment manager takes the main menu's place.
+    QVERIFY(!shell->menu());
+    m_form = menu.data();
+}
+
+void FormDriver::startWithStandIn()
+{
+    m_form = nullptr;
+    state = std::make_unique<AppState>();
+    dialogs = std::make_unique<ScriptedDialogs>();
+    shell = std::make_unique<Shell>(*state, *dialogs);
+    shell->quit = [] {};
+    m_standIn = std::make_unique<QWidget>();
+    m_standIn->show();
+}
+
 void FormDriver::tearDown()
 {
-    if (m_form && !m_form->isUnloading())
-        m_form->unload();
+    // Every form still loaded goes: the current one first, the fund menu,
+    // which the investment manager's forms return to, last. The main menu
+    // and the backdrop stay with the shell.
+    auto unload = [](FormBase *form) {
+        if (form && !form->isUnloading())
+            form->unload();
+    };
+    unload(m_form);
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *form = qobject_cast<FormBase *>(w);
+            form && form != menu && (!shell || (form != shell->menu() && form != shell->backdrop())))
+            unload(form);
+    unload(menu);
     m_form = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
 }
 
 void FormDriver::finish()
 {
     tearDown();
-    QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+    if (dialogs) {
+        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+        QVERIFY2(dialogs->modalScripts.isEmpty(), "a dialog's script was left unused");
+    }
     shell.reset();
+    m_standIn.reset();
+    if (m_localeSet)
+        QLocale::setDefault(QLocale::c());
+    m_localeSet = false;
 }
 
 FormBase *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type)

@@ -89,17 +89,23 @@ void FundMenu::loadFile()
     AppState &state = m_context.state;
     if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state.Portfolio)))
         return;
-    state.FileDlgTitle = QStringLiteral("Load File");
-    state.AppMode = filechoice::PortfolioKind;
-    RunFileDialog(m_context.dialogs, state, state.Portfolio.CurFileName, this, state.Portfolio.CurFilePath);
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        loadNamed(state.ChosenDir, state.PassText);
-    } else {
+    DataFileJob job = fileJob(filechoice::Purpose::Load);
+    job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
+    if (RunDataFileJob(m_context.dialogs, this, job) == FileJobOutcome::Cancelled) {
         portfolio::ClearFundTotals(state.Portfolio);
         updateInfoBox();
     }
-    state.AppMode = 0;
     show();
+}
+
+DataFileJob FundMenu::fileJob(filechoice::Purpose purpose) const
+{
+    DataFileJob job;
+    job.fileKind = filechoice::PortfolioKind;
+    job.purpose = purpose;
+    job.nameInMemory = m_context.state.Portfolio.CurFileName;
+    job.pathInMemory = m_context.state.Portfolio.CurFilePath;
+    return job;
 }
 
 bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
@@ -119,25 +125,17 @@ void FundMenu::saveFile()
 {
     AppState &state = m_context.state;
     if (state.Portfolio.RecCount == 0) {
-        m_context.dialogs.message(this, portfolio::NoRecordsToSaveMessage());
+        m_context.dialogs.message(this, portfolio::NothingToSaveMessage());
     } else {
-        state.AppMode = filechoice::PortfolioKind;
-        state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, state.Portfolio.CurFileName, this, state.Portfolio.CurFilePath);
-        const auto question = portfolio::ChangedOnDiskQuestion(state.Portfolio, state.ChosenDir, state.PassText);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
-            && (!question
-                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
-            std::optional<Message> failure;
-            {
-                WaitCursor wait;
-                failure = portfolio::SavePortfolio(state.Portfolio, state.ChosenDir, state.PassText);
-            }
-            if (failure)
-                m_context.dialogs.message(this, *failure);
-        }
+        DataFileJob job = fileJob(filechoice::Purpose::Save);
+        job.changedOnDisk = [&state](const filechoice::Choice &file) {
+            return portfolio::ChangedOnDiskQuestion(state.Portfolio, file.dir, file.name);
+        };
+        job.save = [&state](const filechoice::Choice &file) {
+            return portfolio::SavePortfolio(state.Portfolio, file.dir, file.name);
+        };
+        RunDataFileJob(m_context.dialogs, this, job);
     }
-    state.AppMode = 0;
     updateInfoBox();
     show();
 }
@@ -209,7 +207,7 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
 void FundMenu::leave()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LeavingQuestion(state.Portfolio)))
+    if (!keepOrSaveChanges(portfolio::LeaveQuestion(state.Portfolio)))
         return;
     portfolio::ReleaseTables(state.Portfolio);
     unload();

@@ -517,7 +517,7 @@ void RecordEntryForm::cancelEntry()
 void RecordEntryForm::unlockInputs()
 {
     const AppState &state = m_context.state;
-    const QString code = m_trans->text().left(1);
+    const std::optional<Code> code = shownCode();
     m_trans->setEnabled(state.AppMode == 0);
     m_date->setEnabled(true);
     for (int b = PriceBox; b <= CashDividendBox; ++b)
@@ -539,16 +539,21 @@ void RecordEntryForm::showAllNumberBoxes()
     m_trans->clear();
 }
 
-void RecordEntryForm::hideUnusedBoxes(const QString &code)
+void RecordEntryForm::hideUnusedBoxes(std::optional<Code> code)
 {
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->setVisible(CodeUsesBox(code, b));
 }
 
+std::optional<Code> RecordEntryForm::shownCode() const
+{
+    return CodeFromLetter(m_trans->text().left(1));
+}
+
 Entry RecordEntryForm::currentEntry() const
 {
     const AppState &state = m_context.state;
-    return Entry{m_trans->text().trimmed().left(1).toUpper(), state.Portfolio.InputVals[PriceBox], state.Portfolio.InputVals[SharesBox],
+    return Entry{CodeFromLetter(m_trans->text().trimmed().left(1).toUpper()), state.Portfolio.InputVals[PriceBox], state.Portfolio.InputVals[SharesBox],
                  state.Portfolio.InputVals[CommissionBox], state.Portfolio.InputVals[CashDividendBox]};
 }
 
@@ -585,9 +590,7 @@ bool RecordEntryForm::saveRecord()
     } catch (const CurrencyOverflow &) {
         // Nothing was stored; the entry stays open for a smaller figure.
         m_context.dialogs.message(this, Messages::wrongEntryMessage());
-        focusBox(numberEdit(entry.code == QLatin1String("C")   ? CashDividendBox
-                            : entry.code == QLatin1String("F") ? CommissionBox
-                                                               : PriceBox));
+        focusBox(numberEdit(NextBoxUsed(entry.code, 0).value_or(PriceBox)));
         return false;
     }
     if (!correction)
@@ -685,10 +688,10 @@ bool RecordEntryForm::codeKey(QKeyEvent *event)
         return true;
     }
     const QChar c = event->text().at(0);
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && IsCode(c)) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && TypedCode(c)) {
         showAllNumberBoxes();
         if (m_entryMode)
-            hideUnusedBoxes(QString(c.toUpper()));
+            hideUnusedBoxes(TypedCode(c));
         return false;
     }
     m_trans->setText(key == Qt::Key_Return || key == Qt::Key_Enter ? QString() : QString(c));
@@ -708,13 +711,8 @@ bool RecordEntryForm::dateKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QString code = m_trans->text().left(1);
-        QWidget *to = numberEdit(PriceBox);
-        if (code == QLatin1String("C"))
-            to = numberEdit(CashDividendBox);
-        else if (code == QLatin1String("F"))
-            to = numberEdit(CommissionBox);
-        to->setFocus(Qt::TabFocusReason);
+        // On to the first box the code uses.
+        numberEdit(NextBoxUsed(shownCode(), 0).value_or(PriceBox))->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
@@ -796,16 +794,11 @@ bool RecordEntryForm::eventFilter(QObject *watched, QEvent *event)
         // Save Record.
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QString code = m_trans->text().left(1);
-            QWidget *to = m_addRec;
-            if (watched == numberEdit(PriceBox))
-                to = numberEdit(SharesBox);
-            else if (watched == numberEdit(SharesBox))
-                to = code == QLatin1String("D") || code == QLatin1String("U") ? static_cast<QWidget *>(m_addRec)
-                                                                               : numberEdit(CommissionBox);
-            else if (watched == numberEdit(CommissionBox))
-                to = QStringLiteral("BSUDF").contains(code) && !code.isEmpty() ? static_cast<QWidget *>(m_addRec)
-                                                                               : numberEdit(CashDividendBox);
+            int box = PriceBox;
+            while (box <= CashDividendBox && watched != numberEdit(box))
+                ++box;
+            const std::optional<int> next = NextBoxUsed(shownCode(), box);
+            QWidget *to = next ? static_cast<QWidget *>(numberEdit(*next)) : m_addRec;
             to->setFocus(Qt::TabFocusReason);
             return true;
         }

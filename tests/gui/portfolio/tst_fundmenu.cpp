@@ -7,7 +7,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -24,13 +24,13 @@
 class TestFundMenu : public QObject {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
+    FormDriver driver;
     AppState *state = nullptr;
     ScriptedDialogs *dialogs = nullptr;
     Shell *shell = nullptr;
     QPointer<FundMenu> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
+    static void flushDeletes() { FormDriver::flushDeletes(); }
     QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
     QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
     void click(const char *name)
@@ -39,10 +39,13 @@ class TestFundMenu : public QObject {
         QVERIFY2(b, name);
         b->click();
     }
+    // The captions the file dialog showed, one per choice.
+    QStringList fileDialogTitles;
     // The file dialog's answer: a file in a folder, or Cancel.
     void chooseFile(const QString &folder, const QString &name)
     {
-        dialogs->modalScripts.append([folder, name](QDialog &d) {
+        dialogs->modalScripts.append([this, folder, name](QDialog &d) {
+            fileDialogTitles.append(d.windowTitle());
             QVERIFY(static_cast<FileDialog &>(d).openDirectory(folder));
             d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
@@ -57,7 +60,7 @@ class TestFundMenu : public QObject {
 private slots:
     void init()
     {
-        driver.start();
+        driver.startInvestmentManager();
         state = driver.state.get();
         dialogs = driver.dialogs.get();
         shell = driver.shell.get();
@@ -246,7 +249,7 @@ private slots:
         chooseFile(folder, QStringLiteral("MYFILE.PQS"));
         click("Loadfile");
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
-        QCOMPARE(state->FileDlgTitle, QStringLiteral("Load File"));
+        QCOMPARE(fileDialogTitles.last(), QStringLiteral("Load File"));
         QCOMPARE(state->AppMode, qint16(0));
         QVERIFY(dialogs->shown.isEmpty());
 
@@ -281,7 +284,7 @@ private slots:
 
         chooseFile(folder, QStringLiteral("COPY.PQS"));
         click("SaveFile");
-        QCOMPARE(state->FileDlgTitle, QStringLiteral("Save File"));
+        QCOMPARE(fileDialogTitles.last(), QStringLiteral("Save File"));
         QCOMPARE(state->Portfolio.FileChanged, 0);
         QCOMPARE(info(), QStringLiteral(" COPY.PQS    Funds = 1    Records = 2 "));
         QFile copy(folder + QStringLiteral("/COPY.PQS"));
