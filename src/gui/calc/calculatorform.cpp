@@ -272,13 +272,13 @@ void CalculatorForm::openChart(qint16 chartKind)
     navigator().showChart(this);
 }
 
-void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetItemCount, const ShownStep &shown)
+void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetChartRows, const ShownStep &shown)
 {
     AppState &s = state();
     s.Calc.HelpOpen = 0;
     resetResults();
     s.Calc.EntryChanged = 0;
-    if (resetItemCount)
+    if (resetChartRows)
         s.Calc.ChartRows = 0;
     const std::optional<Message> message = routine();
     m_resultsCurrent = !message;
@@ -303,9 +303,10 @@ bool CalculatorForm::printResults()
                         [this](Printout &p) { m_description->report(state().Calc, state(), m_session, p); });
 }
 
-void CalculatorForm::calculateResults(bool resetItemCount, const ShownStep &shown)
+void CalculatorForm::calculateResults(bool resetChartRows, const ShownStep &shown)
 {
-    runCalculate([this] { return m_description->calculate(state().Calc, state(), *m_grid, m_session); }, resetItemCount, shown);
+    runCalculate([this] { return m_description->calculate(state().Calc, state(), *m_grid, m_session); },
+                 resetChartRows, shown);
 }
 
 bool CalculatorForm::printResults(const QString &title, const std::function<void(Printout &)> &body)

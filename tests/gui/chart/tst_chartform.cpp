@@ -474,7 +474,7 @@ private slots:
     }
 
     // The exit shows the form that opened the chart and leaves ChartKind and
-    // ItemCount as they were.
+    // ChartRows as they were.
     void exitReturnsToTheCaller_data()
     {
         QTest::addColumn<int>("kind");
@@ -502,7 +502,7 @@ private slots:
         QVERIFY(shell->menu()->isHidden());
     }
 
-    // A caller that left a table too small for its ItemCount gets one
+    // A caller that left a table too small for its ChartRows gets one
     // message, a calculator view with its buttons and an empty chart, not
     // bars of half-copied figures; each later view that reads the table
     // reports again.
