@@ -2,11 +2,11 @@
 #include "app/importcommand.h"
 
 #include "app/commandline.h"
-#include "portfolio/portfoliostate.h"
 #include "format/csvfile.h"
 #include "format/portfoliofile.h"
 #include "portfolio/filing.h"
 #include "portfolio/importcsv.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/tables.h"
 
 #include <QCommandLineOption>

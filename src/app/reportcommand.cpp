@@ -1,11 +1,11 @@
 #include "app/reportcommand.h"
 
 #include "app/commandline.h"
-#include "portfolio/portfoliostate.h"
 #include "core/printout.h"
 #include "format/portfoliofile.h"
 #include "format/pricelist.h"
 #include "portfolio/performance.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/tables.h"
 
 #include <QCommandLineOption>

@@ -33,7 +33,9 @@ Description savingsCalculator(int mode)
         return savings::Calculate(s, g, mode, session.comparisonCount);
     };
     d.reportTitle = savings::ReportTitle(mode);
-    d.report = [](const CalcState &s, const Handover &h, const Session &, Printout &p) { savings::Report(s, h.AppMode, p); };
+    d.report = [](const CalcState &s, const Handover &h, const Session &, Printout &p) {
+        savings::Report(s, h.AppMode, p);
+    };
     d.chartKind = chartkind::Savings;
     d.chartSeries = ChartSeries::EndOfEachYear;
 

@@ -131,15 +131,15 @@ void LoadResults3D(Settings &settings, int chartColor)
 void LoadGainLoss(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
                   Settings &settings, int chartColor)
 {
-    loadPortfolio(fundNames, fundTotals, funds, settings, chartColor, GainLossTitle(), QStringLiteral("Gain %"), 5, false,
-                  Bar2D);
+    loadPortfolio(fundNames, fundTotals, funds, settings, chartColor, GainLossTitle(), QStringLiteral("Gain %"), 5,
+                  false, Bar2D);
 }
 
 void LoadFundValues(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
                     Settings &settings, int chartColor)
 {
-    loadPortfolio(fundNames, fundTotals, funds, settings, chartColor, DistributionTitle(), QStringLiteral("Value"), 3, true,
-                  Pie3D);
+    loadPortfolio(fundNames, fundTotals, funds, settings, chartColor, DistributionTitle(), QStringLiteral("Value"), 3,
+                  true, Pie3D);
 }
 
 void LoadFunds3D(Settings &settings, int chartColor)

@@ -82,7 +82,8 @@ protected:
     // To Printer with the description's report of the last calculation.
     bool printResults();
     // Calculate with the description's routine; see runCalculate.
-    void calculateResults(bool resetChartRows = true, const std::function<void(const std::optional<struct Message> &)> &shown = {});
+    void calculateResults(bool resetChartRows = true,
+                          const std::function<void(const std::optional<struct Message> &)> &shown = {});
     // True while the grid must survive resetResults (comparison rows).
     virtual bool keepsGridOnReset() const { return false; }
     // The grid row that Calculate brings into view: the first row, or the

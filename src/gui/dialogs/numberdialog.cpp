@@ -19,7 +19,8 @@ NumberDialog::NumberDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
     setWindowTitle(smalldialogs::NumberCaption());
     const QString proposed = smalldialogs::ProposedNumber(m_state.AppMode, m_state.NetWorth.SuggestedLine);
 
-    m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::OpenNumberDialog(m_state.AppMode, m_state.NetWorth.SuggestedLine), 225, 135, 1950,
+    m_prompt = addLabel(this, QStringLiteral("Label1"),
+                        smalldialogs::OpenNumberDialog(m_state.AppMode, m_state.NetWorth.SuggestedLine), 225, 135, 1950,
                         510, look::Cyan, false, look::LabelPoints);
 
     m_value = new QLineEdit(this);

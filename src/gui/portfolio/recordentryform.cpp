@@ -306,7 +306,8 @@ void RecordEntryForm::showPrevRecord()
 void RecordEntryForm::showPosition()
 {
     const AppState &state = m_context.state;
-    if (const std::optional<int> p = PositionOf(state.Portfolio, state.Portfolio.BrowseFund, state.Portfolio.ShownRec)) {
+    if (const std::optional<int> p = PositionOf(state.Portfolio, state.Portfolio.BrowseFund,
+                                                state.Portfolio.ShownRec)) {
         m_position->setText(QString::number(*p));
         m_position->adjustSize();
     }
@@ -438,8 +439,9 @@ void RecordEntryForm::startOrSaveEntry()
             return;
         }
         const bool correction = state.AppMode == 1;
+        const PortfolioState &funds = state.Portfolio;
         if (const std::optional<Message> oversold = OversoldRefusal(
-                state.Portfolio, state.Portfolio.SelFund, correction ? state.Portfolio.CurRec : 0, currentEntry(), *date, correction)) {
+                funds, funds.SelFund, correction ? funds.CurRec : 0, currentEntry(), *date, correction)) {
             m_context.dialogs.message(this, *oversold);
             focusBox(numberEdit(SharesBox));
             return;
