@@ -12,6 +12,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/entry.h"
 #include "portfolio/tables.h"
+#include "prompts/smalldialogs.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -369,21 +370,23 @@ void RecordEntryForm::addNewFund()
 {
     AppState &state = m_context.state;
     state.AppMode = 0;
-    RunNameDialog(m_context.dialogs, state, this, QString(), &FundNameRefusal);
-    if (state.PromptText == QLatin1String("1") || state.PromptText.isEmpty())
+    // A cancel, an empty name and the name "1" add no fund.
+    const QString name =
+        RunNameDialog(m_context.dialogs, this, QString(), &FundNameRefusal).value_or(smalldialogs::NameCancelled());
+    if (name == smalldialogs::NameCancelled() || name.isEmpty())
         return;
     if (state.ItemCount >= MaxFunds) {
         m_context.dialogs.message(this, FundsLimitMessage());
         return;
     }
     unlockInputs();
-    const int k = AddFund(state, state.PromptText);
+    const int k = AddFund(state, name);
     // A new fund is a change to the portfolio, with or without a record.
     state.FileChanged = 1;
     state.SelFund = qint16(k);
-    m_funds->addItem(state.PromptText);
+    m_funds->addItem(name);
     m_funds->setCurrentIndex(m_funds->count() - 1);
-    m_funds->setEditText(state.PromptText);
+    m_funds->setEditText(name);
     state.BrowseFund = qint16(k);
     state.CurRec = 0;
     clearRecord();
