@@ -20,7 +20,8 @@ struct CalcState : TypedInputs {
 
     qint16 ChartRows = 0;        // rows the chart can plot (0 = nothing to chart)
     qint16 ChartKind = chartkind::Portfolio;  // which chart the chart form draws and where it returns, 0..7
-    QString ChartTitle;          // the calculator chart's title
+    QString ChartTitle;          // the title of a calculator's chart
+    QString YearRowsText;        // the retirement Fixed Amount's year rows as text, which its printout reads back
 };
 
 // Releases what a calculator sized (its inputs, results and report text) and

@@ -143,12 +143,12 @@ Description retirementCalculator(int choice)
     d.grid = retirement::GridSetup();
     d.helpText = retirement::HelpText(choice);
     d.sizeTables = retirement::SizeTables;
-    d.calculate = [choice](CalcState &s, Handover &h, TextGrid &g, Session &) {
-        return retirement::Calculate(s, g, choice, h.PromptText);
+    d.calculate = [choice](CalcState &s, Handover &, TextGrid &g, Session &) {
+        return retirement::Calculate(s, g, choice);
     };
     d.reportTitle = retirement::Caption();
     d.report = [](const CalcState &s, const Handover &h, const Session &, Printout &p) {
-        retirement::Report(s, h.AppMode, h.PromptText, p);
+        retirement::Report(s, h.AppMode, p);
     };
     d.chartKind = retirement::ChartKind(choice);
     d.chartSeries = fixed ? ChartSeries::StartOfEachYear : ChartSeries::EndOfEachYear;

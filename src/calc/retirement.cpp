@@ -311,7 +311,7 @@ void SizeTables(CalcState &state)
     state.InputVals.redim(0, 5);
 }
 
-std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice, QString &promptText)
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice)
 {
     state.ChartRows = 0;
     return RunCalculation([&]() -> std::optional<Message> {
@@ -354,12 +354,12 @@ std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice, Q
         state.ChartKind = ChartKind(choice);
         state.ChartTitle = ChartTitle(choice);
         // A number as text: a leading blank, then the digits.
-        promptText = QLatin1Char(' ') + QString::number(t - 1);
+        state.YearRowsText = QLatin1Char(' ') + QString::number(t - 1);
         return std::nullopt;
     });
 }
 
-void Report(const CalcState &state, qint16 appMode, const QString &promptText, Printout &printout)
+void Report(const CalcState &state, qint16 appMode, Printout &printout)
 {
     const bool fixed = appMode == FixedAmount;
     const QString rule(72, QLatin1Char('_'));
@@ -399,7 +399,7 @@ void Report(const CalcState &state, qint16 appMode, const QString &promptText, P
     // with its totals column after them.
     qint64 years = 0;
     if (fixed) {
-        const double read = ReadNumber(promptText);
+        const double read = ReadNumber(state.YearRowsText);
         if (std::isfinite(read) && read > 0)
             years = qint64(std::floor(std::min(read, double(state.NumTable.colUpper()))));
     } else {

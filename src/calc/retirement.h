@@ -56,16 +56,13 @@ void SizeTables(CalcState &state);
 // Calculate after the help panel was closed and the results reset: checks
 // the Percentage choice's 50-year limit, computes the years of the chosen
 // method into NumTable, then sizes and fills the grid and sets ChartRows,
-// ChartKind and ChartTitle, and promptText to the years as a number text (a
-// leading blank, then the digits) for the dialog and the report. Returns the
-// message to show when it stops early; the grid is then left as it was and
-// ChartRows stays 0.
-std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice, QString &promptText);
+// ChartKind, ChartTitle and YearRowsText. Returns the message to show when it
+// stops early; the grid is then left as it was and ChartRows stays 0.
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice);
 
-// The printed report of the inputs and of whatever the results table holds
+// The printed report of the inputs and of whatever the results table holds,
 // in the choice appMode holds (the years of the Percentage choice are field
-// 4, those of the Fixed Amount choice are read back from promptText, as
-// Calculate left it).
-void Report(const CalcState &state, qint16 appMode, const QString &promptText, Printout &printout);
+// 4, those of the Fixed Amount choice are read back from YearRowsText).
+void Report(const CalcState &state, qint16 appMode, Printout &printout);
 
 } // namespace retirement

@@ -30,9 +30,7 @@ struct NetSheet : NetTables {
     NetEdit LiabilityEdit;
 };
 
-// The net worth statement's state for the whole run: the worksheet and the
-// line number the number dialog proposes.
+// The net worth statement's state for the whole run.
 struct NetWorthState {
     NetSheet Worksheet;          // the net worth worksheet, kept for the whole run
-    qint16 SuggestedLine = 0;    // the net worth worksheet's proposed line number
 };

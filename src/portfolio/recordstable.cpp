@@ -417,12 +417,12 @@ void printRecords(PortfolioState &state, Printout &p)
 
 } // namespace
 
-void TableReport(PortfolioState &state, Handover &handover, Printout &printout)
+void TableReport(PortfolioState &state, Handover &handover, const QString &header, Printout &printout)
 {
     printout.print();
     // The user's header heads every page with the report's title.
     printout.setRunningHead(true);
-    printout.print({Tab{2}, handover.PromptText});
+    printout.print({Tab{2}, header});
     printout.print();
     printout.setRunningHead(false);
     if (state.TableKind == ValueKind)

@@ -84,10 +84,10 @@ std::optional<Message> ValueFund(PortfolioState &state, TextGrid &grid, const QS
 // The print job's title.
 QString PrintTitle(const PortfolioState &state);
 
-// The printout of the table shown (the header already in the handover's
-// PromptText): the records of the fund with their totals, average cost and
-// value, page breaks included; or the current value report on one or two
-// pages. Leaves AppMode 0.
-void TableReport(PortfolioState &state, Handover &handover, Printout &printout);
+// The printout of the table shown under the user's header: the records of
+// the fund with their totals, average cost and value, page breaks
+// included; or the current value report on one or two pages. Leaves
+// AppMode 0.
+void TableReport(PortfolioState &state, Handover &handover, const QString &header, Printout &printout);
 
 } // namespace portfolio

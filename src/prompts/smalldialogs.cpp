@@ -45,13 +45,6 @@ QString ProposedNumber(qint16 appMode, qint16 suggestedLine)
     return QString();
 }
 
-QString OpenNumberDialog(qint16 appMode, qint16 &suggestedLine)
-{
-    const QString prompt = NumberPrompt(appMode, suggestedLine);
-    suggestedLine = 0;
-    return prompt;
-}
-
 bool IsNumberAnswered(const QString &promptText)
 {
     return !promptText.isEmpty();

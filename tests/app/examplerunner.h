@@ -135,9 +135,9 @@ inline void run(const QString &calc, const QList<ExampleEntry> &entries, Example
         else if (calc == QLatin1String("planner401k"))
             message = planner401k::Calculate(state.Calc, out.grid);
         else if (calc == QLatin1String("retirement-percentage"))
-            message = retirement::Calculate(state.Calc, out.grid, retirement::Percentage, state.PromptText);
+            message = retirement::Calculate(state.Calc, out.grid, retirement::Percentage);
         else if (calc == QLatin1String("retirement-fixed"))
-            message = retirement::Calculate(state.Calc, out.grid, retirement::FixedAmount, state.PromptText);
+            message = retirement::Calculate(state.Calc, out.grid, retirement::FixedAmount);
         else if (calc == QLatin1String("capital"))
             message = capital::Calculate(state.Calc, out.grid);
         else if (calc == QLatin1String("compound"))

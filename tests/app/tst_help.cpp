@@ -136,13 +136,12 @@ private slots:
     {
         const QSet<QString> ids = idsOf(pageText(manualPath()));
         FileDialog files(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
-        state->AppMode = 1;
         auto *savings = new SavingsForm(shell->context());
         YearDialog year(*state, *dialogs, {}, savings);
         AboutBox about(shell->context());
         ChartForm chart(shell->context(), nullptr);
-        NameDialog name(*state);
-        NumberDialog number(*state, *dialogs);
+        NameDialog name;
+        NumberDialog number(*dialogs, appmode::InsertAssetLine, 0);
         const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, shell->backdrop()};
         for (QWidget *window : windows) {
             const QString anchor = HelpAnchorOf(window);

@@ -33,7 +33,7 @@ struct Form {
             state.Calc.InputVals[i + 1] = Currency::fromDouble(in.at(i));
     }
 
-    std::optional<Message> calculate() { return retirement::Calculate(state.Calc, grid, choice, state.PromptText); }
+    std::optional<Message> calculate() { return retirement::Calculate(state.Calc, grid, choice); }
 
     QStringList row(int r) const
     {
@@ -55,7 +55,7 @@ struct Form {
     {
         TextPrintDevice dev;
         AppState copy = state;
-        RunPrintout(dev, copy.Print, [&](Printout &p) { retirement::Report(copy.Calc, copy.AppMode, copy.PromptText, p); });
+        RunPrintout(dev, copy.Print, [&](Printout &p) { retirement::Report(copy.Calc, copy.AppMode, p); });
         return dev.lines();
     }
 
@@ -165,7 +165,7 @@ void TestRetirement::fixedAmountStopsAtFiftyYears()
     // The Total line's value is the closing value of year 50, not 0.
     QCOMPARE(form.grid.text(52, 3), form.grid.text(50, 3));
     QVERIFY(form.state.Calc.NumTable(4, 50) > Currency::fromInt(100000));
-    QCOMPARE(form.state.PromptText, QStringLiteral(" 50"));
+    QCOMPARE(form.state.Calc.YearRowsText, QStringLiteral(" 50"));
 }
 
 void TestRetirement::gridRowsFollowYears_data()
@@ -262,7 +262,7 @@ void TestRetirement::chartData()
     QCOMPARE(int(form.state.Calc.ChartKind), kind);
     QCOMPARE(form.state.Calc.ChartTitle, title);
     QCOMPARE(int(form.state.Calc.ChartRows), int(values.size()));
-    QCOMPARE(form.state.PromptText, QLatin1Char(' ') + QString::number(values.size()));
+    QCOMPARE(form.state.Calc.YearRowsText, QLatin1Char(' ') + QString::number(values.size()));
     for (int i = 0; i < values.size(); ++i) {
         QCOMPARE(form.state.Calc.NumTable(1, i + 1), Currency::fromInt(i + 1));
         QCOMPARE(form.state.Calc.NumTable(4, i + 1), Currency::fromDouble(values.at(i)));
@@ -301,7 +301,7 @@ void TestRetirement::percentageReport()
     QCOMPARE(form.report(), expected);
 }
 
-// The years come back from PromptText; the last partial year is printed.
+// The years come back from YearRowsText; the last partial year is printed.
 void TestRetirement::fixedAmountReport()
 {
     Form form(retirement::FixedAmount);
@@ -332,7 +332,7 @@ void TestRetirement::fixedAmountReport()
 }
 
 // A years figure beyond the table (left after the limit message, or a
-// PromptText from elsewhere) prints the 361 years the table holds and the
+// YearRowsText from elsewhere) prints the 361 years the table holds and the
 // totals column after them.
 void TestRetirement::reportStaysInsideTheTable_data()
 {
@@ -354,7 +354,7 @@ void TestRetirement::reportStaysInsideTheTable()
     QFETCH(int, yearLines);
     Form form(choice);
     form.set({500000, 10, 8, years});
-    form.state.PromptText = promptText;
+    form.state.Calc.YearRowsText = promptText;
     // The report's lines as they flow, without the layout of pages.
     form.state.Print.LinesPerPage = 0;
     const QStringList lines = form.report();

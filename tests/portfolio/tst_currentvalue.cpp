@@ -398,11 +398,11 @@ void TestCurrentValue::printsOneOrTwoPages()
     p.setPrices(Prices(funds, 11));
     p.calculate();
     p.state.Portfolio.TableKind = portfolio::ValueKind;
-    p.state.PromptText = QStringLiteral("Year end");
+    const QString header = QStringLiteral("Year end");
     p.state.Print.LinesPerPage = 59;
 
     TextPrintDevice device;
-    RunPrintout(device, p.state.Print, [&](Printout &out) { portfolio::TableReport(p.state.Portfolio, p.state, out); });
+    RunPrintout(device, p.state.Print, [&](Printout &out) { portfolio::TableReport(p.state.Portfolio, p.state, header, out); });
 
     QStringList first{"", " Year end", ""};
     first << p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));

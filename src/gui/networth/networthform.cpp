@@ -215,11 +215,9 @@ void NetWorthForm::calculate()
 
 void NetWorthForm::insertBlankLine(Side side)
 {
-    AppState &state = m_context.state;
-    state.AppMode = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
-    state.NetWorth.SuggestedLine = networth::Edit(sheet(), side).EditRow;
-    const std::optional<QString> answer = RunNumberDialog(m_context.dialogs, state, this);
-    state.AppMode = 0;
+    const qint16 question = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
+    const std::optional<QString> answer =
+        RunNumberDialog(m_context.dialogs, this, question, networth::Edit(sheet(), side).EditRow);
     if (!answer)
         return;
     if (networth::InsertBlankLine(sheet(), side, networth::InsertLineNumber(*answer)))
@@ -335,7 +333,9 @@ void NetWorthForm::print()
 {
     AppState &state = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, state, networth::Caption(),
-                      [&state](Printout &p) { networth::PrintSheet(state.NetWorth.Worksheet, state.PromptText, p); });
+                      [&state](Printout &p, const QString &header) {
+                          networth::PrintSheet(state.NetWorth.Worksheet, header, p);
+                      });
 }
 
 void NetWorthForm::leave()

@@ -12,6 +12,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/entry.h"
 #include "portfolio/tables.h"
+#include "prompts/smalldialogs.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -306,8 +307,7 @@ void RecordEntryForm::showPrevRecord()
 void RecordEntryForm::showPosition()
 {
     const AppState &state = m_context.state;
-    if (const std::optional<int> p = PositionOf(state.Portfolio, state.Portfolio.BrowseFund,
-                                                state.Portfolio.ShownRec)) {
+    if (const std::optional<int> p = PositionOf(state.Portfolio, state.Portfolio.BrowseFund, state.Portfolio.ShownRec)) {
         m_position->setText(QString::number(*p));
         m_position->adjustSize();
     }
@@ -370,21 +370,23 @@ void RecordEntryForm::addNewFund()
 {
     AppState &state = m_context.state;
     state.AppMode = 0;
-    RunNameDialog(m_context.dialogs, state, this, QString(), &FundNameRefusal);
-    if (state.PromptText == QLatin1String("1") || state.PromptText.isEmpty())
+    // A cancel, an empty name and the name "1" add no fund.
+    const QString name =
+        RunNameDialog(m_context.dialogs, this, QString(), &FundNameRefusal).value_or(smalldialogs::NameCancelled());
+    if (name == smalldialogs::NameCancelled() || name.isEmpty())
         return;
     if (state.Portfolio.FundCount >= MaxFunds) {
         m_context.dialogs.message(this, FundsLimitMessage());
         return;
     }
     unlockInputs();
-    const int k = AddFund(state.Portfolio, state.PromptText);
+    const int k = AddFund(state.Portfolio, name);
     // A new fund is a change to the portfolio, with or without a record.
     state.Portfolio.FileChanged = 1;
     state.Portfolio.SelFund = qint16(k);
-    m_funds->addItem(state.PromptText);
+    m_funds->addItem(name);
     m_funds->setCurrentIndex(m_funds->count() - 1);
-    m_funds->setEditText(state.PromptText);
+    m_funds->setEditText(name);
     state.Portfolio.BrowseFund = qint16(k);
     state.Portfolio.CurRec = 0;
     clearRecord();

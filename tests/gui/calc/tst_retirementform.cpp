@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(row(2), (QStringList{"2", ".00", "6.62", ".00"}));
         QCOMPARE(row(4), (QStringList{"Total:", "6.62", "126.62", "0.00"}));
         QCOMPARE(state->Calc.ChartRows, qint16(2));
-        QCOMPARE(state->PromptText, QStringLiteral(" 2"));
+        QCOMPARE(state->Calc.YearRowsText, QStringLiteral(" 2"));
         // The chart of kind 3 starts from the capital and needs the column
         // after the last year plotted.
         button("Graphs")->click();
@@ -287,7 +287,7 @@ private slots:
     }
 
     // Printing calculates first, so the report holds the figures typed even
-    // without a Calculate; the Fixed Amount years come from PromptText.
+    // without a Calculate; the Fixed Amount years come from YearRowsText.
     void printingCalculatesFirst()
     {
         choose("Option2");

@@ -27,53 +27,15 @@
 using fixture::money;
 using namespace portfolio;
 
-class TestRecordEntryForm : public QObject {
+class TestRecordEntryForm : public QObject, private FormDriver {
     Q_OBJECT
 
-    FormDriver driver;
-    AppState *state = nullptr;
-    ScriptedDialogs *dialogs = nullptr;
-    QPointer<FundMenu> menu;
     QPointer<RecordEntryForm> form;
 
-    static void flushDeletes() { FormDriver::flushDeletes(); }
-    template <typename T = QWidget>
-    T *child(const char *name) const { return form->findChild<T *>(QLatin1String(name)); }
-    QString text(const char *name) const
-    {
-        if (auto *edit = child<QLineEdit>(name))
-            return edit->text();
-        if (auto *combo = child<QComboBox>(name))
-            return combo->currentText();
-        return child<QLabel>(name)->text();
-    }
-    void click(const char *name)
-    {
-        auto *b = child<QPushButton>(name);
-        QVERIFY2(b && b->isVisible(), name);
-        b->click();
-    }
-    void focus(const char *name)
-    {
-        QWidget *w = child(name);
-        QVERIFY2(w, name);
-        w->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY2(w->hasFocus(), name);
-    }
-    void type(const char *name, const QString &keys)
-    {
-        focus(name);
-        QTest::keyClicks(child(name), keys);
-    }
     void openForm()
     {
-        if (form)
-            return;
-        menu->findChild<QPushButton *>(QStringLiteral("Editrec"))->click();
-        form = FormDriver::visible<RecordEntryForm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QTRY_VERIFY(form->isActiveWindow());
+        if (!form)
+            form = FormDriver::openForm<RecordEntryForm>("Editrec", menu);
     }
     void addFund(const QString &name)
     {
@@ -104,13 +66,10 @@ class TestRecordEntryForm : public QObject {
 private slots:
     void init()
     {
-        driver.startInvestmentManager();
-        state = driver.state.get();
-        dialogs = driver.dialogs.get();
-        menu = driver.menu;
+        startInvestmentManager();
     }
 
-    void cleanup() { driver.finish(); }
+    void cleanup() { finish(); }
 
     void opensEmpty()
     {

@@ -336,7 +336,6 @@ private slots:
         RecordsTableForm *t = display(Choice(choice));
         QVERIFY(t);
         QCOMPARE(state->Portfolio.SelFund, selFund);
-        QCOMPARE(state->PromptText, QStringLiteral("Which Fund do you wish to Display ?"));
         QVERIFY(t->isVisible());
         QVERIFY(!standIn()->isVisible());
         QCOMPARE(t->windowTitle(), caption);
@@ -422,7 +421,7 @@ private slots:
         dialogs->cancelName();
         button("Printr")->click();
         QCOMPARE(dialogs->printJobs.size(), 0);
-        QCOMPARE(state->PromptText, QStringLiteral("1"));
+        QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("Enter Printout Header"));
 
         dialogs->answers << Dialogs::Answer::No;
         button("Printr")->click();
