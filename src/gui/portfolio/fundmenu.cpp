@@ -95,6 +95,8 @@ void FundMenu::loadFile()
         portfolio::ClearFundTotals(state.Portfolio);
         updateInfoBox();
     }
+    // Whatever mode a form left behind ends with a load or a save.
+    state.AppMode = 0;
     show();
 }
 
@@ -136,6 +138,7 @@ void FundMenu::saveFile()
         };
         RunDataFileJob(m_context.dialogs, this, job);
     }
+    state.AppMode = 0;
     updateInfoBox();
     show();
 }
