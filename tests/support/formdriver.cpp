@@ -92,16 +92,17 @@ void FormDriver::finish()
     m_localeSet = false;
 }
 
-FormBase *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type)
+FormBase *FormDriver::openFormOf(const char *button, QWidget *from, const QMetaObject &type)
 {
     m_form = nullptr;
-    auto *menuItem = shell ? shell->menu()->findChild<QPushButton *>(QLatin1String(menuButton)) : nullptr;
-    if (!menuItem) {
-        QTest::qFail(qPrintable(QStringLiteral("no menu button %1").arg(QLatin1String(menuButton))),
-                     __FILE__, __LINE__);
+    if (!from && shell)
+        from = shell->menu();
+    auto *opener = from ? from->findChild<QPushButton *>(QLatin1String(button)) : nullptr;
+    if (!opener) {
+        QTest::qFail(qPrintable(QStringLiteral("no button %1").arg(QLatin1String(button))), __FILE__, __LINE__);
         return nullptr;
     }
-    menuItem->click();
+    opener->click();
     // The last one listed, should a form that is going away still be there.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows)
@@ -109,7 +110,7 @@ FormBase *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type
             m_form = f;
     if (!m_form) {
         QTest::qFail(qPrintable(QStringLiteral("%1 opened no visible %2")
-                                    .arg(QLatin1String(menuButton), QLatin1String(type.className()))),
+                                    .arg(QLatin1String(button), QLatin1String(type.className()))),
                      __FILE__, __LINE__);
         return nullptr;
     }
@@ -142,6 +143,8 @@ QString FormDriver::text(const char *name) const
         return combo->currentText();
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
     QTest::qFail(qPrintable(QStringLiteral("no box %1").arg(QLatin1String(name))), __FILE__, __LINE__);
     return QString();
 }
@@ -182,9 +185,24 @@ void FormDriver::focus(const char *name)
     QTRY_VERIFY2(control->hasFocus(), name);
 }
 
+void FormDriver::click(const char *name)
+{
+    QPushButton *b = button(name);
+    QVERIFY2(b && b->isVisible(), name);
+    b->click();
+}
+
 void FormDriver::type(const QString &keys)
 {
     QTest::keyClicks(QApplication::focusWidget(), keys);
+}
+
+void FormDriver::type(const char *name, const QString &keys)
+{
+    focus(name);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClicks(child(name), keys);
 }
 
 void FormDriver::key(Qt::Key k, Qt::KeyboardModifiers modifiers)

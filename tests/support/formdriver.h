@@ -2,7 +2,7 @@
 
 #include "gui/calc/calculatorform.h"
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/portfolio/fundmenu.h"
 #include "support/scripteddialogs.h"
 
@@ -94,13 +94,14 @@ public:
         return nullptr;
     }
 
-    // Clicks a main menu button and returns the visible form of type F that
-    // it opened, made the active window. Fails the test and returns null
-    // where the button or the form is missing.
+    // Clicks a main menu button (or a button of the window `from`, such as
+    // the fund menu) and returns the visible form of type F that it opened,
+    // made the active window and the current form. Fails the test and
+    // returns null where the button or the form is missing.
     template <typename F>
-    F *openForm(const char *menuButton)
+    F *openForm(const char *button, QWidget *from = nullptr)
     {
-        return static_cast<F *>(openFormOf(menuButton, F::staticMetaObject));
+        return static_cast<F *>(openFormOf(button, from, F::staticMetaObject));
     }
     // The form opened last, or null once it is deleted.
     FormBase *current() const { return m_form; }
@@ -114,7 +115,7 @@ public:
     QComboBox *box(const char *name) const;
     QPushButton *button(const char *name) const;
     QLabel *label(const char *name) const;
-    // The text a combo box or a line edit shows.
+    // The text a combo box, a line edit or a label shows.
     QString text(const char *name) const;
     // A calculator's result grid, or a form's grid by its name.
     Grid *grid() const;
@@ -126,15 +127,19 @@ public:
 
     // Gives the control the focus as a mouse click does, and waits for it.
     void focus(const char *name);
+    // Clicks the current form's button, which must be there and shown.
+    void click(const char *name);
     // Keys go to the widget with the focus.
     void type(const QString &keys);
+    // Gives the control the focus, then types the keys into it.
+    void type(const char *name, const QString &keys);
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types a figure into a box and leaves it for the Calculate button
     // ("Calc"), which reads the box being left.
     void enter(const char *name, const QString &figure);
 
 private:
-    FormBase *openFormOf(const char *menuButton, const QMetaObject &type);
+    FormBase *openFormOf(const char *button, QWidget *from, const QMetaObject &type);
     void tearDown();
 
     QPointer<FormBase> m_form;
