@@ -39,6 +39,8 @@ QString Pattern(qint16 appMode)
 
 QString Extension(qint16 appMode)
 {
+    if (appMode == CsvKind)
+        return QStringLiteral(".csv");
     return appMode == NetWorthKind ? QStringLiteral(".PQW") : QStringLiteral(".PQS");
 }
 
@@ -57,7 +59,8 @@ QString WithExtension(const QString &name, qint16 appMode)
 
 std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption)
 {
-    if (ExtensionOf(name).compare(Extension(appMode), Qt::CaseInsensitive) == 0)
+    const QString extension = appMode == CsvKind ? name.mid(name.lastIndexOf(QLatin1Char('.'))) : ExtensionOf(name);
+    if (name.contains(QLatin1Char('.')) && extension.compare(Extension(appMode), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return Message{QStringLiteral("Must be ") + Extension(appMode), caption};
 }
