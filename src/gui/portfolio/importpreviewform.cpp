@@ -40,6 +40,9 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QString &access
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->horizontalHeader()->setStretchLastSection(true);
+    // The table holds nothing to select: Tab goes from drop-down to drop-down.
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->setDefaultSectionSize(look::px(345));
     table->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(table, QPalette::Base, look::Cyan);
@@ -144,10 +147,9 @@ ImportPreviewForm::ImportPreviewForm(const FormContext &context, FundMenu *fundM
 
     addLabel(QStringLiteral("Label1"), QString(), 0, 8460, 12600, 540, look::Grey, true);
     m_import = addButton(QStringLiteral("ImportBut"), QStringLiteral("&Import"), 8640, 8535, 1665, 390, look::Cyan);
-    Button *cancelBut =
-        addButton(QStringLiteral("CancelBut"), QStringLiteral("Cancel"), 10620, 8535, 1665, 390, look::Cyan);
+    m_cancel = addButton(QStringLiteral("CancelBut"), QStringLiteral("Cancel"), 10620, 8535, 1665, 390, look::Cyan);
     onClick(m_import, [this] { importRecords(); });
-    onClick(cancelBut, [this] { cancel(); });
+    onClick(m_cancel, [this] { cancel(); });
 
     fillColumns();
     fillTypes();
@@ -164,17 +166,20 @@ void ImportPreviewForm::fillColumns()
         const QString name = ip::ColumnName(m_table, m_mapping, c);
         m_columns->setItem(c, 0, textItem(name));
         m_columns->setItem(c, 1, textItem(ip::FirstValue(m_table, m_mapping, c)));
-        QComboBox *role = makeCombo(m_columns, QStringLiteral("Role%1").arg(c + 1), name);
+        QComboBox *role = makeCombo(m_columns, QStringLiteral("Role%1").arg(c + 1),
+                                    QStringLiteral("Column %1, %2, holds").arg(c + 1).arg(name));
         for (const ic::Role r : roles)
             role->addItem(ip::RoleCaption(r), int(r));
         connect(role, &QComboBox::activated, this, [this, c](int index) {
             guarded([&] { roleChosen(c, index); });
         });
         m_columns->setCellWidget(c, 2, role);
+        keepInView(role, m_columns, c, 2);
         m_roleBoxes << role;
         if (m_guess.ambiguousDecimals.contains(c)) {
             QComboBox *decimal =
-                makeCombo(m_columns, QStringLiteral("Decimal%1").arg(c + 1), name + QStringLiteral(" figures"));
+                makeCombo(m_columns, QStringLiteral("Decimal%1").arg(c + 1),
+                          QStringLiteral("Column %1, %2, figures").arg(c + 1).arg(name));
             for (const ic::Decimal d : {ic::Decimal::Point, ic::Decimal::Comma})
                 decimal->addItem(ip::DecimalCaption(d), int(d));
             const auto it = m_mapping.decimals.find(c);
@@ -186,12 +191,50 @@ void ImportPreviewForm::fillColumns()
                 });
             });
             m_columns->setCellWidget(c, 3, decimal);
+            keepInView(decimal, m_columns, c, 3);
         } else {
             m_columns->setItem(c, 3, textItem(QString()));
         }
     }
     m_columns->resizeColumnsToContents();
     m_columns->setColumnWidth(2, std::max(m_columns->columnWidth(2), look::px(1800)));
+}
+
+bool ImportPreviewForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A drop-down that the keyboard reaches below the table's edge is
+    // scrolled into view.
+    if (event->type() == QEvent::FocusIn) {
+        const QVariant row = watched->property("tableRow");
+        if (auto *table = qobject_cast<QTableWidget *>(watched->property("table").value<QObject *>()); table && row.isValid())
+            table->scrollTo(table->model()->index(row.toInt(), watched->property("tableColumn").toInt()));
+    }
+    return FormBase::eventFilter(watched, event);
+}
+
+void ImportPreviewForm::keepInView(QWidget *widget, QTableWidget *table, int row, int column)
+{
+    widget->setProperty("table", QVariant::fromValue<QObject *>(table));
+    widget->setProperty("tableRow", row);
+    widget->setProperty("tableColumn", column);
+    widget->installEventFilter(this);
+}
+
+void ImportPreviewForm::setTabs()
+{
+    // In the order the controls stand: the file, the columns row by row,
+    // the type values, the date order, the skipped rows and the buttons.
+    QList<QWidget *> chain{m_grid};
+    for (int r = 0; r < m_columns->rowCount(); ++r)
+        for (int c = 2; c <= 3; ++c)
+            if (QWidget *w = m_columns->cellWidget(r, c))
+                chain << w;
+    for (int r = 0; r < m_types->rowCount(); ++r)
+        if (QWidget *w = m_types->cellWidget(r, 1))
+            chain << w;
+    chain << m_dateOrder << m_skipped << m_import << m_cancel;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 void ImportPreviewForm::fillTypes()
@@ -205,7 +248,8 @@ void ImportPreviewForm::fillTypes()
     for (int i = 0; i < values.size(); ++i) {
         const QString value = values.at(i);
         m_types->setItem(i, 0, textItem(value));
-        QComboBox *code = makeCombo(m_types, QStringLiteral("Code%1").arg(i + 1), value);
+        QComboBox *code = makeCombo(m_types, QStringLiteral("Code%1").arg(i + 1),
+                                    QStringLiteral("Code of type %1").arg(value));
         for (const QString &c : codes)
             code->addItem(ip::CodeCaption(c), c);
         code->setCurrentIndex(std::max(0, int(codes.indexOf(m_mapping.codeFor(value)))));
@@ -216,8 +260,10 @@ void ImportPreviewForm::fillTypes()
             });
         });
         m_types->setCellWidget(i, 1, code);
+        keepInView(code, m_types, i, 1);
     }
     m_types->resizeColumnToContents(0);
+    setTabs();
 }
 
 void ImportPreviewForm::showMapping()

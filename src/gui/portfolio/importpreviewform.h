@@ -32,11 +32,15 @@ public:
 protected:
     // Escape leaves as Cancel does.
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillColumns();
     void fillTypes();
     void showMapping();
+    // A drop-down in a table's cell: scrolled into view when it gets the focus.
+    void keepInView(QWidget *widget, QTableWidget *table, int row, int column);
+    void setTabs();
     // The plan anew for the mapping as it stands, and everything that shows it.
     void replan();
     void roleChosen(int column, int index);
@@ -58,6 +62,7 @@ private:
     QLabel *m_summary = nullptr;
     QListWidget *m_skipped = nullptr;
     Button *m_import = nullptr;
+    Button *m_cancel = nullptr;
     QList<QComboBox *> m_roleBoxes;
 };
 
