@@ -351,15 +351,13 @@ void ImportPreviewForm::cancel()
 
 void ImportTransactions(const FormContext &context, FundMenu *fundMenu)
 {
-    AppState &state = context.state;
-    state.FileDlgTitle = QStringLiteral("Load File");
-    state.AppMode = filechoice::CsvKind;
-    RunFileDialog(context.dialogs, state, state.CurFileName, fundMenu, state.CurFilePath);
-    const bool chosen = state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty();
-    state.AppMode = 0;
-    if (!chosen)
+    const AppState &state = context.state;
+    const std::optional<filechoice::Choice> file =
+        RunFileDialog(context.dialogs, filechoice::CsvKind, filechoice::Purpose::Load, state.CurFileName,
+                      state.CurFilePath, fundMenu);
+    if (!file || file->name.isEmpty())
         return;
-    const QString path = filechoice::ResolvePath(state.ChosenDir, state.PassText);
+    const QString path = filechoice::ResolvePath(*file);
     csvfile::ReadResult read;
     {
         WaitCursor wait;
