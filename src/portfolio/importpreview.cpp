@@ -1,8 +1,6 @@
 // The import preview's texts, its table of the file and its mapping changes.
 #include "portfolio/importpreview.h"
 
-#include "format/tableexport.h"
-
 #include <QFileInfo>
 
 #include <algorithm>
@@ -240,10 +238,10 @@ Message NothingToExportMessage()
     return Message{QStringLiteral("No Records to Export"), QStringLiteral("Help")};
 }
 
-QString ExportFileName(const QString &curFileName)
+QString ExportTitle(const QString &curFileName)
 {
     const QString base = QFileInfo(curFileName).completeBaseName();
-    return tableexport::SuggestedFileName(base.isEmpty() ? QStringLiteral("Records") : base, QStringLiteral("csv"));
+    return base.isEmpty() ? QStringLiteral("Records") : base;
 }
 
 } // namespace portfolio::importpreview

@@ -90,8 +90,9 @@ inline const QString ImportTitle = QStringLiteral("Import Transactions");
 Message RefusedMessage(csvfile::Refusal refusal);
 Message ImportFailedMessage();
 Message NothingToExportMessage();
-// "Export records as CSV" suggests the portfolio's name with ".csv", or
-// "Records.csv" while the portfolio has no file.
-QString ExportFileName(const QString &curFileName);
+// What "Export records as CSV" suggests the file be called (before
+// ".csv"): the portfolio file's name without its extension, or "Records"
+// while the portfolio has no file.
+QString ExportTitle(const QString &curFileName);
 
 } // namespace portfolio::importpreview

@@ -12,11 +12,9 @@
 #include "gui/portfolio/recordstableform.h"
 #include "portfolio/exportcsv.h"
 #include "portfolio/importpreview.h"
-#include "format/tableexport.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -377,13 +375,9 @@ void ExportRecordsCsv(const FormContext &context, QWidget *fundMenu)
         context.dialogs.message(fundMenu, ip::NothingToExportMessage());
         return;
     }
-    const QString folder = state.CurFilePath.isEmpty() ? QDir::homePath() : QFileInfo(state.CurFilePath).absolutePath();
-    const QString path = context.dialogs.saveFileName(
-        fundMenu, QStringLiteral("Export records as CSV"), QDir(folder).filePath(ip::ExportFileName(state.CurFileName)),
-        QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!portfolio::exportcsv::SaveRecordsCsv(path, state, &error))
-        context.dialogs.message(fundMenu, tableexport::SaveFailed(path, error));
+    const QByteArray bytes = portfolio::exportcsv::RecordsCsv(state);
+    SaveAs(context.dialogs, fundMenu,
+           {QStringLiteral("Export records as CSV"), ip::ExportTitle(state.CurFileName),
+            QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")},
+           [&](QIODevice &device) { return device.write(bytes) == bytes.size(); });
 }
