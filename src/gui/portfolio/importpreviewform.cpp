@@ -13,6 +13,7 @@
 #include "portfolio/exportcsv.h"
 #include "portfolio/importpreview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -98,13 +99,29 @@ ImportPreviewForm::ImportPreviewForm(const FormContext &context, FundMenu *fundM
     m_grid->setUp(ip::FileGridSetup(m_table, m_mapping));
     m_grid->setRowTexts(1, ip::TableRows(m_table));
 
-    QLabel *columnsLabel = addLabel(QStringLiteral("Label2"), QStringLiteral("Columns of the file"), 120, 2880, 7200,
+    QLabel *columnsLabel = addLabel(QStringLiteral("Label2"), QStringLiteral("Columns of the file"), 120, 2880, 3000,
                                     255, look::Cyan, false, look::LabelPoints);
     m_columns = makeTable(this, "ColumnRoles", QStringLiteral("Columns of the file"),
                           {QStringLiteral("Column"), QStringLiteral("First value"), QStringLiteral("Holds"),
                            QStringLiteral("Figures")},
                           120, 3135, 7200, 3150);
     columnsLabel->setBuddy(m_columns);
+    m_hasHeader = new QCheckBox(QStringLiteral("First line holds the column names"), this);
+    m_hasHeader->setObjectName(QStringLiteral("HasHeader"));
+    m_hasHeader->setGeometry(look::twipsRect(3240, 2865, 4080, 270));
+    m_hasHeader->setFont(look::sansSerif(look::LabelPoints));
+    // A button fills its background from the Button role unless told.
+    m_hasHeader->setBackgroundRole(QPalette::Window);
+    look::setRoleColor(m_hasHeader, QPalette::Window, look::Cyan);
+    m_hasHeader->setChecked(m_mapping.hasHeader);
+    connect(m_hasHeader, &QCheckBox::toggled, this, [this](bool checked) {
+        guarded([&] {
+            m_mapping.hasHeader = checked;
+            fillColumns();
+            fillTypes();
+            replan();
+        });
+    });
 
     QLabel *typesLabel = addLabel(QStringLiteral("Label3"), QStringLiteral("Type values and their codes"), 7440, 2880,
                                   5040, 255, look::Cyan, false, look::LabelPoints);
@@ -222,7 +239,7 @@ void ImportPreviewForm::setTabs()
 {
     // In the order the controls stand: the file, the columns row by row,
     // the type values, the date order, the skipped rows and the buttons.
-    QList<QWidget *> chain{m_grid};
+    QList<QWidget *> chain{m_grid, m_hasHeader};
     for (int r = 0; r < m_columns->rowCount(); ++r)
         for (int c = 2; c <= 3; ++c)
             if (QWidget *w = m_columns->cellWidget(r, c))

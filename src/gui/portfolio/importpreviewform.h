@@ -8,6 +8,7 @@
 
 class FundMenu;
 class Grid;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -55,6 +56,7 @@ private:
     portfolio::importcsv::Plan m_plan;
     QString m_rememberKey;
     Grid *m_grid = nullptr;
+    QCheckBox *m_hasHeader = nullptr;
     QTableWidget *m_columns = nullptr;
     QTableWidget *m_types = nullptr;
     QLabel *m_noTypes = nullptr;

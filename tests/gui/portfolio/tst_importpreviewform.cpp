@@ -12,6 +12,7 @@
 #include "support/portfoliofixture.h"
 #include "support/scripteddialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -203,6 +204,25 @@ private slots:
         choose(preview, QStringLiteral("Decimal4"), QStringLiteral("decimal point (1,234.56)"));
         QCOMPARE(preview->plan().records.at(0).shares.toString(), QStringLiteral("1.5000"));
         QVERIFY(!preview->findChild<QComboBox *>(QStringLiteral("Decimal5")));
+        preview->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
+    }
+
+    // A file without a header is mapped by hand; its first line made the
+    // header, it has no rows left.
+    void headerlessFile()
+    {
+        write(QStringLiteral("plain.csv"), "1996-03-15,Buy,Acme Fund,5,10\r\n");
+        ImportPreviewForm *preview = openPreview(QStringLiteral("plain.csv"));
+        QVERIFY(preview);
+        auto *header = preview->findChild<QCheckBox *>(QStringLiteral("HasHeader"));
+        QVERIFY(!header->isChecked());
+        const char *roles[] = {"Date", "Transaction type", "Fund name", "Shares", "Price"};
+        for (int c = 0; c < 5; ++c)
+            choose(preview, QStringLiteral("Role%1").arg(c + 1), QLatin1String(roles[c]));
+        QCOMPARE(summary(preview), QStringLiteral("1 row: 1 record ready, 0 already in the portfolio, 0 skipped"));
+        header->setChecked(true);
+        QCOMPARE(summary(preview), QStringLiteral("0 rows: 0 records ready, 0 already in the portfolio, 0 skipped"));
+        QVERIFY(!preview->findChild<QPushButton *>(QStringLiteral("ImportBut"))->isEnabled());
         preview->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
     }
 
