@@ -174,8 +174,9 @@ QStringList TypeValues(const csvfile::Table &table, const ic::Mapping &mapping)
 
 QString NoTypeColumnText()
 {
-    return QStringLiteral("No column holds the transaction type: a row with positive shares or amount is a "
-                          "purchase, one with negative shares or amount a sale.");
+    return QStringLiteral("No column holds the transaction type: negative shares are a sale, positive ones a "
+                          "purchase; where no shares are negative, a row whose amount is paid out (negative) is a "
+                          "purchase and one whose amount is received a sale.");
 }
 
 void ChooseRole(const csvfile::Table &table, ic::Mapping &mapping, int column, ic::Role role)
