@@ -8,7 +8,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "gui/portfolio/importpreviewform.h"
 #include "portfolio/exportcsv.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/portfoliofixture.h"
 #include "support/scripteddialogs.h"
 
@@ -25,7 +25,7 @@
 class TestImportPreviewForm : public QObject {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
+    FormDriver driver;
     AppState *state = nullptr;
     ScriptedDialogs *dialogs = nullptr;
     QTemporaryDir folder;
@@ -63,7 +63,7 @@ class TestImportPreviewForm : public QObject {
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
         });
         menuButton("ImportCsv")->click();
-        return InvestmentManagerDriver::visible<ImportPreviewForm>();
+        return FormDriver::visible<ImportPreviewForm>();
     }
 
     static void choose(QWidget *form, const QString &comboName, const QString &caption)
@@ -91,7 +91,7 @@ private slots:
     void init()
     {
         QVERIFY(folder.isValid());
-        driver.start();
+        driver.startInvestmentManager();
         state = driver.state.get();
         dialogs = driver.dialogs.get();
         fixture::makeTables(*state);
@@ -103,8 +103,6 @@ private slots:
 
     void cleanup()
     {
-        if (auto *preview = InvestmentManagerDriver::visible<ImportPreviewForm>())
-            preview->unload();
         state->FileChanged = 0;
         driver.finish();
     }
@@ -136,9 +134,9 @@ private slots:
         QCOMPARE(state->FileChanged, qint16(0));
 
         preview->findChild<QPushButton *>(QStringLiteral("ImportBut"))->click();
-        InvestmentManagerDriver::flushDeletes();
+        FormDriver::flushDeletes();
         QVERIFY(driver.menu->isVisible());
-        QVERIFY(!InvestmentManagerDriver::visible<ImportPreviewForm>());
+        QVERIFY(!FormDriver::visible<ImportPreviewForm>());
         QCOMPARE(info(), QStringLiteral(" Funds = 2    Records = 3 (changed) "));
         QCOMPARE(state->FileChanged, qint16(1));
         QCOMPARE(state->FundNames(0, 2), QStringLiteral("New Fund"));
@@ -150,7 +148,7 @@ private slots:
         QCOMPARE(summary(preview), QStringLiteral("3 rows: 0 records ready, 3 already in the portfolio, 0 skipped"));
         QVERIFY(!preview->findChild<QPushButton *>(QStringLiteral("ImportBut"))->isEnabled());
         preview->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
-        InvestmentManagerDriver::flushDeletes();
+        FormDriver::flushDeletes();
         QCOMPARE(state->RecCount, qint16(3));
         QVERIFY(dialogs->shown.isEmpty());
     }
@@ -176,9 +174,9 @@ private slots:
             QTest::keyClick(preview, Qt::Key_Escape);
         else
             preview->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
-        InvestmentManagerDriver::flushDeletes();
+        FormDriver::flushDeletes();
         QVERIFY(driver.menu->isVisible());
-        QVERIFY(!InvestmentManagerDriver::visible<ImportPreviewForm>());
+        QVERIFY(!FormDriver::visible<ImportPreviewForm>());
         QCOMPARE(portfolio::exportcsv::RecordsCsv(*state), before);
         QCOMPARE(state->ItemCount, qint16(1));
         QCOMPARE(state->FileChanged, qint16(0));
