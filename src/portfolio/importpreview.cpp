@@ -74,8 +74,8 @@ QString CodeCaption(const QString &code)
 
 QString DecimalCaption(ic::Decimal style)
 {
-    return style == ic::Decimal::Comma ? QStringLiteral("decimal comma (1.234,56)")
-                                       : QStringLiteral("decimal point (1,234.56)");
+    return style == ic::Decimal::Comma ? QStringLiteral("comma (1.234,56)")
+                                       : QStringLiteral("point (1,234.56)");
 }
 
 bool HoldsFigures(ic::Role role)

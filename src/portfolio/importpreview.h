@@ -38,7 +38,7 @@ bool HoldsFigures(ic::Role role);
 // How the column's figures are read, as the mapping lists show it: the
 // decimal caption for a column of figures, nothing for any other.
 QString FiguresText(const ic::Mapping &mapping, int column);
-// "decimal point (1,234.56)" and "decimal comma (1.234,56)".
+// "point (1,234.56)" and "comma (1.234,56)".
 QString DecimalCaption(ic::Decimal style);
 // The orders a date column can be read in, in the drop-down's order, and
 // their captions ("day/month/year (31/12/2024)").

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(spec.rows, 1 + ip::PreviewRows);
         QCOMPARE(spec.headings, QStringList({"Line", "1: Date", "2: Fund name", "3: Shares"}));
         QCOMPARE(ip::FiguresText(m, 0), QString());
-        QCOMPARE(ip::FiguresText(m, 2), QStringLiteral("decimal point (1,234.56)"));
+        QCOMPARE(ip::FiguresText(m, 2), QStringLiteral("point (1,234.56)"));
         QCOMPARE(ip::RememberKey(t, m), QStringLiteral("Date,Name,Shares"));
         QCOMPARE(ip::RememberKey(tableOf("2024-01-02,A,1\r\n"), GuessMapping(tableOf("2024-01-02,A,1\r\n")).mapping),
                  QString());

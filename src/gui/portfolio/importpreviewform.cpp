@@ -103,7 +103,7 @@ ImportPreviewForm::ImportPreviewForm(const FormContext &context, FundMenu *fundM
                                     255, look::Cyan, false, look::LabelPoints);
     m_columns = makeTable(this, "ColumnRoles", QStringLiteral("Columns of the file"),
                           {QStringLiteral("Column"), QStringLiteral("First value"), QStringLiteral("Holds"),
-                           QStringLiteral("Figures")},
+                           QStringLiteral("Decimal")},
                           120, 3135, 7200, 3150);
     columnsLabel->setBuddy(m_columns);
     m_hasHeader = new QCheckBox(QStringLiteral("First line holds the column names"), this);
@@ -146,16 +146,16 @@ ImportPreviewForm::ImportPreviewForm(const FormContext &context, FundMenu *fundM
         });
     });
 
-    m_summary = addLabel(QStringLiteral("Summary"), QString(), 120, 6360, 12360, 600, look::Green, true,
+    m_summary = addLabel(QStringLiteral("Summary"), QString(), 120, 6345, 12360, 810, look::Green, true,
                          look::LabelPoints);
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
-    QLabel *skippedLabel = addLabel(QStringLiteral("Label5"), QStringLiteral("Rows that will be skipped"), 120, 7020,
+    QLabel *skippedLabel = addLabel(QStringLiteral("Label5"), QStringLiteral("Rows that will be skipped"), 120, 7200,
                                     12360, 255, look::Cyan, false, look::LabelPoints);
     m_skipped = new QListWidget(this);
     m_skipped->setObjectName(QStringLiteral("Skipped"));
     m_skipped->setAccessibleName(QStringLiteral("Rows that will be skipped"));
-    m_skipped->setGeometry(look::twipsRect(120, 7275, 12360, 1110));
+    m_skipped->setGeometry(look::twipsRect(120, 7455, 12360, 930));
     m_skipped->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(m_skipped, QPalette::Base, look::Cyan);
     skippedLabel->setBuddy(m_skipped);

@@ -197,9 +197,9 @@ private slots:
         QCOMPARE(preview->plan().records.at(0).date, QDate(1996, 3, 2));
         choose(preview, QStringLiteral("DateOrder"), QStringLiteral("month/day/year (12/31/2024)"));
         QCOMPARE(preview->plan().records.at(0).date, QDate(1996, 2, 3));
-        choose(preview, QStringLiteral("Decimal4"), QStringLiteral("decimal comma (1.234,56)"));
+        choose(preview, QStringLiteral("Decimal4"), QStringLiteral("comma (1.234,56)"));
         QCOMPARE(preview->plan().records.at(0).shares, Currency::fromInt(1500));
-        choose(preview, QStringLiteral("Decimal4"), QStringLiteral("decimal point (1,234.56)"));
+        choose(preview, QStringLiteral("Decimal4"), QStringLiteral("point (1,234.56)"));
         QCOMPARE(preview->plan().records.at(0).shares.toString(), QStringLiteral("1.5000"));
         QVERIFY(!preview->findChild<QComboBox *>(QStringLiteral("Decimal5")));
         preview->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
