@@ -29,8 +29,8 @@ struct AppState {
     qint16 ChartKind = chartkind::Portfolio;        // which chart the chart form draws and where it returns, 0..7
     qint16 SelFund = 0;          // 1..30 a fund, 31 all records, 0 none
 
-    QString PassText;            // a calculator chart's title
-    QString PromptText;          // the retirement Fixed Amount's year rows as text, which its printout reads back
+    QString ChartTitle;          // the title of a calculator's chart
+    QString YearRowsText;        // the retirement Fixed Amount's year rows as text, which its printout reads back
     QString CurFileName;         // the portfolio file in memory
     QString CurFilePath;         // its whole path, once it was loaded or saved
     int FileChanged = 0;         // the portfolio changed since it was last saved

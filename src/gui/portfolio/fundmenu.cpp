@@ -101,6 +101,8 @@ void FundMenu::loadFile()
         portfolio::ClearFundTotals(state);
         updateInfoBox();
     }
+    // Whatever mode a form left behind ends with a load or a save.
+    state.AppMode = 0;
     show();
 }
 
@@ -142,6 +144,7 @@ void FundMenu::saveFile()
         };
         RunDataFileJob(m_context.dialogs, this, job);
     }
+    state.AppMode = 0;
     updateInfoBox();
     show();
 }
