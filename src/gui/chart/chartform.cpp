@@ -5,7 +5,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "calc/calculator.h"
 #include "chart/chart.h"
 #include "core/message.h"
@@ -56,7 +56,7 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
         drawResults2D();
     });
     onClick(m_threeDee, [this] {
-        if (m_context.state.ChartKind != chartkind::Portfolio) {
+        if (m_context.state.Calc.ChartKind != chartkind::Portfolio) {
             m_shownChart = 5;
             drawResults3D();
         } else {
@@ -100,8 +100,9 @@ void ChartForm::prepareChart()
     // A table too small for the chart is reported once: the first view is
     // still set up (its buttons), but its drawing, which reads the same
     // table, stays quiet and leaves the chart empty.
-    m_failureReported = !guarded([&] { chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)); });
-    if (s.ChartKind != chartkind::Portfolio) {
+    m_failureReported = !guarded([&] { chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows,
+                                                       calculator::ChartSeriesOf(s.Calc.ChartKind)); });
+    if (s.Calc.ChartKind != chartkind::Portfolio) {
         m_shownChart = 3;
         drawResults2D();
     } else {
@@ -123,7 +124,10 @@ void ChartForm::drawResults2D()
     if (m_sav2d->isEnabled())
         m_sav2d->setEnabled(false);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadResults2D(m_context.state, settings, m_chartColor); });
+    guarded([&] {
+        const CalcState &calc = m_context.state.Calc;
+        chart::LoadResults2D(calc.NumTable, calc.ChartRows, calc.ChartTitle, settings, m_chartColor);
+    });
     m_graph->setSettings(settings);
 }
 
@@ -145,7 +149,10 @@ void ChartForm::drawGainLoss()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadGainLoss(m_context.state, settings, m_chartColor); });
+    guarded([&] {
+        const PortfolioState &funds = m_context.state.Portfolio;
+        chart::LoadGainLoss(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
+    });
     m_graph->setSettings(settings);
 }
 
@@ -153,7 +160,10 @@ void ChartForm::drawFundValues()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadFundValues(m_context.state, settings, m_chartColor); });
+    guarded([&] {
+        const PortfolioState &funds = m_context.state.Portfolio;
+        chart::LoadFundValues(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
+    });
     m_graph->setSettings(settings);
 }
 
