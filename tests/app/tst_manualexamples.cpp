@@ -288,7 +288,7 @@ private slots:
             stated.insert(what, text);
         QCOMPARE(stated.size(), 6);
 
-        AppState state;
+        PortfolioState state;
         portfolio::CreateTables(state);
         const QString samples = datafolders::SamplesFolder() + QLatin1Char('/');
         QVERIFY(portfolio::LoadPortfolio(state, samples, QStringLiteral("Dtasampl.PQS")).loaded);

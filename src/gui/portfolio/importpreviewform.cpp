@@ -1,7 +1,7 @@
 // The import preview: a broker's file, its mapping and what Import will do.
 #include "gui/portfolio/importpreviewform.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/filechoice.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/dialogs.h"
@@ -302,7 +302,7 @@ void ImportPreviewForm::showMapping()
 void ImportPreviewForm::replan()
 {
     showMapping();
-    m_plan = ic::MakePlan(m_context.state, m_table, m_mapping);
+    m_plan = ic::MakePlan(m_context.state.Portfolio, m_table, m_mapping);
     QStringList summary = m_plan.notes;
     summary << ic::SummaryLine(m_plan);
     const QString funds = ic::NewFundsLine(m_plan);
@@ -337,7 +337,7 @@ void ImportPreviewForm::importRecords()
 {
     if (!ip::HasWork(m_plan))
         return;
-    AppState &state = m_context.state;
+    PortfolioState &state = m_context.state.Portfolio;
     std::optional<Message> sortMessage;
     bool added = false;
     {
@@ -366,7 +366,7 @@ void ImportPreviewForm::cancel()
 
 void ImportTransactions(const FormContext &context, FundMenu *fundMenu)
 {
-    const AppState &state = context.state;
+    const PortfolioState &state = context.state.Portfolio;
     const std::optional<filechoice::Choice> file =
         RunFileDialog(context.dialogs, filechoice::CsvKind, filechoice::Purpose::Load, state.CurFileName,
                       state.CurFilePath, fundMenu);
@@ -387,7 +387,7 @@ void ImportTransactions(const FormContext &context, FundMenu *fundMenu)
 
 void ExportRecordsCsv(const FormContext &context, QWidget *fundMenu)
 {
-    const AppState &state = context.state;
+    const PortfolioState &state = context.state.Portfolio;
     if (state.RecCount == 0) {
         context.dialogs.message(fundMenu, ip::NothingToExportMessage());
         return;

@@ -2,7 +2,7 @@
 // the preview with its drop-downs, Import and Cancel, the remembered
 // mapping, and the records written out again as CSV.
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/grid.h"
 #include "gui/portfolio/fundmenu.h"
@@ -97,13 +97,13 @@ private slots:
         fixture::makeTables(*state);
         fixture::addFund(*state, QStringLiteral("Acme Fund"));
         fixture::addRecord(*state, fixture::bought(1));
-        state->FileChanged = 0;
+        state->Portfolio.FileChanged = 0;
         driver.menu->updateInfoBox();
     }
 
     void cleanup()
     {
-        state->FileChanged = 0;
+        state->Portfolio.FileChanged = 0;
         driver.finish();
     }
 
@@ -130,17 +130,17 @@ private slots:
         QCOMPARE(summary(preview), QStringLiteral("3 rows: 2 records ready, 1 already in the portfolio, 0 skipped\n"
                                                   "1 new fund: New Fund"));
         // Nothing has changed before Import.
-        QCOMPARE(state->RecCount, qint16(1));
-        QCOMPARE(state->FileChanged, qint16(0));
+        QCOMPARE(state->Portfolio.RecCount, qint16(1));
+        QCOMPARE(state->Portfolio.FileChanged, qint16(0));
 
         preview->findChild<QPushButton *>(QStringLiteral("ImportBut"))->click();
         FormDriver::flushDeletes();
         QVERIFY(driver.menu->isVisible());
         QVERIFY(!FormDriver::visible<ImportPreviewForm>());
         QCOMPARE(info(), QStringLiteral(" Funds = 2    Records = 3 (changed) "));
-        QCOMPARE(state->FileChanged, qint16(1));
-        QCOMPARE(state->FundNames(0, 2), QStringLiteral("New Fund"));
-        QCOMPARE(state->RecVars(0, 3).text(), QStringLiteral("B"));
+        QCOMPARE(state->Portfolio.FileChanged, qint16(1));
+        QCOMPARE(state->Portfolio.FundNames(0, 2), QStringLiteral("New Fund"));
+        QCOMPARE(state->Portfolio.RecVars(0, 3).text(), QStringLiteral("B"));
 
         preview = openPreview(QStringLiteral("broker.csv"));
         QVERIFY(preview);
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!preview->findChild<QPushButton *>(QStringLiteral("ImportBut"))->isEnabled());
         preview->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
         FormDriver::flushDeletes();
-        QCOMPARE(state->RecCount, qint16(3));
+        QCOMPARE(state->Portfolio.RecCount, qint16(3));
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -165,7 +165,7 @@ private slots:
     {
         QFETCH(bool, escape);
         write(QStringLiteral("broker.csv"), kBroker);
-        const QByteArray before = portfolio::exportcsv::RecordsCsv(*state);
+        const QByteArray before = portfolio::exportcsv::RecordsCsv(state->Portfolio);
         ImportPreviewForm *preview = openPreview(QStringLiteral("BROKER.CSV"));
         QVERIFY(preview);
         choose(preview, QStringLiteral("Role3"), QStringLiteral("Fund name"));
@@ -177,9 +177,9 @@ private slots:
         FormDriver::flushDeletes();
         QVERIFY(driver.menu->isVisible());
         QVERIFY(!FormDriver::visible<ImportPreviewForm>());
-        QCOMPARE(portfolio::exportcsv::RecordsCsv(*state), before);
-        QCOMPARE(state->ItemCount, qint16(1));
-        QCOMPARE(state->FileChanged, qint16(0));
+        QCOMPARE(portfolio::exportcsv::RecordsCsv(state->Portfolio), before);
+        QCOMPARE(state->Portfolio.FundCount, qint16(1));
+        QCOMPARE(state->Portfolio.FileChanged, qint16(0));
         QCOMPARE(info(), QStringLiteral(" Funds = 1    Records = 1 "));
     }
 
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(dialogs->shown.size(), 1);
         QCOMPARE(dialogs->last().title, QStringLiteral("Import Transactions"));
         QVERIFY(dialogs->last().text.endsWith(QStringLiteral("Nothing was imported.")));
-        QCOMPARE(state->RecCount, qint16(1));
+        QCOMPARE(state->Portfolio.RecCount, qint16(1));
     }
 
     // Export records as CSV: nothing to write without records, the file the
@@ -241,20 +241,20 @@ private slots:
     void exportRecords()
     {
         dialogs->savePaths << folder.filePath(QStringLiteral("out.csv")) << QString();
-        state->CurFileName = QStringLiteral("MINE.PQS");
+        state->Portfolio.CurFileName = QStringLiteral("MINE.PQS");
         menuButton("ExportCsv")->click();
         QCOMPARE(dialogs->saveRequests.size(), 1);
         QVERIFY(dialogs->saveRequests.at(0).suggested.endsWith(QStringLiteral("/MINE.csv")));
         QFile out(folder.filePath(QStringLiteral("out.csv")));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll(), portfolio::exportcsv::RecordsCsv(*state));
+        QCOMPARE(out.readAll(), portfolio::exportcsv::RecordsCsv(state->Portfolio));
         out.close();
         QVERIFY(out.remove());
         menuButton("ExportCsv")->click();
         QVERIFY(!out.exists());
         QVERIFY(dialogs->shown.isEmpty());
 
-        state->RecCount = 0;
+        state->Portfolio.RecCount = 0;
         menuButton("ExportCsv")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Records to Export"));
         QCOMPARE(dialogs->saveRequests.size(), 2);
