@@ -69,6 +69,7 @@
 #include <QSaveFile>
 #include <QTransform>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -825,7 +826,8 @@ struct NetWorthLoad : Case {
 // texts, the cells of its tables and the items of its lists and boxes. The
 // anchor of a form's opening builds it anew, shows it and paints it.
 struct PlainNode {
-    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing } kind = Container;
+    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing, TextBox } kind = Container;
+    bool editable = false;   // a combo box that takes typing
     QRect geometry;
     QString text;
     QStringList items;
@@ -866,6 +868,12 @@ PlainNode plainOf(const QWidget *w)
         node.kind = PlainNode::Combo;
         node.items = modelColumn(combo->model(), 0);
         node.text = combo->currentText();
+        node.editable = combo->isEditable();
+        return node;
+    }
+    if (auto *box = qobject_cast<const QPlainTextEdit *>(w)) {
+        node.kind = PlainNode::TextBox;
+        node.text = box->toPlainText();
         return node;
     }
     if (auto *line = qobject_cast<const QLineEdit *>(w)) {
@@ -913,6 +921,7 @@ void buildPlain(const PlainNode &node, QWidget *parent)
     case PlainNode::Drawing: w = new PlainBars(); w->setParent(parent); break;
     case PlainNode::Combo: {
         auto *combo = new QComboBox(parent);
+        combo->setEditable(node.editable);
         combo->addItems(node.items);
         combo->setCurrentText(node.text);
         w = combo;
@@ -922,6 +931,12 @@ void buildPlain(const PlainNode &node, QWidget *parent)
         auto *list = new QListWidget(parent);
         list->addItems(node.items);
         w = list;
+        break;
+    }
+    case PlainNode::TextBox: {
+        auto *box = new QPlainTextEdit(parent);
+        box->setPlainText(node.text);
+        w = box;
         break;
     }
     case PlainNode::Table: {
