@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
         for (const qint16 fontMode : {qint16(0), qint16(6)}) {
             state.Print.PrinterFontMode = fontMode;
             saveReport(state, folder, base + (fontMode == 6 ? QStringLiteral("-report-courier") : QStringLiteral("-report")),
-                       [&state, &d](Printout &p) { d.report(state, {}, p); });
+                       [&state, &d](Printout &p) { d.report(state.Calc, state, {}, p); });
         }
         state.Print.PrinterFontMode = 0;
     }
