@@ -4,7 +4,7 @@
 // its yearly rate and the cells of its row), against a plain loop that sums
 // the same records' book values.
 
-#include "state/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/performance.h"
 #include "portfolio/tables.h"
 

@@ -272,8 +272,23 @@ private:
         state->Portfolio.SelFund = 0;
         fundMenu->show();
         click(fundMenu, "CompCurr");
-        if (FormBase *prices = shown("CurrentValueForm"))
+        if (FormBase *prices = shown("CurrentValueForm")) {
             look(prices, QStringLiteral("CurrValue"), check);
+            prices->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // The import preview of the sample broker export.
+        dialogs->modalScripts.append([](QDialog &dialog) {
+            static_cast<FileDialog &>(dialog).openDirectory(datafolders::SamplesFolder());
+            dialog.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(QStringLiteral("BrokerSampl.csv"));
+            dialog.findChild<QAbstractButton *>(QStringLiteral("Calc"))->click();
+        });
+        fundMenu->show();
+        click(fundMenu, "ImportCsv");
+        if (FormBase *preview = shown("ImportPreviewForm"))
+            look(preview, QStringLiteral("ImportPreview"), check);
+        else
+            QTest::qFail("no import preview", __FILE__, __LINE__);
         closeForms();
         state->Portfolio.RecCount = 0;
         state->Portfolio.FundCount = 0;
