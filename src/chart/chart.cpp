@@ -17,6 +17,8 @@ void Settings::setPointCount(int n)
 
 QString GainLossTitle() { return QStringLiteral("Current Value "); }
 QString DistributionTitle() { return QStringLiteral("Distribution"); }
+QString TotalReturnTitle() { return QStringLiteral("Total Return"); }
+QString WeightsTitle() { return QStringLiteral("Weight of each Fund"); }
 
 int PointsToPlot(const AppState &state)
 {
@@ -140,6 +142,37 @@ void LoadFundValues(const AppState &state, Settings &settings, int chartColor)
 void LoadFunds3D(Settings &settings, int chartColor)
 {
     LoadResults3D(settings, chartColor);
+}
+
+namespace {
+
+void loadPerformance(const AppState &state, Settings &settings, int chartColor, const QString &title,
+                     const QString &axisTitle, Currency FundPoint::*figure, int chartType)
+{
+    const QList<FundPoint> &points = state.PerformanceChart;
+    startSeries(settings, int(points.size()), chartColor);
+    settings.title = title;
+    settings.valueAxisTitle = axisTitle;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        settings.axisLabels[i] = QString();
+        settings.legendTexts[i] = points.at(i).name;
+        settings.values[i] = (points.at(i).*figure).toDouble();
+    }
+    settings.chartType = chartType;
+    settings.drawMode = DrawNow;
+}
+
+} // namespace
+
+void LoadTotalReturns(const AppState &state, Settings &settings, int chartColor)
+{
+    loadPerformance(state, settings, chartColor, TotalReturnTitle(), QStringLiteral("Total return"),
+                    &FundPoint::totalReturn, Bar2D);
+}
+
+void LoadWeights(const AppState &state, Settings &settings, int chartColor)
+{
+    loadPerformance(state, settings, chartColor, WeightsTitle(), QStringLiteral("Value"), &FundPoint::value, Pie3D);
 }
 
 QString Description(const Settings &settings)

@@ -47,6 +47,9 @@ struct Settings {
 // The chart titles the portfolio charts use.
 QString GainLossTitle();      // "Current Value " (with the trailing blank)
 QString DistributionTitle();  // "Distribution"
+// ... and the performance charts.
+QString TotalReturnTitle();   // "Total Return"
+QString WeightsTitle();       // "Weight of each Fund"
 
 // The number of points a chart plots: ItemCount, or 2 when it is 1 (a bar
 // chart of one point would not be drawn), never below 0.
@@ -69,6 +72,11 @@ void LoadResults3D(Settings &settings, int chartColor);
 void LoadGainLoss(const AppState &state, Settings &settings, int chartColor);
 void LoadFundValues(const AppState &state, Settings &settings, int chartColor);
 void LoadFunds3D(Settings &settings, int chartColor);
+// The performance charts of the funds the report left in PerformanceChart:
+// each fund's total return as bars, and its value as a slice of the 3D pie
+// (a slice's share is the fund's weight).
+void LoadTotalReturns(const AppState &state, Settings &settings, int chartColor);
+void LoadWeights(const AppState &state, Settings &settings, int chartColor);
 
 // Each slice's share of a pie in percent: its value (a negative one counts
 // as none) as a part of the sum of the values; all 0 when none is positive.

@@ -7,8 +7,16 @@
 #include "core/netsheet.h"
 #include "core/savewhole.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+// A fund as the performance chart plots it: its total return and its value.
+struct FundPoint {
+    QString name;
+    Currency totalReturn;
+    Currency value;
+};
 
 // The one record of state that the forms share for the whole run. Tables are
 // sized by the form that uses them (inclusive bounds) and released when it
@@ -26,7 +34,7 @@ struct AppState {
 
     qint16 RecCount = 0;         // portfolio records, 0..1000
     qint16 ItemCount = 0;        // rows a chart can plot (0 = nothing to chart); funds in the manager
-    qint16 ChartKind = chartkind::Portfolio;        // which chart the chart form draws and where it returns, 0..7
+    qint16 ChartKind = chartkind::Portfolio;        // which chart the chart form draws and where it returns, 0..8
     qint16 SelFund = 0;          // 1..30 a fund, 31 all records, 0 none
 
     QString PassText;            // a calculator chart's title; the name chosen in the file dialog
@@ -54,6 +62,8 @@ struct AppState {
     QString DateSample;          // today's date in the short date format
 
     NetSheet Worksheet;          // the net worth worksheet, kept for the whole run
+
+    QList<FundPoint> PerformanceChart;  // the performance report's funds, for its chart
 };
 
 // Releases what a calculator sized (its inputs, results and report text) and

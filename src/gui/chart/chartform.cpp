@@ -43,6 +43,11 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
     // The calculators' 2D button shares its place with the portfolio's pie
     // button and is hidden until a calculator chart shows it.
     m_sav2d->hide();
+    // The performance report's charts: its funds' total returns and weights.
+    if (performance()) {
+        m_oned->setText(QStringLiteral("Total &Return"));
+        m_pie2d->setText(QStringLiteral("&Weight of each fund"));
+    }
 
     onClick(m_exit, [this] { exitForm(); });
     onClick(m_ptr, [this] { toPrinter(); });
@@ -59,7 +64,7 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
         drawResults2D();
     });
     onClick(m_threeDee, [this] {
-        if (m_context.state.ChartKind != chartkind::Portfolio) {
+        if (m_context.state.ChartKind != chartkind::Portfolio && !performance()) {
             m_shownChart = 5;
             drawResults3D();
         } else {
@@ -104,7 +109,7 @@ void ChartForm::prepareChart()
     // still set up (its buttons), but its drawing, which reads the same
     // table, stays quiet and leaves the chart empty.
     m_failureReported = !guarded([&] { chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)); });
-    if (s.ChartKind != chartkind::Portfolio) {
+    if (s.ChartKind != chartkind::Portfolio && !performance()) {
         m_shownChart = 3;
         drawResults2D();
     } else {
@@ -144,11 +149,19 @@ void ChartForm::drawResults3D()
     m_graph->setSettings(settings);
 }
 
+bool ChartForm::performance() const
+{
+    return m_context.state.ChartKind == chartkind::Performance;
+}
+
 void ChartForm::drawGainLoss()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadGainLoss(m_context.state, settings, m_chartColor); });
+    if (performance())
+        chart::LoadTotalReturns(m_context.state, settings, m_chartColor);
+    else
+        guarded([&] { chart::LoadGainLoss(m_context.state, settings, m_chartColor); });
     m_graph->setSettings(settings);
 }
 
@@ -156,7 +169,10 @@ void ChartForm::drawFundValues()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadFundValues(m_context.state, settings, m_chartColor); });
+    if (performance())
+        chart::LoadWeights(m_context.state, settings, m_chartColor);
+    else
+        guarded([&] { chart::LoadFundValues(m_context.state, settings, m_chartColor); });
     m_graph->setSettings(settings);
 }
 
@@ -164,7 +180,7 @@ void ChartForm::drawFunds3D()
 {
     m_threeDee->setEnabled(false);
     chart::Settings settings = m_graph->settings();
-    if (settings.title == chart::DistributionTitle())
+    if (settings.title == chart::DistributionTitle() || settings.title == chart::WeightsTitle())
         m_pie2d->setFocus(Qt::OtherFocusReason);
     chart::LoadFunds3D(settings, m_chartColor);
     m_graph->setSettings(settings);

@@ -5,6 +5,7 @@
 #include "gui/dialogs/filedialog.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/performanceform.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
 #include "support/portfoliodriver.h"
@@ -83,6 +84,7 @@ private slots:
         row("CompCurr", "&Compute Current Value", 135, 2880, 2715, 555);
         row("Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805, 555);
         row("Label1", "   Information", 3960, 4860, 1545, 285);
+        row("Performance", "&Performance", 135, 4590, 2715, 555);
     }
 
     void controlsAtTheirPlaces()
@@ -119,7 +121,7 @@ private slots:
         click("Help7");
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QVERIFY(dialogs->last().text.contains(QStringLiteral("called Dtasampl.PQS. Load it")));
-        for (const char *name : {"Display", "CompCurr"}) {
+        for (const char *name : {"Display", "CompCurr", "Performance"}) {
             dialogs->clear();
             click(name);
             QCOMPARE(dialogs->shown.size(), 1);
@@ -143,6 +145,14 @@ private slots:
                 prices = c;
         QVERIFY(prices);
         prices->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
+        QVERIFY(form->isVisible());
+        // ... and to the performance report.
+        click("Performance");
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(!form->isVisible());
+        auto *report = InvestmentManagerDriver::visible<PerformanceForm>();
+        QVERIFY(report);
+        report->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
         QVERIFY(form->isVisible());
     }
 
