@@ -9,7 +9,7 @@
 // (bench-results.json by default) and exits 1 only when a ratio passes its
 // target. A case whose repetitions spread by more than 15 % is run once more
 // and, when still spread, reported as noisy and not judged.
-#include "app/bakgnd.h"
+#include "app/backdrop.h"
 #include "app/shell.h"
 #include "calc/calculator.h"
 #include "app/start.h"
@@ -990,7 +990,7 @@ struct FormOpen : Case {
         button->click();
         QWidget *opened = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !shownBefore.contains(w) && !qobject_cast<Bakgnd *>(w))
+            if (w->isVisible() && !shownBefore.contains(w) && !qobject_cast<Backdrop *>(w))
                 opened = w;
         require(opened, "the opened form");
         form = opened;

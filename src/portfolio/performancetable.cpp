@@ -37,7 +37,7 @@ PerformanceTable PerformanceTableOf(const PerformanceReport &report)
     // The funds, an empty row and the total; at least a screenful of rows.
     g.rows = qMax(int(report.funds.size()) + 3, 17);
     g.headingRowHeightTwips = 500;
-    g.widthDeltaTwips = {1480, 600, 600, 600, 500, 600, 160, 600, 600, 500, 400, 600, 420};
+    g.widthDeltaTwips = {2080, 600, 600, 600, 500, 600, 160, 600, 600, 500, 400, 600, 420};
     g.columnAlign.assign(std::size_t(g.cols), Align::Right);
     g.columnAlign[PerformanceNameCol] = Align::Left;
     g.headingAlign.assign(std::size_t(g.cols), Align::Center);

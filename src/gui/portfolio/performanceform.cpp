@@ -40,13 +40,13 @@ PerformanceForm::PerformanceForm(const FormContext &context, QWidget *fundMenu)
     m_grid = new Grid(this);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setAccessibleName(QStringLiteral("Performance of each fund"));
-    m_grid->setGeometry(look::twipsRect(0, 465, 9480, 4350));
+    m_grid->setGeometry(look::twipsRect(0, 465, 9480, 4800));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setDialogs(&m_context.dialogs);
     m_grid->setCsvName(portfolio::PerformanceCaption());
     m_grid->installEventFilter(this);
 
-    m_status = addLabel(QStringLiteral("StatusLine"), QString(), 0, 4830, 9480, 1095, look::Green, true,
+    m_status = addLabel(QStringLiteral("StatusLine"), QString(), 0, 5280, 9480, 645, look::Green, true,
                         look::LabelPoints);
     m_status->setWordWrap(true);
     m_status->setAccessibleName(QStringLiteral("Status"));
@@ -72,6 +72,7 @@ PerformanceForm::PerformanceForm(const FormContext &context, QWidget *fundMenu)
         m_grid->setSelection(1, portfolio::PerformancePriceCol, 1, portfolio::PerformancePriceCol);
         cellSelected(1, portfolio::PerformancePriceCol);
     }
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void PerformanceForm::refresh()

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestPerformanceForm : public QObject, private PortfolioForms {
@@ -92,6 +93,9 @@ private slots:
         QVERIFY(!fundMenu->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Performance of the Portfolio"));
         QCOMPARE(form->dateBox()->text(), dates::ShowDate(QDate::currentDate()));
+        // Typing starts in the first fund's price, not in the date box.
+        QCOMPARE(form->focusWidget(), form->grid());
+        QCOMPARE(form->grid()->col(), portfolio::PerformancePriceCol);
         typeDate(form, "1/2/2025");
         QCOMPARE(form->valuationDate(), QDate(2025, 1, 2));
 
@@ -124,6 +128,17 @@ private slots:
         QCOMPARE(cell(form, 2, "Weight %"), QStringLiteral("21.74"));
         QCOMPARE(cell(form, total, "Fund"), QStringLiteral("Total"));
         QCOMPARE(cell(form, total, "Total return"), QStringLiteral("400.00"));
+
+        // Save as CSV from the grid: the headings, figures as plain numbers.
+        QTemporaryDir folder;
+        dialogs->savePaths << folder.filePath("report.csv");
+        form->grid()->saveAsCsv();
+        QVERIFY(dialogs->saveRequests.last().suggested.endsWith("Performance of the Portfolio.csv"));
+        QFile csv(folder.filePath("report.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> csvLines = csv.readAll().split('\n');
+        QVERIFY(csvLines.at(0).startsWith("Fund,Shares,Average cost,Cost,Price,Value,Weight %"));
+        QVERIFY(csvLines.at(1).startsWith("Fund A,60.0000,10.5000,630.00,15.0000,900.00,78.26,270.00"));
 
         // Backspace takes the price back; other cells take no typing.
         typeInto(form->grid(), 2, portfolio::PerformancePriceCol, "\b");
