@@ -159,9 +159,7 @@ int main(int argc, char *argv[])
     }
 
     {
-        state.AppMode = 1;
-        state.FileDlgTitle = QStringLiteral("Load File");
-        FileDialog files(state, dialogs);
+        FileDialog files(dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
         files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
         save(&files, folder, QStringLiteral("FileOpen"));
     }

@@ -37,10 +37,8 @@ struct AppState {
     qint16 ChartKind = chartkind::Portfolio;        // which chart the chart form draws and where it returns, 0..8
     qint16 SelFund = 0;          // 1..30 a fund, 31 all records, 0 none
 
-    QString PassText;            // a calculator chart's title; the name chosen in the file dialog
+    QString PassText;            // a calculator chart's title
     QString PromptText;          // a prompt for a dialog, and the small dialogs' answers
-    QString ChosenDir;           // the directory chosen in the file dialog, ending in "/"
-    QString FileDlgTitle;        // "Load File" or "Save File"
     QString CurFileName;         // the portfolio file in memory
     QString CurFilePath;         // its whole path, once it was loaded or saved
     int FileChanged = 0;         // the portfolio changed since it was last saved

@@ -28,8 +28,8 @@ std::optional<Message> LoadQuestion(const NetSheet &sheet);
 std::optional<Message> ChangedOnDiskQuestion(const NetSheet &sheet, const QString &chosenDir,
                                              const QString &passText);
 
-// Writes the tables as they stand to the file that ChosenDir and PassText
-// name, through a save that replaces the old file only when the whole new
+// Writes the tables as they stand to the file that the chosen directory and
+// name make, through a save that replaces the old file only when the whole new
 // one was written. Then NetFileName is the name and NetChanged 0. On
 // failure the message, and the sheet as it was (a file of that name too).
 std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, const QString &passText,

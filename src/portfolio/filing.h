@@ -32,9 +32,9 @@ struct LoadResult {
     std::optional<Message> message;   // the refusal, or CheckLoadedDates' warning
 };
 
-// Loads the file that the file dialog chose (ChosenDir and PassText). The
+// Loads the file that the file dialog chose (its directory and name). The
 // whole file is read into fresh tables first; only then does it replace the
-// portfolio: the counters and tables, CurFileName = PassText (CurFilePath
+// portfolio: the counters and tables, CurFileName = the name (CurFilePath
 // the whole path), FundTotals recreated empty and FileChanged 0, since
 // nothing in memory is unsaved then. A file that cannot be read leaves
 // memory exactly as it was and returns LoadFailedMessage().
@@ -47,7 +47,7 @@ std::optional<Message> ChangedOnDiskQuestion(const AppState &state, const QStrin
                                              const QString &passText);
 
 // Saves the portfolio to the chosen file, replacing it only when every byte
-// was written. On success CurFileName = PassText and FileChanged = 0;
+// was written. On success CurFileName = the name and FileChanged = 0;
 // otherwise both keep their values and SaveFailedMessage() is returned.
 std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, const QString &passText);
 

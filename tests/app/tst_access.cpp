@@ -264,10 +264,8 @@ private:
 
     void smallDialogs(const Check &check)
     {
-        state->AppMode = 1;
-        state->FileDlgTitle = QStringLiteral("Load File");
         {
-            FileDialog files(*state, *dialogs);
+            FileDialog files(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
             files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
             look(&files, QStringLiteral("FileOpen"), check);
         }
@@ -276,6 +274,7 @@ private:
             names.setPrompt(QStringLiteral("Enter Printout Header"));
             look(&names, QStringLiteral("NamInput"), check);
         }
+        state->AppMode = 1;
         state->SuggestedLine = 4;
         {
             NumberDialog number(*state, *dialogs);

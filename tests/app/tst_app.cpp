@@ -301,16 +301,16 @@ private slots:
         dialogs->answers = {Dialogs::Answer::Yes};
         menuButton("PrintFontButton")->click();
         QCOMPARE(state->PrinterFontMode, qint16(6));
-        state->AppMode = filechoice::NetWorthKind;
-        state->FileDlgTitle = QStringLiteral("Save File");
         const QString chosen = QDir(folder.path()).canonicalPath();
         dialogs->modalScripts.append([&chosen](QDialog &d) {
             QVERIFY(static_cast<FileDialog &>(d).openDirectory(chosen));
             d.findChild<QLineEdit *>("TxtOpenFile")->setText(QStringLiteral("MINE.PQW"));
             d.findChild<QPushButton *>("Calc")->click();
         });
-        RunFileDialog(*dialogs, *state, QString(), shell->menu());
-        QCOMPARE(state->ChosenDir, chosen + u'/');
+        const std::optional<filechoice::Choice> choice = RunFileDialog(
+            *dialogs, filechoice::NetWorthKind, filechoice::Purpose::Save, QString(), QString(), shell->menu());
+        QVERIFY(choice);
+        QCOMPARE(choice->dir, chosen + u'/');
 
         shell.reset();
         state = std::make_unique<AppState>();
@@ -318,9 +318,7 @@ private slots:
         shell->quit = [this] { ++quits; };
         shell->start();
         QCOMPARE(state->PrinterFontMode, qint16(6));
-        state->AppMode = filechoice::NetWorthKind;
-        state->FileDlgTitle = QStringLiteral("Load File");
-        FileDialog again(*state, *dialogs);
+        FileDialog again(*dialogs, filechoice::NetWorthKind, filechoice::Purpose::Load);
         QCOMPARE(again.directory(), chosen);
         // Where they are kept: the user's configuration folder.
         const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Ledgerwick/Ledgerwick.conf";

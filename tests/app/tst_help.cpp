@@ -152,9 +152,8 @@ private slots:
     void sectionOfEveryDialog()
     {
         const QSet<QString> ids = idsOf(pageText(manualPath()));
+        FileDialog files(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
         state->AppMode = 1;
-        state->FileDlgTitle = QStringLiteral("Load File");
-        FileDialog files(*state, *dialogs);
         auto *savings = new SavingsForm(shell->context());
         YearDialog year(*state, *dialogs, {}, savings);
         AboutBox about(shell->context());

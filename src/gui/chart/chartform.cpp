@@ -9,14 +9,11 @@
 #include "calc/calculator.h"
 #include "chart/chart.h"
 #include "core/message.h"
-#include "core/savewhole.h"
-#include "format/tableexport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QGuiApplication>
@@ -273,33 +270,26 @@ void ChartForm::copyPicture()
 
 void ChartForm::savePicture(const QString &format)
 {
-    Dialogs &dialogs = m_context.dialogs;
     const QString title = m_graph->settings().title.isEmpty() ? windowTitle() : m_graph->settings().title;
-    const QString suggested = QDir::home().filePath(tableexport::SuggestedFileName(title, format));
     const bool png = format == QLatin1String("png");
-    const QString path = dialogs.saveFileName(this, QStringLiteral("Save Picture"), suggested,
-                                              png ? QStringLiteral("PNG pictures (*.png)")
-                                                  : QStringLiteral("SVG drawings (*.svg)"),
-                                              format);
-    if (path.isEmpty())
-        return;
-    QString error;
-    const bool saved = SaveWhole(path, [&](QIODevice &device) {
-        // The picture is encoded in memory and then written like any other
-        // bytes: the PNG writer, failing in the middle of a file, keeps its
-        // buffers, and the whole-file save reports a failed write anyway.
-        QByteArray bytes;
-        if (png) {
-            QBuffer buffer(&bytes);
-            if (!buffer.open(QIODevice::WriteOnly) || !picture().save(&buffer, "PNG"))
-                return false;
-        } else {
-            bytes = svgPicture();
-        }
-        return device.write(bytes) == bytes.size();
-    }, &error);
-    if (!saved)
-        dialogs.message(this, tableexport::SaveFailed(path, error));
+    SaveAs(m_context.dialogs, this,
+           {QStringLiteral("Save Picture"), title,
+            png ? QStringLiteral("PNG pictures (*.png)") : QStringLiteral("SVG drawings (*.svg)"), format},
+           [&](QIODevice &device) {
+               // The picture is encoded in memory and then written like any
+               // other bytes: the PNG writer, failing in the middle of a
+               // file, keeps its buffers, and the whole-file save reports a
+               // failed write anyway.
+               QByteArray bytes;
+               if (png) {
+                   QBuffer buffer(&bytes);
+                   if (!buffer.open(QIODevice::WriteOnly) || !picture().save(&buffer, "PNG"))
+                       return false;
+               } else {
+                   bytes = svgPicture();
+               }
+               return device.write(bytes) == bytes.size();
+           });
 }
 
 void ChartForm::toPrinter()

@@ -4,7 +4,6 @@
 #include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
 #include "format/filechoice.h"
 #include "format/places.h"
 #include "gui/kit/settings.h"
@@ -88,9 +87,9 @@ QList<places::Place> currentPlaces()
 
 } // namespace
 
-FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
+FileDialog::FileDialog(Dialogs &dialogs, qint16 fileKind, filechoice::Purpose purpose, QWidget *parent)
     : FixedDialog(QLatin1String(HistoricName), 1410, 1845, 6915, 3825, look::Grey, parent),
-      m_state(state), m_dialogs(dialogs)
+      m_dialogs(dialogs), m_purpose(purpose), m_kind(fileKind)
 {
     // Kept out of the task bar, as a part of the window that opened it.
     setWindowFlag(Qt::Tool, true);
@@ -139,11 +138,8 @@ FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
     connect(m_drives, &QComboBox::activated, this, &FileDialog::chooseDrive);
 
     // Every use starts in the folder last used for its kind of file.
-    m_state.PassText.clear();
-    m_state.ChosenDir.clear();
-    setWindowTitle(m_state.FileDlgTitle);
-    m_pattern = filechoice::Pattern(m_state.AppMode);
-    m_kind = m_state.AppMode;
+    setWindowTitle(filechoice::Caption(m_purpose));
+    m_pattern = filechoice::Pattern(m_kind);
     fillDrives();
     if (!openDirectory(startFolder(m_kind)))
         openDirectory(QDir::homePath());
@@ -302,8 +298,8 @@ void FileDialog::ok()
     // The name is kept as typed: file names are case-sensitive here, and
     // capitals do not always fold back ("Straße"). A name without an
     // extension gets the kind's.
-    m_name->setText(filechoice::WithExtension(m_name->text(), m_state.AppMode));
-    if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_state.AppMode, caption)) {
+    m_name->setText(filechoice::WithExtension(m_name->text(), m_kind));
+    if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_kind, caption)) {
         m_dialogs.message(this, *refusal);
         return;
     }
@@ -324,49 +320,77 @@ void FileDialog::ok()
         m_name->setFocus();
         return;
     }
-    m_state.ChosenDir = filechoice::ChosenDirOf(m_directory);
+    filechoice::Choice choice{filechoice::ChosenDirOf(m_directory), m_name->text()};
     // The next use for this kind of file, in this run or a later one,
     // starts here.
     settings::SetLastFolder(m_kind, m_directory);
-    m_state.PassText = m_name->text();
     // A name typed in other capitals than the file picked from the list
     // cannot tell apart two files whose names differ only in case: the file
     // picked is then handed back by its own name, so that it is the one opened.
     if (opened && isSelected && hasCaseTwin(selected->text()))
-        m_state.PassText = selected->text();
-    if (!mayReplace(m_state.PassText)) {
-        m_state.ChosenDir.clear();
-        m_state.PassText.clear();
+        choice.name = selected->text();
+    if (!mayReplace(choice)) {
         m_name->setFocus(Qt::OtherFocusReason);
         m_name->selectAll();
         return;
     }
+    m_choice = choice;
     done(QDialog::Accepted);
 }
 
-bool FileDialog::mayReplace(const QString &passText)
+bool FileDialog::mayReplace(const filechoice::Choice &choice)
 {
-    if (m_state.FileDlgTitle != QLatin1String("Save File"))
+    if (m_purpose != filechoice::Purpose::Save)
         return true;
-    const QFileInfo target(filechoice::ResolvePath(m_state.ChosenDir, passText));
+    const QFileInfo target(filechoice::ResolvePath(choice));
     if (!target.exists())
         return true;
     if (!m_currentPath.isEmpty() && target.canonicalFilePath() == QFileInfo(m_currentPath).canonicalFilePath())
         return true;
-    return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(passText), windowTitle()) == Dialogs::Answer::Yes;
+    return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(choice.name), windowTitle()) == Dialogs::Answer::Yes;
 }
 
 void FileDialog::cancel()
 {
-    m_state.AppMode = filechoice::Cancelled;
+    m_choice.reset();
     done(QDialog::Rejected);
 }
 
-void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent,
-                   const QString &fileInMemoryPath)
+std::optional<filechoice::Choice> RunFileDialog(Dialogs &dialogs, qint16 fileKind, filechoice::Purpose purpose,
+                                                const QString &fileInMemory, const QString &fileInMemoryPath,
+                                                QWidget *parent)
 {
-    FileDialog dialog(state, dialogs, parent);
+    FileDialog dialog(dialogs, fileKind, purpose, parent);
     dialog.setCurrentFileName(fileInMemory);
     dialog.setCurrentFilePath(fileInMemoryPath);
     dialogs.runModal(dialog);
+    // Closed without OK, however that came about: no choice. An empty name
+    // chooses no file either.
+    if (dialog.result() != QDialog::Accepted || !dialog.choice() || dialog.choice()->name.isEmpty())
+        return std::nullopt;
+    return dialog.choice();
+}
+
+FileJobOutcome RunDataFileJob(Dialogs &dialogs, QWidget *parent, const DataFileJob &job)
+{
+    const std::optional<filechoice::Choice> chosen =
+        RunFileDialog(dialogs, job.fileKind, job.purpose, job.nameInMemory, job.pathInMemory, parent);
+    if (!chosen)
+        return FileJobOutcome::Cancelled;
+    if (job.purpose == filechoice::Purpose::Load)
+        return job.load(*chosen) ? FileJobOutcome::Done : FileJobOutcome::Failed;
+    if (job.changedOnDisk) {
+        if (const std::optional<Message> question = job.changedOnDisk(*chosen);
+            question && dialogs.askYesNo(parent, question->text, question->title) != Dialogs::Answer::Yes)
+            return FileJobOutcome::Cancelled;
+    }
+    std::optional<Message> failure;
+    {
+        WaitCursor wait;
+        failure = job.save(*chosen);
+    }
+    if (!failure)
+        return FileJobOutcome::Done;
+    dialogs.message(parent, *failure);
+    return FileJobOutcome::Failed;
 }

@@ -1,7 +1,6 @@
 // The result grid: its table model, selection, copying and saving as CSV.
 #include "gui/kit/grid.h"
 
-#include "core/savewhole.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -11,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -705,18 +703,10 @@ void Grid::saveAsCsv()
 {
     if (!m_dialogs)
         return;
-    const QString suggested =
-        QDir::home().filePath(tableexport::SuggestedFileName(m_csvName.isEmpty() ? window()->windowTitle() : m_csvName,
-                                                             QStringLiteral("csv")));
-    const QString path = m_dialogs->saveFileName(this, QStringLiteral("Save as CSV"), suggested,
-                                                 QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
-    if (path.isEmpty())
-        return;
-    const tableexport::Cells cells = allCells();
-    QString error;
-    if (!SaveWhole(path, [&](QIODevice &device) { return tableexport::WriteCsv(device, cells); },
-                                &error))
-        m_dialogs->message(this, tableexport::SaveFailed(path, error));
+    SaveAs(*m_dialogs, this,
+           {QStringLiteral("Save as CSV"), m_csvName.isEmpty() ? window()->windowTitle() : m_csvName,
+            QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")},
+           [this](QIODevice &device) { return tableexport::WriteCsv(device, allCells()); });
 }
 
 void Grid::mousePressEvent(QMouseEvent *event)

@@ -279,47 +279,40 @@ bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
 
 void NetWorthForm::save()
 {
-    AppState &state = m_context.state;
     if (const std::optional<Message> nothing = networth::NothingToSave(sheet())) {
         m_context.dialogs.message(this, *nothing);
     } else {
-        state.AppMode = filechoice::NetWorthKind;
-        state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
-        const auto question = networth::ChangedOnDiskQuestion(sheet(), state.ChosenDir, state.PassText);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
-            && (!question
-                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
-            std::optional<Message> failure;
-            {
-                WaitCursor wait;
-                failure = networth::SaveSheet(sheet(), state.ChosenDir, state.PassText);
-            }
-            if (failure)
-                m_context.dialogs.message(this, *failure);
-        }
+        DataFileJob job = fileJob(filechoice::Purpose::Save);
+        job.changedOnDisk = [this](const filechoice::Choice &file) {
+            return networth::ChangedOnDiskQuestion(sheet(), file.dir, file.name);
+        };
+        job.save = [this](const filechoice::Choice &file) { return networth::SaveSheet(sheet(), file.dir, file.name); };
+        RunDataFileJob(m_context.dialogs, this, job);
     }
-    state.AppMode = 0;
     backToFront();
 }
 
 void NetWorthForm::load()
 {
-    AppState &state = m_context.state;
     if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
         return;
-    state.AppMode = filechoice::NetWorthKind;
-    state.FileDlgTitle = QStringLiteral("Load File");
-    RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
-    bool loaded = false;
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty())
-        loaded = loadNamed(state.ChosenDir, state.PassText);
-    state.AppMode = 0;
+    DataFileJob job = fileJob(filechoice::Purpose::Load);
+    job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
     // A loaded sheet is shown already; otherwise the one in memory is
     // recalculated.
-    if (!loaded)
+    if (RunDataFileJob(m_context.dialogs, this, job) != FileJobOutcome::Done)
         recalc();
     backToFront();
+}
+
+DataFileJob NetWorthForm::fileJob(filechoice::Purpose purpose)
+{
+    DataFileJob job;
+    job.fileKind = filechoice::NetWorthKind;
+    job.purpose = purpose;
+    job.nameInMemory = sheet().NetFileName;
+    job.pathInMemory = sheet().NetFilePath;
+    return job;
 }
 
 bool NetWorthForm::loadNamed(const QString &chosenDir, const QString &passText)

@@ -93,17 +93,23 @@ void FundMenu::loadFile()
     AppState &state = m_context.state;
     if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state)))
         return;
-    state.FileDlgTitle = QStringLiteral("Load File");
-    state.AppMode = filechoice::PortfolioKind;
-    RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        loadNamed(state.ChosenDir, state.PassText);
-    } else {
+    DataFileJob job = fileJob(filechoice::Purpose::Load);
+    job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
+    if (RunDataFileJob(m_context.dialogs, this, job) == FileJobOutcome::Cancelled) {
         portfolio::ClearFundTotals(state);
         updateInfoBox();
     }
-    state.AppMode = 0;
     show();
+}
+
+DataFileJob FundMenu::fileJob(filechoice::Purpose purpose) const
+{
+    DataFileJob job;
+    job.fileKind = filechoice::PortfolioKind;
+    job.purpose = purpose;
+    job.nameInMemory = m_context.state.CurFileName;
+    job.pathInMemory = m_context.state.CurFilePath;
+    return job;
 }
 
 bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
@@ -125,23 +131,15 @@ void FundMenu::saveFile()
     if (state.RecCount == 0) {
         m_context.dialogs.message(this, portfolio::NoRecordsToSaveMessage());
     } else {
-        state.AppMode = filechoice::PortfolioKind;
-        state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
-        const auto question = portfolio::ChangedOnDiskQuestion(state, state.ChosenDir, state.PassText);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
-            && (!question
-                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
-            std::optional<Message> failure;
-            {
-                WaitCursor wait;
-                failure = portfolio::SavePortfolio(state, state.ChosenDir, state.PassText);
-            }
-            if (failure)
-                m_context.dialogs.message(this, *failure);
-        }
+        DataFileJob job = fileJob(filechoice::Purpose::Save);
+        job.changedOnDisk = [&state](const filechoice::Choice &file) {
+            return portfolio::ChangedOnDiskQuestion(state, file.dir, file.name);
+        };
+        job.save = [&state](const filechoice::Choice &file) {
+            return portfolio::SavePortfolio(state, file.dir, file.name);
+        };
+        RunDataFileJob(m_context.dialogs, this, job);
     }
-    state.AppMode = 0;
     updateInfoBox();
     show();
 }

@@ -40,10 +40,13 @@ class TestFundMenu : public QObject {
         QVERIFY2(b, name);
         b->click();
     }
+    // The captions the file dialog showed, one per choice.
+    QStringList fileDialogTitles;
     // The file dialog's answer: a file in a folder, or Cancel.
     void chooseFile(const QString &folder, const QString &name)
     {
-        dialogs->modalScripts.append([folder, name](QDialog &d) {
+        dialogs->modalScripts.append([this, folder, name](QDialog &d) {
+            fileDialogTitles.append(d.windowTitle());
             QVERIFY(static_cast<FileDialog &>(d).openDirectory(folder));
             d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
@@ -256,7 +259,7 @@ private slots:
         chooseFile(folder, QStringLiteral("MYFILE.PQS"));
         click("Loadfile");
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
-        QCOMPARE(state->FileDlgTitle, QStringLiteral("Load File"));
+        QCOMPARE(fileDialogTitles.last(), QStringLiteral("Load File"));
         QCOMPARE(state->AppMode, qint16(0));
         QVERIFY(dialogs->shown.isEmpty());
 
@@ -291,7 +294,7 @@ private slots:
 
         chooseFile(folder, QStringLiteral("COPY.PQS"));
         click("SaveFile");
-        QCOMPARE(state->FileDlgTitle, QStringLiteral("Save File"));
+        QCOMPARE(fileDialogTitles.last(), QStringLiteral("Save File"));
         QCOMPARE(state->FileChanged, 0);
         QCOMPARE(info(), QStringLiteral(" COPY.PQS    Funds = 1    Records = 2 "));
         QFile copy(folder + QStringLiteral("/COPY.PQS"));
