@@ -255,8 +255,17 @@ private:
         state->SelFund = 0;
         fundMenu->show();
         click(fundMenu, "CompCurr");
-        if (FormBase *prices = shown("CurrentValueForm"))
+        if (FormBase *prices = shown("CurrentValueForm")) {
             look(prices, QStringLiteral("CurrValue"), check);
+            prices->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        fundMenu->show();
+        click(fundMenu, "Performance");
+        if (FormBase *report = shown("PerformanceForm"))
+            look(report, QStringLiteral("Perform"), check);
+        else
+            QTest::qFail("no performance report", __FILE__, __LINE__);
         closeForms();
         state->RecCount = 0;
         state->ItemCount = 0;
