@@ -23,6 +23,12 @@
 #include "gui/calc/mortgageform.h"
 #include "gui/calc/planner401kform.h"
 #include "gui/networth/networthform.h"
+#include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/recordstableform.h"
+#include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/recordentryform.h"
+#include "gui/kit/settings.h"
+#include "format/filechoice.h"
 #include "networth/filing.h"
 #include "networth/worksheet.h"
 #include "calc/mortgage.h"
@@ -948,10 +954,19 @@ struct FormOpen : Case {
     QPushButton *button = nullptr;
     QList<QWidget *> shownBefore;
 
-    explicit FormOpen(std::function<QPushButton *(Program &)> openButton) : opener(std::move(openButton))
+    // check, when given, refuses a first opening that does not show what
+    // the case claims to time (the loaded records, the sample's lines).
+    // then, when given, is timed with the opening: what the form is given
+    // to show once it is open (a file loaded into it).
+    std::function<void(QWidget *)> then;
+
+    explicit FormOpen(std::function<QPushButton *(Program &)> openButton,
+                      const std::function<bool(QWidget *)> &check = {}, std::function<void(QWidget *)> opened = {})
+        : opener(std::move(openButton)), then(std::move(opened))
     {
         ready();
         action();
+        require(!check || check(form), "the opened form's contents");
         plain = plainOf(form);
         plain.geometry = QRect(QPoint(0, 0), form->size());
         prepare();
@@ -994,6 +1009,8 @@ struct FormOpen : Case {
                 opened = w;
         require(opened, "the opened form");
         form = opened;
+        if (then)
+            then(form);
         paintPending();
     }
     void anchor() override
@@ -1013,6 +1030,126 @@ QPushButton *menuButton(Program &program, const QString &name)
     require(b, "menu button");
     return b;
 }
+
+// The visible top-level window of a kind, or null.
+template <class Form>
+Form *visibleForm()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<Form *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// A portfolio of 30 funds and 1000 records, written once for the run from
+// the sample's records repeated and spread over the funds in turn, so that
+// every fund holds records.
+struct BenchPortfolio {
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("BENCH30.PQS");
+
+    BenchPortfolio()
+    {
+        AppState sample;
+        const auto loaded = portfolio::LoadPortfolio(sample, datafolders::SamplesFolder() + QLatin1Char('/'),
+                                                     QStringLiteral("Dtasampl.PQS"));
+        require(sample.RecCount > 0, "sample portfolio");
+        const int have = sample.RecCount;
+        for (int i = have + 1; i <= portfolio::MaxRecords; ++i) {
+            const int from = 1 + (i - 1) % have;
+            for (int r = sample.NumTable.rowLower(); r <= sample.NumTable.rowUpper(); ++r)
+                sample.NumTable(r, i) = sample.NumTable(r, from);
+            for (int r = sample.RecVars.rowLower(); r <= sample.RecVars.rowUpper(); ++r)
+                sample.RecVars(r, i) = sample.RecVars(r, from);
+        }
+        sample.RecCount = qint16(portfolio::MaxRecords);
+        for (int i = 1; i <= sample.RecCount; ++i)
+            sample.NumTable(portfolio::field::Fund, i) = Currency::fromInt(1 + (i - 1) % portfolio::MaxFunds);
+        for (int f = 1; f <= portfolio::MaxFunds; ++f) {
+            sample.FundNames(0, f) = QStringLiteral("Fund Number %1 Growth").arg(f);
+            sample.FundNames(1, f) = portfolio::NumberText(f);
+        }
+        sample.ItemCount = qint16(portfolio::MaxFunds);
+        require(portfoliofile::Save(folder.filePath(name), portfolio::FileTables(sample)), "portfolio written");
+    }
+    static const BenchPortfolio &get()
+    {
+        static const BenchPortfolio one;
+        return one;
+    }
+};
+
+// The fund menu, opened from the main menu with a portfolio loaded when it
+// is not shown already, and one of its buttons.
+QPushButton *fundMenuButton(Program &program, const QString &folder, const QString &file, const char *button)
+{
+    FundMenu *fundMenu = visibleForm<FundMenu>();
+    if (!fundMenu) {
+        menuButton(program, QStringLiteral("Manager"))->click();
+        fundMenu = visibleForm<FundMenu>();
+        require(fundMenu, "fund menu");
+        require(fundMenu->loadNamed(folder + QLatin1Char('/'), file), "portfolio loaded");
+    }
+    return buttonOf(fundMenu, button);
+}
+
+// The number of rows of a form's first grid.
+int gridRows(QWidget *form)
+{
+    auto *grid = form->findChild<Grid *>();
+    return grid ? grid->rows() : 0;
+}
+
+// The file dialog of the fund menu's Load opened on a folder of 1000
+// portfolio files, shown until painted and cancelled, against a plain
+// window of the same widgets (its file list holding the same 1000 names)
+// shown, painted and closed.
+struct FileDialogOpen : Case {
+    QTemporaryDir folder;
+    Program program;
+    QPushButton *load = nullptr;
+    PlainNode plain;
+    bool captured = false;
+    int listed = 0;
+
+    FileDialogOpen()
+    {
+        for (int i = 1; i <= 1000; ++i) {
+            QFile f(folder.filePath(QStringLiteral("FUND%1.PQS").arg(i, 4, 10, QLatin1Char('0'))));
+            require(f.open(QIODevice::WriteOnly), "file of the folder");
+            f.write("0,0,\"All Records\",\"31\"\n");
+        }
+        settings::SetLastFolder(filechoice::PortfolioKind, folder.path());
+        load = fundMenuButton(program, datafolders::SamplesFolder(), QStringLiteral("Dtasampl.PQS"), "Loadfile");
+        action();
+        require(captured && listed >= 1000, "the file dialog listing the folder");
+    }
+    void action() override
+    {
+        program.dialogs.modalScripts.append([this](QDialog &dialog) {
+            dialog.show();
+            paintPending();
+            if (!captured) {
+                plain = plainOf(&dialog);
+                plain.geometry = QRect(QPoint(0, 0), dialog.size());
+                if (auto *files = dialog.findChild<QListWidget *>(QStringLiteral("filOpenList")))
+                    listed = files->count();
+                captured = true;
+            }
+            buttonOf(&dialog, "Xbutton")->click();
+        });
+        load->click();
+    }
+    void anchor() override
+    {
+        QWidget window;
+        window.resize(plain.geometry.size());
+        for (const PlainNode &child : plain.children)
+            buildPlain(child, &window);
+        window.show();
+        paintPending();
+    }
+};
 
 // ---------------------------------------------------------------- start-up
 
@@ -1325,6 +1462,52 @@ std::vector<Target> formTargets()
                        return std::make_unique<FormOpen>(
                            [](Program &p) { return menuButton(p, QStringLiteral("NetWorth")); });
                    }});
+    all.push_back({"open_record_entry", "open the record entry form (sample)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) {
+                               return fundMenuButton(p, datafolders::SamplesFolder(), QStringLiteral("Dtasampl.PQS"),
+                                                     "Editrec");
+                           },
+                           [](QWidget *form) { return qobject_cast<RecordEntryForm *>(form) != nullptr; });
+                   }});
+    all.push_back({"open_records_table", "open the records table (1000 records)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) {
+                               const BenchPortfolio &file = BenchPortfolio::get();
+                               // The fund chooser answered with All Records.
+                               p.dialogs.modalScripts.append(
+                                   [](QDialog &chooser) { buttonOf(&chooser, "AllRec")->click(); });
+                               return fundMenuButton(p, file.folder.path(), file.name, "Display");
+                           },
+                           [](QWidget *form) { return gridRows(form) > portfolio::MaxRecords; });
+                   }});
+    all.push_back({"open_current_value", "open the current value form (30 funds)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) {
+                               const BenchPortfolio &file = BenchPortfolio::get();
+                               return fundMenuButton(p, file.folder.path(), file.name, "CompCurr");
+                           },
+                           [](QWidget *form) {
+                               return qobject_cast<CurrentValueForm *>(form) && gridRows(form) > portfolio::MaxFunds;
+                           });
+                   }});
+    all.push_back({"open_net_worth_sample", "open the net worth statement (sample)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) { return menuButton(p, QStringLiteral("NetWorth")); },
+                           [](QWidget *form) {
+                               auto *sheet = qobject_cast<NetWorthForm *>(form);
+                               return sheet && !sheet->grid(networth::Side::Assets)->text(1, 0).trimmed().isEmpty();
+                           },
+                           // The form opens empty; the sample is loaded into it as when it is
+                           // opened from the file manager.
+                           [](QWidget *form) {
+                               require(qobject_cast<NetWorthForm *>(form)->loadNamed(
+                                           datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("NetSampl.PQW")),
+                                       "net worth sample");
+                           });
+                   }});
+    all.push_back({"open_file_dialog", "open the file dialog (1000 files)", 1.3, 16, 0, 1,
+                   [] { return std::make_unique<FileDialogOpen>(); }});
     return all;
 }
 

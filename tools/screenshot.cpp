@@ -165,14 +165,11 @@ int main(int argc, char *argv[])
     }
 
     {
-        NameDialog names(state);
+        NameDialog names;
         names.setPrompt(QStringLiteral("Enter Printout Header"));
         save(&names, folder, QStringLiteral("NamInput"));
-        state.AppMode = 1;
-        state.SuggestedLine = 4;
-        NumberDialog number(state, dialogs);
+        NumberDialog number(dialogs, appmode::InsertAssetLine, 4);
         save(&number, folder, QStringLiteral("InCurVal"));
-        state.AppMode = 0;
     }
 
     // Every calculator of the list that the menu opens, as it opens, with
@@ -422,13 +419,13 @@ int main(int argc, char *argv[])
             if (fund == 1) {
                 portfolio::ValueFund(state, *table->grid(), QStringLiteral("20"));
                 save(table, folder, QStringLiteral("Table1-records"));
-                state.PromptText = state.FundNames(0, 1) + QStringLiteral(", valued at 20.00");
+                const QString header = state.FundNames(0, 1) + QStringLiteral(", valued at 20.00");
                 for (const qint16 fontMode : {qint16(0), qint16(6)}) {
                     state.PrinterFontMode = fontMode;
                     saveReport(state, folder,
                                fontMode == 6 ? QStringLiteral("Table1-records-report-courier")
                                              : QStringLiteral("Table1-records-report"),
-                               [&state](Printout &p) { portfolio::TableReport(state, p); });
+                               [&](Printout &p) { portfolio::TableReport(state, header, p); });
                 }
                 state.PrinterFontMode = 0;
             } else {
@@ -450,9 +447,9 @@ int main(int argc, char *argv[])
                 valueTable = w;
         if (valueTable) {
             save(valueTable, folder, QStringLiteral("Table1-current-value"));
-            state.PromptText = QStringLiteral("Current value at 20.00");
-            saveReport(state, folder, QStringLiteral("Table1-current-value-report"),
-                       [&state](Printout &p) { portfolio::TableReport(state, p); });
+            saveReport(state, folder, QStringLiteral("Table1-current-value-report"), [&state](Printout &p) {
+                portfolio::TableReport(state, QStringLiteral("Current value at 20.00"), p);
+            });
             static_cast<FormBase *>(valueTable)->unload();
         }
         state.TableKind = 0;

@@ -32,7 +32,7 @@ GridSpec GridSetup();
 // The help panel's text, lines joined by "\n".
 QString HelpText();
 
-// The chart title left in PassText by a successful Calculate.
+// The chart title left in ChartTitle by a successful Calculate.
 QString ChartTitle();
 
 // Sizes the tables at form load: NumTable 0..5 x 0..101, InputVals 0..3.
@@ -41,7 +41,7 @@ void SizeTables(AppState &state);
 // Calculate after the help panel was closed and the results reset: sizes and
 // empties the grid, checks the 100-year limit, computes the annual
 // investment and each year's build-up into NumTable and the grid, and sets
-// ItemCount and PassText. Returns the message to show when it stops early;
+// ItemCount and ChartTitle. Returns the message to show when it stops early;
 // the grid then stays empty and ItemCount 0.
 std::optional<Message> Calculate(AppState &state, TextGrid &grid);
 

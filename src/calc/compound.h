@@ -40,7 +40,7 @@ inline constexpr int RowsWithComparisons = 30;
 // The help panel's text, lines joined by "\n"; it starts with a line break.
 QString HelpText();
 
-// The chart title that Show Graph leaves in PassText.
+// The chart title that Show Graph leaves in ChartTitle.
 QString ChartTitle();
 inline constexpr qint16 ChartKind = chartkind::Compound;
 

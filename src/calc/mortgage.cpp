@@ -353,7 +353,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
                                   FormatPicture(state.NumTable(kRowBalance, t), kTablePattern)}});
 
         state.ItemCount = qint16(n);
-        state.PassText = m.chartTitle;
+        state.ChartTitle = m.chartTitle;
         return std::nullopt;
     }, writeBuiltRows);
 }

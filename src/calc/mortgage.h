@@ -102,7 +102,7 @@ struct ResultLabels {
 // empties the grid for the term, checks the term limit, computes the payment
 // and the schedule into NumTable from InputVals 1 to 3 and the compounding
 // named by Comperiod's text, fills the grid in one batch (the periods and the
-// Total line two rows below them) and sets ItemCount and PassText. The green
+// Total line two rows below them) and sets ItemCount and ChartTitle. The green
 // labels' texts are left in `labels` as far as the calculation got. Returns
 // the message to show when it stops early; whatever it had written by then
 // stays.

@@ -234,7 +234,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
         }});
 
         state.ItemCount = qint16(n);
-        state.PassText = ChartTitle();
+        state.ChartTitle = ChartTitle();
         return std::nullopt;
     });
 }

@@ -30,7 +30,7 @@ GridSpec GridSetup();
 // The help panel's text, lines joined by "\n".
 QString HelpText();
 
-// The chart title left in PassText by a successful Calculate.
+// The chart title left in ChartTitle by a successful Calculate.
 QString ChartTitle();
 
 // Sizes the planner's tables at form load: NumTable 0..5 x 0..101 and
@@ -40,7 +40,7 @@ void SizeTables(AppState &state);
 // Calculate after the help panel was closed and the results reset: sizes
 // and empties the grid, checks the 50-year limit, computes NumTable from
 // InputVals 1 to 8, fills the grid (the opening balance, the yearly rows and
-// the Total line) and sets ItemCount and PassText. Returns the message to
+// the Total line) and sets ItemCount and ChartTitle. Returns the message to
 // show when it stops early; whatever it had written by then stays.
 std::optional<Message> Calculate(AppState &state, TextGrid &grid);
 

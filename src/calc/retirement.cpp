@@ -352,9 +352,9 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
 
         state.ItemCount = qint16(t - 1);
         state.ChartKind = ChartKind(choice);
-        state.PassText = ChartTitle(choice);
+        state.ChartTitle = ChartTitle(choice);
         // A number as text: a leading blank, then the digits.
-        state.PromptText = QLatin1Char(' ') + QString::number(t - 1);
+        state.YearRowsText = QLatin1Char(' ') + QString::number(t - 1);
         return std::nullopt;
     });
 }
@@ -399,7 +399,7 @@ void Report(const AppState &state, Printout &printout)
     // with its totals column after them.
     qint64 years = 0;
     if (fixed) {
-        const double read = ReadNumber(state.PromptText);
+        const double read = ReadNumber(state.YearRowsText);
         if (std::isfinite(read) && read > 0)
             years = qint64(std::floor(std::min(read, double(state.NumTable.colUpper()))));
     } else {

@@ -56,13 +56,13 @@ void SizeTables(AppState &state);
 // Calculate after the help panel was closed and the results reset: checks
 // the Percentage choice's 50-year limit, computes the years of the chosen
 // method into NumTable, then sizes and fills the grid and sets ItemCount,
-// ChartKind, PassText and PromptText. Returns the message to show when it
+// ChartKind, ChartTitle and YearRowsText. Returns the message to show when it
 // stops early; the grid is then left as it was and ItemCount stays 0.
 std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice);
 
 // The printed report of the inputs and of whatever the results table holds
 // (the years of the Percentage choice are field 4, those of the Fixed Amount
-// choice are read back from PromptText).
+// choice are read back from YearRowsText).
 void Report(const AppState &state, Printout &printout);
 
 } // namespace retirement

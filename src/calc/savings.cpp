@@ -347,7 +347,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
         }
 
         state.ItemCount = qint16(n);
-        state.PassText = ChartTitle();
+        state.ChartTitle = ChartTitle();
         return std::nullopt;
     });
 }

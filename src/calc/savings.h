@@ -32,7 +32,7 @@ GridSpec GridSetup(int mode);
 // The help panel's text in the mode, lines joined by "\n".
 QString HelpText(int mode);
 
-// The chart title left in PassText by a successful Calculate.
+// The chart title left in ChartTitle by a successful Calculate.
 QString ChartTitle();
 
 // Sizes the calculator's tables at form load: NumTable 0..5 x 0..101,
@@ -43,7 +43,7 @@ void SizeTables(AppState &state);
 // empties the grid while there are no comparison rows, checks the 50-year
 // limit, computes NumTable from InputVals 1 to 6, writes the grid (the yearly
 // rows and the Total line, or one comparison row with its report text) and
-// sets ItemCount and PassText. Returns the message to show when it stops
+// sets ItemCount and ChartTitle. Returns the message to show when it stops
 // early; whatever it had written by then stays.
 std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int &comparisonCount);
 

@@ -110,7 +110,7 @@ void LoadResults2D(const AppState &state, Settings &loaded, int chartColor)
     Settings settings = loaded;
     const int n = PointsToPlot(state);
     startSeries(settings, n, chartColor);
-    settings.title = state.PassText;
+    settings.title = state.ChartTitle;
     for (int i = 1; i <= n; ++i)
         settings.axisLabels[i - 1] = PointLabel(state.NumTable(1, i));
     for (int i = 1; i <= n; ++i)

@@ -37,13 +37,12 @@ struct AppState {
     qint16 ChartKind = chartkind::Portfolio;        // which chart the chart form draws and where it returns, 0..8
     qint16 SelFund = 0;          // 1..30 a fund, 31 all records, 0 none
 
-    QString PassText;            // a calculator chart's title
-    QString PromptText;          // a prompt for a dialog, and the small dialogs' answers
+    QString ChartTitle;          // the title of a calculator's chart
+    QString YearRowsText;        // the retirement Fixed Amount's year rows as text, which its printout reads back
     QString CurFileName;         // the portfolio file in memory
     QString CurFilePath;         // its whole path, once it was loaded or saved
     int FileChanged = 0;         // the portfolio changed since it was last saved
     FileOnDisk CurFileOnDisk;    // the portfolio file in memory on disk, as last loaded or saved
-    qint16 SuggestedLine = 0;    // the net worth worksheet's proposed line number
 
     BoundedArray<QString> ReportText;   // report text built while calculating, 0..3
 

@@ -12,16 +12,16 @@
 namespace networth {
 
 // "No Records to Save" when both lists are empty as last counted.
-std::optional<Message> NothingToSave(const NetSheet &sheet);
+std::optional<Message> NothingToSaveMessage(const NetSheet &sheet);
 // The chosen name followed by " Bad Filename. Must be in the form MYFILE.PQW".
 // The reason, when known, on a second line.
-Message SavingError(const QString &passText, const QString &reason = QString());
-Message LoadingError();
+Message SaveFailedMessage(const QString &passText, const QString &reason = QString());
+Message LoadFailedMessage();
 
 // Before a load replaces lists that hold unsaved changes: the question,
 // answered Save (first), Discard (load) or Cancel (keep the worksheet);
 // nothing when there is nothing to lose.
-std::optional<Message> LoadQuestion(const NetSheet &sheet);
+std::optional<Message> LoadOverChangesQuestion(const NetSheet &sheet);
 
 // Before a save over the file in memory that changed on disk since it was
 // loaded or saved: the question whose Yes replaces it; nothing otherwise.

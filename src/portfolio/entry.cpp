@@ -14,36 +14,109 @@
 
 namespace portfolio {
 
-bool IsCode(QChar c)
+namespace {
+
+struct CodeSpelling {
+    Code code;
+    char letter;
+    const char *word;
+};
+
+// Each code's letter, as the code cell and the portfolio file hold it, and
+// its word in a CSV file of records.
+constexpr CodeSpelling kCodes[] = {
+    {Code::Bought, 'B', "Bought"},         {Code::Sold, 'S', "Sold"},
+    {Code::DividendShares, 'D', "Div. Shares"}, {Code::CashDividend, 'C', "Cash Div."},
+    {Code::Fee, 'F', "Fee Cash"},          {Code::UnitFee, 'U', "Unit Fee"},
+};
+
+const CodeSpelling &SpellingOf(Code code)
 {
-    return QStringLiteral("BSCDFU").contains(c.toUpper()) && c.unicode() < 128;
+    for (const CodeSpelling &s : kCodes)
+        if (s.code == code)
+            return s;
+    Q_UNREACHABLE();
 }
 
-bool CodeUsesBox(const QString &code, int box)
+} // namespace
+
+QString CodeLetter(Code code)
 {
-    if (code == QLatin1String("B") || code == QLatin1String("S"))
+    return QString(QLatin1Char(SpellingOf(code).letter));
+}
+
+std::optional<Code> CodeFromLetter(const QString &text)
+{
+    if (text.size() != 1)
+        return std::nullopt;
+    for (const CodeSpelling &s : kCodes)
+        if (text.at(0) == QLatin1Char(s.letter))
+            return s.code;
+    return std::nullopt;
+}
+
+std::optional<Code> TypedCode(QChar c)
+{
+    // Only the ASCII letters: toUpper() maps some other letters onto them.
+    if (c.unicode() >= 128)
+        return std::nullopt;
+    return CodeFromLetter(QString(c.toUpper()));
+}
+
+std::optional<Code> RecordCode(const AppState &state, int record)
+{
+    return CodeFromLetter(CodeOf(state, record));
+}
+
+QString CodeWord(Code code)
+{
+    return QString::fromLatin1(SpellingOf(code).word);
+}
+
+bool CodeUsesBox(std::optional<Code> code, int box)
+{
+    if (!code)
+        return true;
+    switch (*code) {
+    case Code::Bought:
+    case Code::Sold:
         return box != CashDividendBox;
-    if (code == QLatin1String("C"))
+    case Code::CashDividend:
         return box == CashDividendBox;
-    if (code == QLatin1String("D") || code == QLatin1String("U"))
+    case Code::DividendShares:
+    case Code::UnitFee:
         return box == PriceBox || box == SharesBox;
-    if (code == QLatin1String("F"))
+    case Code::Fee:
         return box == CommissionBox;
+    }
     return true;
+}
+
+std::optional<int> NextBoxUsed(std::optional<Code> code, int after)
+{
+    for (int b = std::max(after + 1, int(PriceBox)); b <= CashDividendBox; ++b)
+        if (CodeUsesBox(code, b))
+            return b;
+    return std::nullopt;
 }
 
 bool EntryValid(const Entry &e)
 {
     const Currency zero;
-    const QString &c = e.code;
-    if (c == QLatin1String("B") || c == QLatin1String("S"))
+    if (!e.code)
+        return false;
+    switch (*e.code) {
+    case Code::Bought:
+    case Code::Sold:
         return e.price > zero && e.shares > zero && e.cashDividend.isZero();
-    if (c == QLatin1String("D") || c == QLatin1String("U"))
+    case Code::DividendShares:
+    case Code::UnitFee:
         return e.price > zero && e.shares > zero && e.commission.isZero() && e.cashDividend.isZero();
-    if (c == QLatin1String("C"))
+    case Code::CashDividend:
         return e.price.isZero() && e.shares.isZero() && e.commission.isZero() && e.cashDividend > zero;
-    if (c == QLatin1String("F"))
+    case Code::Fee:
         return e.price.isZero() && e.shares.isZero() && e.cashDividend.isZero() && e.commission > zero;
+    }
     return false;
 }
 
@@ -51,16 +124,15 @@ std::optional<int> FirstFaultyBox(const Entry &e)
 {
     if (EntryValid(e))
         return std::nullopt;
-    const QString &c = e.code;
-    if (c.size() != 1 || !IsCode(c.at(0)) || c != c.toUpper())
+    if (!e.code)
         return 0;
     const Currency zero;
     const Currency values[] = {zero, e.price, e.shares, e.commission, e.cashDividend};
     for (int b = PriceBox; b <= CashDividendBox; ++b) {
-        const bool used = CodeUsesBox(c, b);
+        const bool used = CodeUsesBox(e.code, b);
         // A purchase's or a sale's commission may be 0; every other figure
         // the code uses must be above 0, and the others 0.
-        const bool anyValue = b == CommissionBox && (c == QLatin1String("B") || c == QLatin1String("S"));
+        const bool anyValue = b == CommissionBox && (e.code == Code::Bought || e.code == Code::Sold);
         if (anyValue)
             continue;
         if (used ? !(values[b] > zero) : !values[b].isZero())
@@ -72,7 +144,7 @@ std::optional<int> FirstFaultyBox(const Entry &e)
 std::optional<Message> OversoldRefusal(const AppState &state, int fund, int except, const Entry &entry,
                                        const QDate &date, bool correction)
 {
-    if (entry.code != QLatin1String("S") && entry.code != QLatin1String("U"))
+    if (entry.code != Code::Sold && entry.code != Code::UnitFee)
         return std::nullopt;
     const Currency free = SharesFreeToSell(state, fund, date, except);
     if (entry.shares <= free)
@@ -130,21 +202,21 @@ void StoreRecord(AppState &state, int index, int fund, const Entry &e, const QDa
 {
     Currency shares = e.shares;
     Currency book;
-    const QString &c = e.code;
+    const std::optional<Code> c = e.code;
     // The rules in their order; a later one that applies wins.
-    if (c == QLatin1String("S"))
+    if (c == Code::Sold)
         shares = -shares;
-    if (c == QLatin1String("C"))
+    if (c == Code::CashDividend)
         book = -e.cashDividend;
-    if (c == QLatin1String("D"))
+    if (c == Code::DividendShares)
         book = Currency();
-    if (c == QLatin1String("F") && e.price.isZero() && shares.isZero())
+    if (c == Code::Fee && e.price.isZero() && shares.isZero())
         book = e.commission;
-    if (c == QLatin1String("U") && shares > Currency()) {
+    if (c == Code::UnitFee && shares > Currency()) {
         shares = -shares;
         book = Currency();
     }
-    if (c == QLatin1String("B") || c == QLatin1String("S"))
+    if (c == Code::Bought || c == Code::Sold)
         book = e.price * shares + e.commission;
 
     state.NumTable(field::Fund, index) = Currency::fromInt(fund);
@@ -153,7 +225,7 @@ void StoreRecord(AppState &state, int index, int fund, const Entry &e, const QDa
     state.NumTable(field::Commission, index) = e.commission;
     state.NumTable(field::CashDividend, index) = e.cashDividend;
     state.NumTable(field::BookValue, index) = book;
-    state.RecVars(recvar::Code, index) = Cell(c);
+    state.RecVars(recvar::Code, index) = Cell(c ? CodeLetter(*c) : QString());
     state.RecVars(recvar::Date, index) = Cell(date);
 }
 

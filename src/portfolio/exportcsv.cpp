@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/savewhole.h"
 #include "format/csvfile.h"
+#include "portfolio/entry.h"
 #include "portfolio/tables.h"
 
 #include <QIODevice>
@@ -13,15 +14,11 @@ namespace portfolio::exportcsv {
 
 namespace {
 
+// A record's code by its word; a code that is none of the six as stored.
 QString TypeWord(const QString &code)
 {
-    if (code == QLatin1String("B")) return QStringLiteral("Bought");
-    if (code == QLatin1String("S")) return QStringLiteral("Sold");
-    if (code == QLatin1String("D")) return QStringLiteral("Div. Shares");
-    if (code == QLatin1String("C")) return QStringLiteral("Cash Div.");
-    if (code == QLatin1String("F")) return QStringLiteral("Fee Cash");
-    if (code == QLatin1String("U")) return QStringLiteral("Unit Fee");
-    return code;
+    const std::optional<Code> c = CodeFromLetter(code);
+    return c ? CodeWord(*c) : code;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/appstate.h"
 #include "core/dates.h"
+#include "portfolio/entry.h"
 #include "portfolio/tables.h"
 
 #include <QList>
@@ -27,7 +28,7 @@ Figures FiguresOf(const AppState &state, int fund)
         f.bookValue += state.NumTable(field::BookValue, i);
         f.commissions += state.NumTable(field::Commission, i);
         f.cashDividends += state.NumTable(field::CashDividend, i);
-        if (CodeOf(state, i) != QLatin1String("S"))
+        if (RecordCode(state, i) != Code::Sold)
             f.cost += state.NumTable(field::BookValue, i);
     }
     return f;

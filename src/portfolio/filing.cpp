@@ -26,7 +26,7 @@ Message SaveFailedMessage(const QString &passText, const QString &reason)
     return Message{text, QStringLiteral("Saving Error")};
 }
 
-Message NoRecordsToSaveMessage()
+Message NothingToSaveMessage()
 {
     return Message{QStringLiteral("No Records to Save"), QStringLiteral("Help")};
 }

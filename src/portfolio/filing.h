@@ -15,7 +15,7 @@ namespace portfolio {
 Message LoadFailedMessage();
 // The save's refusal; the reason, when known, on a second line.
 Message SaveFailedMessage(const QString &passText, const QString &reason = QString());
-Message NoRecordsToSaveMessage();
+Message NothingToSaveMessage();
 
 // The question asked before a load replaces a portfolio with unsaved
 // changes, answered Save (first), Discard (load) or Cancel (keep what is in

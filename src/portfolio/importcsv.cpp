@@ -232,17 +232,6 @@ QString OrderText(dates::Order order)
     return QString();
 }
 
-QString Label(const QString &code)
-{
-    if (code == QLatin1String("B")) return QStringLiteral("Bought");
-    if (code == QLatin1String("S")) return QStringLiteral("Sold");
-    if (code == QLatin1String("D")) return QStringLiteral("Div. Shares");
-    if (code == QLatin1String("C")) return QStringLiteral("Cash Div.");
-    if (code == QLatin1String("F")) return QStringLiteral("Fee Cash");
-    if (code == QLatin1String("U")) return QStringLiteral("Unit Fee");
-    return code;
-}
-
 QStringList ColumnValues(const csvfile::Table &table, int column, int firstRow)
 {
     QStringList values;
@@ -400,17 +389,17 @@ QString DefaultCode(const QString &value)
                 return true;
         return false;
     };
-    if (is({"buy", "bought", "kauf"})) return QStringLiteral("B");
-    if (is({"sell", "sold", "verkauf"})) return QStringLiteral("S");
-    if (is({"dividend", "distribution", "dividende"})) return QStringLiteral("C");
-    if (l.startsWith(QLatin1String("reinvest"))) return QStringLiteral("D");
-    if (is({"fee", "gebühr"})) return QStringLiteral("F");
+    if (is({"buy", "bought", "kauf"})) return CodeLetter(Code::Bought);
+    if (is({"sell", "sold", "verkauf"})) return CodeLetter(Code::Sold);
+    if (is({"dividend", "distribution", "dividende"})) return CodeLetter(Code::CashDividend);
+    if (l.startsWith(QLatin1String("reinvest"))) return CodeLetter(Code::DividendShares);
+    if (is({"fee", "gebühr"})) return CodeLetter(Code::Fee);
     // What this program's own export writes: the labels and the letters.
-    if (is({"div. shares"})) return QStringLiteral("D");
-    if (is({"cash div."})) return QStringLiteral("C");
-    if (is({"fee cash"})) return QStringLiteral("F");
-    if (is({"unit fee"})) return QStringLiteral("U");
-    if (v.size() == 1 && QStringLiteral("BSDCFU").contains(v))
+    if (is({"div. shares"})) return CodeLetter(Code::DividendShares);
+    if (is({"cash div."})) return CodeLetter(Code::CashDividend);
+    if (is({"fee cash"})) return CodeLetter(Code::Fee);
+    if (is({"unit fee"})) return CodeLetter(Code::UnitFee);
+    if (CodeFromLetter(v))
         return v;
     return QString();
 }
@@ -707,7 +696,7 @@ std::optional<Mapping> MappingFromText(const QString &text, const Mapping &base,
             const QString code = match.captured(2);
             if (code.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0)
                 m.setCode(value, QString());
-            else if (code.size() == 1 && QStringLiteral("BSDCFU").contains(code.toUpper()))
+            else if (CodeFromLetter(code.toUpper()))
                 m.setCode(value, code.toUpper());
             else
                 return fail(QStringLiteral("no code \"%1\"").arg(code));
@@ -736,16 +725,26 @@ Key KeyOf(int fund, const QDate &date, const QString &code, Currency shares, Cur
     return Key{fund, date.toJulianDay(), code, shares.raw(), price.raw(), commission.raw(), dividend.raw()};
 }
 
-bool GivesUpShares(const QString &code) { return code == QLatin1String("S") || code == QLatin1String("U"); }
-bool ReceivesShares(const QString &code) { return code == QLatin1String("B") || code == QLatin1String("D"); }
+bool GivesUpShares(const QString &code)
+{
+    const std::optional<Code> c = CodeFromLetter(code);
+    return c == Code::Sold || c == Code::UnitFee;
+}
+bool ReceivesShares(const QString &code)
+{
+    const std::optional<Code> c = CodeFromLetter(code);
+    return c == Code::Bought || c == Code::DividendShares;
+}
 
+// What a valid record of the code must hold.
 QString Requirement(const QString &code)
 {
-    if (code == QLatin1String("C"))
-        return QStringLiteral("Cash Div.: the cash dividend must be above 0");
-    if (code == QLatin1String("F"))
-        return QStringLiteral("Fee Cash: the fee must be above 0");
-    return Label(code) + QStringLiteral(": the price and the shares must be above 0");
+    const std::optional<Code> c = CodeFromLetter(code);
+    if (c == Code::CashDividend)
+        return CodeWord(*c) + QStringLiteral(": the cash dividend must be above 0");
+    if (c == Code::Fee)
+        return CodeWord(*c) + QStringLiteral(": the fee must be above 0");
+    return (c ? CodeWord(*c) : code) + QStringLiteral(": the price and the shares must be above 0");
 }
 
 struct Candidate {
@@ -928,9 +927,9 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
                 continue;
             }
             if (sharesSigned || !hasAmount || amount.isZero())
-                code = shares < Currency() ? QStringLiteral("S") : QStringLiteral("B");
+                code = CodeLetter(shares < Currency() ? Code::Sold : Code::Bought);
             else
-                code = amount > Currency() ? QStringLiteral("S") : QStringLiteral("B");
+                code = CodeLetter(amount > Currency() ? Code::Sold : Code::Bought);
         }
 
         const QString fundName = fundCol >= 0 ? Trimmed(table.field(r, fundCol)) : QString();
@@ -946,23 +945,23 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
         // The figures the code takes, as the record entry form's boxes take
         // them: positive, and 0 in the boxes the code does not use.
         Entry e;
-        e.code = code;
+        e.code = CodeFromLetter(code);
         bool ok = true;
-        if (CodeUsesBox(code, PriceBox))
+        if (CodeUsesBox(e.code, PriceBox))
             ok = ok && figure(priceCol, e.price);
-        if (CodeUsesBox(code, SharesBox))
+        if (CodeUsesBox(e.code, SharesBox))
             ok = ok && figure(sharesCol, e.shares);
-        if (code == QLatin1String("C")) {
+        if (e.code == Code::CashDividend) {
             bool present = false;
             ok = ok && figure(dividendCol, e.cashDividend, &present);
             if (ok && !present)
                 ok = figure(amountCol, e.cashDividend);
-        } else if (code == QLatin1String("F")) {
+        } else if (e.code == Code::Fee) {
             bool present = false;
             ok = ok && figure(feeCol, e.commission, &present);
             if (ok && !present)
                 ok = figure(amountCol, e.commission);
-        } else if (CodeUsesBox(code, CommissionBox)) {
+        } else if (CodeUsesBox(e.code, CommissionBox)) {
             ok = ok && figure(feeCol, e.commission);
         }
         if (!ok) {
@@ -1165,7 +1164,7 @@ bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMe
                 return false;
             const int index = ++work.RecCount;
             StoreRecord(work, index, rec.fund,
-                        Entry{rec.code, rec.price, rec.shares, rec.commission, rec.cashDividend}, rec.date);
+                        Entry{CodeFromLetter(rec.code), rec.price, rec.shares, rec.commission, rec.cashDividend}, rec.date);
         }
         SortFunds(work);
         const std::optional<Message> sorted = SortRecords(work);

@@ -43,7 +43,7 @@ QString InMemorySubject(const QString &fileName, const QString &without)
     return fileName.isEmpty() ? without : fileName + QStringLiteral(" file");
 }
 
-std::optional<Message> LeavingQuestion(const AppState &state)
+std::optional<Message> LeaveQuestion(const AppState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;

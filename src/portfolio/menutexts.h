@@ -31,6 +31,6 @@ QString InMemorySubject(const QString &fileName, const QString &without);
 // The question asked on leaving with unsaved records, answered Save,
 // Discard or Cancel (stay in the menu); nothing when there is nothing to
 // lose.
-std::optional<Message> LeavingQuestion(const AppState &state);
+std::optional<Message> LeaveQuestion(const AppState &state);
 
 } // namespace portfolio

@@ -417,12 +417,12 @@ void printRecords(AppState &state, Printout &p)
 
 } // namespace
 
-void TableReport(AppState &state, Printout &printout)
+void TableReport(AppState &state, const QString &header, Printout &printout)
 {
     printout.print();
     // The user's header heads every page with the report's title.
     printout.setRunningHead(true);
-    printout.print({Tab{2}, state.PromptText});
+    printout.print({Tab{2}, header});
     printout.print();
     printout.setRunningHead(false);
     if (state.TableKind == ValueKind)

@@ -83,9 +83,9 @@ std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString 
 // The print job's title.
 QString PrintTitle(const AppState &state);
 
-// The printout of the table shown (the header already in PromptText): the
-// records of the fund with their totals, average cost and value, page
-// breaks included; or the current value report on one or two pages.
-void TableReport(AppState &state, Printout &printout);
+// The printout of the table shown under the user's header: the records of
+// the fund with their totals, average cost and value, page breaks
+// included; or the current value report on one or two pages.
+void TableReport(AppState &state, const QString &header, Printout &printout);
 
 } // namespace portfolio

@@ -2,6 +2,7 @@
 #include "portfolio/tables.h"
 
 #include "core/appstate.h"
+#include "portfolio/entry.h"
 
 namespace portfolio {
 
@@ -70,17 +71,18 @@ void SetTransLabel(AppState &state)
     const Currency book = state.NumTable(field::BookValue, i);
 
     QString label = code.isEmpty() ? QStringLiteral("?") : code;
-    if (code == QLatin1String("B"))
+    const std::optional<Code> c = CodeFromLetter(code);
+    if (c == Code::Bought)
         label = QStringLiteral("Bought  ");
-    if (code == QLatin1String("S"))
+    if (c == Code::Sold)
         label = QStringLiteral("Sold    ");
-    if (code == QLatin1String("F") && price.isZero())
+    if (c == Code::Fee && price.isZero())
         label = QStringLiteral("Fee Cash");
-    if (code == QLatin1String("U") && price > Currency())
+    if (c == Code::UnitFee && price > Currency())
         label = QStringLiteral("Unit Fee");
-    if (code == QLatin1String("C") && price.isZero())
+    if (c == Code::CashDividend && price.isZero())
         label = QStringLiteral("Cash Div.");
-    if (code == QLatin1String("D") && book.isZero())
+    if (c == Code::DividendShares && book.isZero())
         label = QStringLiteral("Div. Shares");
     state.TransLabel = label;
 }

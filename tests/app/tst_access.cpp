@@ -279,14 +279,12 @@ private:
             look(&files, QStringLiteral("FileOpen"), check);
         }
         {
-            NameDialog names(*state);
+            NameDialog names;
             names.setPrompt(QStringLiteral("Enter Printout Header"));
             look(&names, QStringLiteral("NamInput"), check);
         }
-        state->AppMode = 1;
-        state->SuggestedLine = 4;
         {
-            NumberDialog number(*state, *dialogs);
+            NumberDialog number(*dialogs, appmode::InsertAssetLine, 4);
             look(&number, QStringLiteral("InCurVal"), check);
         }
         state->AppMode = 0;

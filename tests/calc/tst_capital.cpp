@@ -122,7 +122,7 @@ void TestCapital::yearlyRows()
         QCOMPARE(form.row(r), E4);
     const int n = int(inputs.at(2));
     QCOMPARE(int(form.state.ItemCount), n);
-    QCOMPARE(form.state.PassText, QStringLiteral("Investment value at end of each Year"));
+    QCOMPARE(form.state.ChartTitle, QStringLiteral("Investment value at end of each Year"));
     // The chart's data: years in row 1, values in row 4.
     for (int y = 1; y <= n; ++y) {
         QCOMPARE(form.state.NumTable(1, y), Currency::fromInt(y));

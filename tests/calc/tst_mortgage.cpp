@@ -344,7 +344,7 @@ void TestMortgage::chartData()
     // The chart plots the principal, then the balance at the end of periods
     // 1 to N - 1: the balance at the start of each period.
     QCOMPARE(form.state.ItemCount, qint16(term));
-    QCOMPARE(form.state.PassText, title);
+    QCOMPARE(form.state.ChartTitle, title);
     QCOMPARE(form.state.InputVals[1], Currency::fromInt(100000));
     QVERIFY(form.state.NumTable.colUpper() >= term + 1);
     Currency previous = form.state.InputVals[1];

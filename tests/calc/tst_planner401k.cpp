@@ -217,10 +217,10 @@ private slots:
     {
         Form form;
         form.set({100, 500, 10, 10, 10, 10, 0, 3});
-        form.state.PassText = QStringLiteral("stale");
+        form.state.ChartTitle = QStringLiteral("stale");
         QCOMPARE(form.calculate(), std::nullopt);
         QCOMPARE(form.state.ItemCount, qint16(3));
-        QCOMPARE(form.state.PassText, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(form.state.ChartTitle, QStringLiteral("Investment value at end of each Year"));
         const auto &t = form.state.NumTable;
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(t(1, i), Currency::fromInt(i));

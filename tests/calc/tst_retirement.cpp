@@ -164,7 +164,7 @@ void TestRetirement::fixedAmountStopsAtFiftyYears()
     // The Total line's value is the closing value of year 50, not 0.
     QCOMPARE(form.grid.text(52, 3), form.grid.text(50, 3));
     QVERIFY(form.state.NumTable(4, 50) > Currency::fromInt(100000));
-    QCOMPARE(form.state.PromptText, QStringLiteral(" 50"));
+    QCOMPARE(form.state.YearRowsText, QStringLiteral(" 50"));
 }
 
 void TestRetirement::gridRowsFollowYears_data()
@@ -259,9 +259,9 @@ void TestRetirement::chartData()
     form.set(inputs);
     QCOMPARE(form.calculate(), std::nullopt);
     QCOMPARE(int(form.state.ChartKind), kind);
-    QCOMPARE(form.state.PassText, title);
+    QCOMPARE(form.state.ChartTitle, title);
     QCOMPARE(int(form.state.ItemCount), int(values.size()));
-    QCOMPARE(form.state.PromptText, QLatin1Char(' ') + QString::number(values.size()));
+    QCOMPARE(form.state.YearRowsText, QLatin1Char(' ') + QString::number(values.size()));
     for (int i = 0; i < values.size(); ++i) {
         QCOMPARE(form.state.NumTable(1, i + 1), Currency::fromInt(i + 1));
         QCOMPARE(form.state.NumTable(4, i + 1), Currency::fromDouble(values.at(i)));
@@ -300,7 +300,7 @@ void TestRetirement::percentageReport()
     QCOMPARE(form.report(), expected);
 }
 
-// The years come back from PromptText; the last partial year is printed.
+// The years come back from YearRowsText; the last partial year is printed.
 void TestRetirement::fixedAmountReport()
 {
     Form form(retirement::FixedAmount);
@@ -331,7 +331,7 @@ void TestRetirement::fixedAmountReport()
 }
 
 // A years figure beyond the table (left after the limit message, or a
-// PromptText from elsewhere) prints the 361 years the table holds and the
+// YearRowsText from elsewhere) prints the 361 years the table holds and the
 // totals column after them.
 void TestRetirement::reportStaysInsideTheTable_data()
 {
@@ -353,7 +353,7 @@ void TestRetirement::reportStaysInsideTheTable()
     QFETCH(int, yearLines);
     Form form(choice);
     form.set({500000, 10, 8, years});
-    form.state.PromptText = promptText;
+    form.state.YearRowsText = promptText;
     // The report's lines as they flow, without the layout of pages.
     form.state.LinesPerPage = 0;
     const QStringList lines = form.report();

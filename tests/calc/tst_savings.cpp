@@ -190,7 +190,7 @@ void TestSavings::yearlyRows()
         QCOMPARE(form.row(i + 1), rows.at(i));
     QCOMPARE(form.firstFilledRow(rows.size() + 1), -1);
     QCOMPARE(form.state.ItemCount, qint16(itemCount));
-    QCOMPARE(form.state.PassText, QStringLiteral("Investment value at end of each Year"));
+    QCOMPARE(form.state.ChartTitle, QStringLiteral("Investment value at end of each Year"));
     QCOMPARE(form.comparisons, 0);
 }
 

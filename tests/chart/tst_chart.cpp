@@ -30,7 +30,7 @@ AppState calculatorState(qint16 kind, qint16 items)
     s.InputVals[1] = money(5);
     s.ChartKind = kind;
     s.ItemCount = items;
-    s.PassText = QStringLiteral("Retirement value at start of each Year");
+    s.ChartTitle = QStringLiteral("Retirement value at start of each Year");
     return s;
 }
 

@@ -52,9 +52,8 @@ inline void printTable(AppState &state)
 {
     TextPrintDevice device;
     qint16 linesPerPage = 59;
-    state.PromptText = QStringLiteral("Header");
     Printout printout(device, 0, linesPerPage);
-    portfolio::TableReport(state, printout);
+    portfolio::TableReport(state, QStringLiteral("Header"), printout);
     printout.endJob();
 }
 

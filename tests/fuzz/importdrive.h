@@ -41,7 +41,7 @@ inline AppState Portfolio()
     portfolio::CreateTables(s);
     portfolio::AddFund(s, QStringLiteral("A"));
     portfolio::StoreRecord(s, 1, 1,
-                           portfolio::Entry{QStringLiteral("B"), Currency::fromInt(1), Currency::fromInt(10), {}, {}},
+                           portfolio::Entry{portfolio::Code::Bought, Currency::fromInt(1), Currency::fromInt(10), {}, {}},
                            QDate(2000, 1, 1));
     s.RecCount = 1;
     return s;

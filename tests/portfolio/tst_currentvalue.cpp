@@ -398,11 +398,11 @@ void TestCurrentValue::printsOneOrTwoPages()
     p.setPrices(Prices(funds, 11));
     p.calculate();
     p.state.TableKind = portfolio::ValueKind;
-    p.state.PromptText = QStringLiteral("Year end");
+    const QString header = QStringLiteral("Year end");
     p.state.LinesPerPage = 59;
 
     TextPrintDevice device;
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, header, out); });
 
     QStringList first{"", " Year end", ""};
     first << p.state.ReportText[1].split(QLatin1Char('\n'));

@@ -45,7 +45,7 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(QString, shares);
         QFETCH(QString, book);
-        const Entry e{code, Currency::fromText(typed[0]), Currency::fromText(typed[1]), Currency::fromText(typed[2]),
+        const Entry e{CodeFromLetter(code), Currency::fromText(typed[0]), Currency::fromText(typed[1]), Currency::fromText(typed[2]),
                       Currency::fromText(typed[3])};
         QVERIFY(EntryValid(e));
         AppState state;
@@ -81,7 +81,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QStringList, typed);
-        QVERIFY(!EntryValid({code, Currency::fromText(typed[0]), Currency::fromText(typed[1]),
+        QVERIFY(!EntryValid({CodeFromLetter(code), Currency::fromText(typed[0]), Currency::fromText(typed[1]),
                              Currency::fromText(typed[2]), Currency::fromText(typed[3])}));
     }
 
@@ -102,18 +102,77 @@ private slots:
         QVERIFY(!FundNameRefusal(QStringLiteral("O'Brien's Fund")));
     }
 
+    void codesAndTheirLetters()
+    {
+        const struct {
+            Code code;
+            const char *letter, *word;
+        } codes[] = {{Code::Bought, "B", "Bought"},         {Code::Sold, "S", "Sold"},
+                     {Code::DividendShares, "D", "Div. Shares"}, {Code::CashDividend, "C", "Cash Div."},
+                     {Code::Fee, "F", "Fee Cash"},          {Code::UnitFee, "U", "Unit Fee"}};
+        for (const auto &c : codes) {
+            const QString letter = QLatin1String(c.letter);
+            QCOMPARE(CodeLetter(c.code), letter);
+            QCOMPARE(CodeFromLetter(letter), std::optional<Code>(c.code));
+            QCOMPARE(CodeWord(c.code), QLatin1String(c.word));
+            // Typed, either case gives the code; stored, only the capital.
+            QCOMPARE(TypedCode(letter.at(0)), std::optional<Code>(c.code));
+            QCOMPARE(TypedCode(letter.at(0).toLower()), std::optional<Code>(c.code));
+            QCOMPARE(CodeFromLetter(letter.toLower()), std::nullopt);
+        }
+        for (const char *other : {"", "X", "BS", " B", "?"})
+            QCOMPARE(CodeFromLetter(QLatin1String(other)), std::nullopt);
+        QCOMPARE(TypedCode(QLatin1Char('x')), std::nullopt);
+        // A letter that toUpper() would turn into a code letter is none.
+        QCOMPARE(TypedCode(QChar(0x0131)), std::nullopt);   // dotless i
+
+        AppState state;
+        fixture::makeTables(state);
+        fixture::addFund(state, QStringLiteral("A"));
+        fixture::addRecord(state, fixture::sold(1));
+        fixture::addRecord(state, {1, "s", QDate(1996, 1, 1)});
+        QCOMPARE(RecordCode(state, 1), std::optional<Code>(Code::Sold));
+        QCOMPARE(RecordCode(state, 2), std::nullopt);
+        QCOMPARE(RecordCode(state, 3), std::nullopt);   // an empty cell
+    }
+
+    // Which boxes a code uses, and where Enter goes from the date box (0)
+    // and from each figure box: the next box the code uses, or Save Record
+    // (0 here).
+    void codesAndTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("uses");    // price, shares, commission, cash dividend
+        QTest::addColumn<QList<int>>("next"); // from the date, then from each box it uses
+        QTest::newRow("B") << "B" << "1110" << QList<int>{PriceBox, SharesBox, CommissionBox, 0};
+        QTest::newRow("S") << "S" << "1110" << QList<int>{PriceBox, SharesBox, CommissionBox, 0};
+        QTest::newRow("C") << "C" << "0001" << QList<int>{CashDividendBox, 0};
+        QTest::newRow("D") << "D" << "1100" << QList<int>{PriceBox, SharesBox, 0};
+        QTest::newRow("F") << "F" << "0010" << QList<int>{CommissionBox, 0};
+        QTest::newRow("U") << "U" << "1100" << QList<int>{PriceBox, SharesBox, 0};
+        QTest::newRow("no code") << "" << "1111"
+                                 << QList<int>{PriceBox, SharesBox, CommissionBox, CashDividendBox, 0};
+    }
+
     void codesAndTheirBoxes()
     {
-        const QString codes = QStringLiteral("BSCDFU");
-        // price, shares, commission, cash dividend
-        const QStringList uses = {"1110", "1110", "0001", "1100", "0010", "1100"};
-        for (int c = 0; c < codes.size(); ++c) {
-            QVERIFY(IsCode(codes[c]));
-            QVERIFY(IsCode(codes[c].toLower()));
-            for (int b = PriceBox; b <= CashDividendBox; ++b)
-                QCOMPARE(CodeUsesBox(codes.mid(c, 1), b), uses[c][b - 1] == QLatin1Char('1'));
+        QFETCH(QString, code);
+        QFETCH(QString, uses);
+        QFETCH(QList<int>, next);
+        const std::optional<Code> c = CodeFromLetter(code);
+        QCOMPARE(c.has_value(), !code.isEmpty());
+        QList<int> route;
+        for (int b = PriceBox; b <= CashDividendBox; ++b)
+            QCOMPARE(CodeUsesBox(c, b), uses[b - 1] == QLatin1Char('1'));
+        int from = 0;
+        for (int step = 0; step <= CashDividendBox; ++step) {
+            const int to = NextBoxUsed(c, from).value_or(0);
+            route << to;
+            if (to == 0)
+                break;
+            from = to;
         }
-        QVERIFY(!IsCode(QLatin1Char('x')));
+        QCOMPARE(route, next);
     }
 
     void searchWithinAFund()

@@ -361,15 +361,15 @@ private slots:
         fixture::boughtAndSold(state);
         state.CurFileName.clear();
         state.FileChanged = 0;
-        QVERIFY(!LeavingQuestion(state));
+        QVERIFY(!LeaveQuestion(state));
         state.FileChanged = 1;
         // Without a file name the question names the portfolio.
-        QCOMPARE(LeavingQuestion(state)->text,
+        QCOMPARE(LeaveQuestion(state)->text,
                  QStringLiteral("The portfolio in memory will be erased. Do you want to go back and Save Current "
                                 "File to Disk?."));
-        QCOMPARE(LeavingQuestion(state)->title, QStringLiteral("Changed File in Memory"));
+        QCOMPARE(LeaveQuestion(state)->title, QStringLiteral("Changed File in Memory"));
         state.RecCount = 0;
-        QVERIFY(!LeavingQuestion(state));
+        QVERIFY(!LeaveQuestion(state));
     }
 
     void loading()

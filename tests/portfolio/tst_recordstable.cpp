@@ -359,11 +359,11 @@ void TestRecordsTable::printsTheRecords()
     Portfolio p({fixture::bought(1), fixture::fee(2), fixture::cashDividend(1)}, 1);
     p.fill();
     QVERIFY(!portfolio::ValueFund(p.state, p.grid, "12"));
-    p.state.PromptText = QStringLiteral("My portfolio");
+    const QString header = QStringLiteral("My portfolio");
     p.state.RowIdx = 6;
 
     TextPrintDevice device;
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, header, out); });
 
     QStringList expected = printedHeading("My portfolio", "Fund A");
     expected << printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00")
@@ -397,13 +397,13 @@ void TestRecordsTable::printsAcrossPageBreaks()
 
     Portfolio p(repeated(fixture::bought(1), 18), 1);
     p.fill();
-    p.state.PromptText = QStringLiteral("Smith 2026");
+    const QString header = QStringLiteral("Smith 2026");
     p.state.PrinterFontMode = fontMode;
     p.state.LinesPerPage = 30;
     TextPrintDevice device;
     device.courierTextHeightTwips = 15840.0 / 37;   // 30 lines in Courier as well
 
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, header, out); });
 
     const QString record = printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00");
     const QStringList heading = printedHeading("Smith 2026", "Fund A");
@@ -439,10 +439,10 @@ void TestRecordsTable::allRecordsOnPages()
     p.state.SelFund = portfolio::AllRecords;
     p.fill();
     QCOMPARE(p.state.AvgCost, Currency());
-    p.state.PromptText = QStringLiteral("All of it");
+    const QString header = QStringLiteral("All of it");
     p.state.LinesPerPage = 59;
     TextPrintDevice device;
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, header, out); });
 
     const QList<QStringList> &pages = device.pages();
     const int count = int(pages.size());

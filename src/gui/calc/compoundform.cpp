@@ -135,7 +135,7 @@ void CompoundForm::showGraph()
 {
     AppState &s = state();
     if (s.ItemCount != 0)
-        s.PassText = compound::ChartTitle();
+        s.ChartTitle = compound::ChartTitle();
     openChart();
 }
 

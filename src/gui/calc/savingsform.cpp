@@ -68,11 +68,10 @@ void SavingsForm::investWithinYear()
     for (NumericBox *box : std::as_const(m_boxes))
         if (box->boxSpec().name == QLatin1String("InInvest"))
             annual = box;
-    YearDialog dialog(state(), dialogs(), [annual](Currency amount) {
+    RunYearDialog(dialogs(), state(), [annual](Currency amount) {
         if (annual)
             annual->showValue(amount);
     }, this);
-    dialogs().runModal(dialog);
     resetResults();
     state().EntryChanged = 0;
 }

@@ -120,6 +120,7 @@ void YearDialog::calcYearAmount()
 void YearDialog::insert()
 {
     yearamount::Insert(m_state, m_yearAmount);
+    m_inserted = m_yearAmount;
     if (m_showInserted)
         m_showInserted(m_yearAmount);
 }
@@ -149,4 +150,12 @@ void YearDialog::onClick(QAbstractButton *button, std::function<void()> action)
         commitPendingEntry();
         action();
     });
+}
+
+std::optional<Currency> RunYearDialog(Dialogs &dialogs, AppState &state, std::function<void(Currency)> showInserted,
+                                      QWidget *parent)
+{
+    YearDialog dialog(state, dialogs, std::move(showInserted), parent);
+    dialogs.runModal(dialog);
+    return dialog.inserted();
 }

@@ -29,8 +29,14 @@ bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString
 }
 
 bool RunHeaderedReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
-                       const std::function<void(Printout &)> &body)
+                       const std::function<void(Printout &, const QString &header)> &body)
 {
-    return RunReport(dialogs, parent, state, title, body,
-                     [&] { return AskPrintoutHeader(dialogs, state, parent); });
+    QString header;
+    const auto askHeader = [&] {
+        const std::optional<QString> typed = AskPrintoutHeader(dialogs, parent);
+        if (typed)
+            header = *typed;
+        return typed.has_value();
+    };
+    return RunReport(dialogs, parent, state, title, [&](Printout &p) { body(p, header); }, askHeader);
 }

@@ -215,11 +215,9 @@ void NetWorthForm::calculate()
 
 void NetWorthForm::insertBlankLine(Side side)
 {
-    AppState &state = m_context.state;
-    state.AppMode = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
-    state.SuggestedLine = networth::Edit(sheet(), side).EditRow;
-    const std::optional<QString> answer = RunNumberDialog(m_context.dialogs, state, this);
-    state.AppMode = 0;
+    const qint16 question = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
+    const std::optional<QString> answer =
+        RunNumberDialog(m_context.dialogs, this, question, networth::Edit(sheet(), side).EditRow);
     if (!answer)
         return;
     if (networth::InsertBlankLine(sheet(), side, networth::InsertLineNumber(*answer)))
@@ -279,7 +277,7 @@ bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
 
 void NetWorthForm::save()
 {
-    if (const std::optional<Message> nothing = networth::NothingToSave(sheet())) {
+    if (const std::optional<Message> nothing = networth::NothingToSaveMessage(sheet())) {
         m_context.dialogs.message(this, *nothing);
     } else {
         DataFileJob job = fileJob(filechoice::Purpose::Save);
@@ -294,7 +292,7 @@ void NetWorthForm::save()
 
 void NetWorthForm::load()
 {
-    if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
+    if (!keepOrSaveChanges(networth::LoadOverChangesQuestion(sheet())))
         return;
     DataFileJob job = fileJob(filechoice::Purpose::Load);
     job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
@@ -335,7 +333,9 @@ void NetWorthForm::print()
 {
     AppState &state = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, state, networth::Caption(),
-                      [&state](Printout &p) { networth::PrintSheet(state.Worksheet, state.PromptText, p); });
+                      [&state](Printout &p, const QString &header) {
+                          networth::PrintSheet(state.Worksheet, header, p);
+                      });
 }
 
 void NetWorthForm::leave()
@@ -367,7 +367,7 @@ bool NetWorthForm::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         // Lines typed but never calculated are counted first, so that the
         // save has them to write.
-        if (networth::NothingToSave(sheet()) && !recalc())
+        if (networth::NothingToSaveMessage(sheet()) && !recalc())
             return false;
         save();
         // Only a save that went through lets the work go.

@@ -129,7 +129,7 @@ void FundMenu::saveFile()
 {
     AppState &state = m_context.state;
     if (state.RecCount == 0) {
-        m_context.dialogs.message(this, portfolio::NoRecordsToSaveMessage());
+        m_context.dialogs.message(this, portfolio::NothingToSaveMessage());
     } else {
         DataFileJob job = fileJob(filechoice::Purpose::Save);
         job.changedOnDisk = [&state](const filechoice::Choice &file) {
@@ -217,7 +217,7 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
 void FundMenu::leave()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LeavingQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LeaveQuestion(state)))
         return;
     portfolio::ReleaseTables(state);
     unload();

@@ -206,9 +206,10 @@ void PerformanceForm::toPrinter()
 {
     AppState &s = m_context.state;
     const portfolio::PerformanceReport report = m_report;
-    RunHeaderedReport(m_context.dialogs, this, s, portfolio::PerformanceCaption(), [&s, &report](Printout &p) {
-        portfolio::PrintPerformance(report, s.CurFileName, s.PromptText, p);
-    });
+    RunHeaderedReport(m_context.dialogs, this, s, portfolio::PerformanceCaption(),
+                      [&s, &report](Printout &p, const QString &header) {
+                          portfolio::PrintPerformance(report, s.CurFileName, header, p);
+                      });
 }
 
 void PerformanceForm::exitForm()

@@ -12,6 +12,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/entry.h"
 #include "portfolio/tables.h"
+#include "prompts/smalldialogs.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -369,21 +370,23 @@ void RecordEntryForm::addNewFund()
 {
     AppState &state = m_context.state;
     state.AppMode = 0;
-    RunNameDialog(m_context.dialogs, state, this, QString(), &FundNameRefusal);
-    if (state.PromptText == QLatin1String("1") || state.PromptText.isEmpty())
+    // A cancel, an empty name and the name "1" add no fund.
+    const QString name =
+        RunNameDialog(m_context.dialogs, this, QString(), &FundNameRefusal).value_or(smalldialogs::NameCancelled());
+    if (name == smalldialogs::NameCancelled() || name.isEmpty())
         return;
     if (state.ItemCount >= MaxFunds) {
         m_context.dialogs.message(this, FundsLimitMessage());
         return;
     }
     unlockInputs();
-    const int k = AddFund(state, state.PromptText);
+    const int k = AddFund(state, name);
     // A new fund is a change to the portfolio, with or without a record.
     state.FileChanged = 1;
     state.SelFund = qint16(k);
-    m_funds->addItem(state.PromptText);
+    m_funds->addItem(name);
     m_funds->setCurrentIndex(m_funds->count() - 1);
-    m_funds->setEditText(state.PromptText);
+    m_funds->setEditText(name);
     state.BrowseFund = qint16(k);
     state.CurRec = 0;
     clearRecord();
@@ -517,7 +520,7 @@ void RecordEntryForm::cancelEntry()
 void RecordEntryForm::unlockInputs()
 {
     const AppState &state = m_context.state;
-    const QString code = m_trans->text().left(1);
+    const std::optional<Code> code = shownCode();
     m_trans->setEnabled(state.AppMode == 0);
     m_date->setEnabled(true);
     for (int b = PriceBox; b <= CashDividendBox; ++b)
@@ -539,16 +542,21 @@ void RecordEntryForm::showAllNumberBoxes()
     m_trans->clear();
 }
 
-void RecordEntryForm::hideUnusedBoxes(const QString &code)
+void RecordEntryForm::hideUnusedBoxes(std::optional<Code> code)
 {
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->setVisible(CodeUsesBox(code, b));
 }
 
+std::optional<Code> RecordEntryForm::shownCode() const
+{
+    return CodeFromLetter(m_trans->text().left(1));
+}
+
 Entry RecordEntryForm::currentEntry() const
 {
     const AppState &state = m_context.state;
-    return Entry{m_trans->text().trimmed().left(1).toUpper(), state.InputVals[PriceBox], state.InputVals[SharesBox],
+    return Entry{CodeFromLetter(m_trans->text().trimmed().left(1).toUpper()), state.InputVals[PriceBox], state.InputVals[SharesBox],
                  state.InputVals[CommissionBox], state.InputVals[CashDividendBox]};
 }
 
@@ -585,9 +593,7 @@ bool RecordEntryForm::saveRecord()
     } catch (const CurrencyOverflow &) {
         // Nothing was stored; the entry stays open for a smaller figure.
         m_context.dialogs.message(this, Messages::wrongEntryMessage());
-        focusBox(numberEdit(entry.code == QLatin1String("C")   ? CashDividendBox
-                            : entry.code == QLatin1String("F") ? CommissionBox
-                                                               : PriceBox));
+        focusBox(numberEdit(NextBoxUsed(entry.code, 0).value_or(PriceBox)));
         return false;
     }
     if (!correction)
@@ -685,10 +691,10 @@ bool RecordEntryForm::codeKey(QKeyEvent *event)
         return true;
     }
     const QChar c = event->text().at(0);
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && IsCode(c)) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && TypedCode(c)) {
         showAllNumberBoxes();
         if (m_entryMode)
-            hideUnusedBoxes(QString(c.toUpper()));
+            hideUnusedBoxes(TypedCode(c));
         return false;
     }
     m_trans->setText(key == Qt::Key_Return || key == Qt::Key_Enter ? QString() : QString(c));
@@ -708,13 +714,8 @@ bool RecordEntryForm::dateKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QString code = m_trans->text().left(1);
-        QWidget *to = numberEdit(PriceBox);
-        if (code == QLatin1String("C"))
-            to = numberEdit(CashDividendBox);
-        else if (code == QLatin1String("F"))
-            to = numberEdit(CommissionBox);
-        to->setFocus(Qt::TabFocusReason);
+        // On to the first box the code uses.
+        numberEdit(NextBoxUsed(shownCode(), 0).value_or(PriceBox))->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
@@ -796,16 +797,11 @@ bool RecordEntryForm::eventFilter(QObject *watched, QEvent *event)
         // Save Record.
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QString code = m_trans->text().left(1);
-            QWidget *to = m_addRec;
-            if (watched == numberEdit(PriceBox))
-                to = numberEdit(SharesBox);
-            else if (watched == numberEdit(SharesBox))
-                to = code == QLatin1String("D") || code == QLatin1String("U") ? static_cast<QWidget *>(m_addRec)
-                                                                               : numberEdit(CommissionBox);
-            else if (watched == numberEdit(CommissionBox))
-                to = QStringLiteral("BSUDF").contains(code) && !code.isEmpty() ? static_cast<QWidget *>(m_addRec)
-                                                                               : numberEdit(CashDividendBox);
+            int box = PriceBox;
+            while (box <= CashDividendBox && watched != numberEdit(box))
+                ++box;
+            const std::optional<int> next = NextBoxUsed(shownCode(), box);
+            QWidget *to = next ? static_cast<QWidget *>(numberEdit(*next)) : m_addRec;
             to->setFocus(Qt::TabFocusReason);
             return true;
         }

@@ -10,6 +10,7 @@
 #include "core/appstate.h"
 #include "core/dates.h"
 #include "core/message.h"
+#include "prompts/smalldialogs.h"
 #include "core/printout.h"
 #include "portfolio/currentvalue.h"
 #include "portfolio/recordstable.h"
@@ -115,7 +116,7 @@ void RecordsTableForm::currentValue()
 {
     AppState &s = m_context.state;
     s.AppMode = 0;
-    const std::optional<QString> price = RunNumberDialog(m_context.dialogs, s, this);
+    const std::optional<QString> price = RunNumberDialog(m_context.dialogs, this, smalldialogs::PriceQuestion);
     if (!price)
         return;
     if (const std::optional<Message> failure = portfolio::ValueFund(s, *m_grid, *price)) {
@@ -142,7 +143,7 @@ void RecordsTableForm::toPrinter()
 {
     AppState &s = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, s, portfolio::PrintTitle(s),
-                      [&s](Printout &p) { portfolio::TableReport(s, p); });
+                      [&s](Printout &p, const QString &header) { portfolio::TableReport(s, header, p); });
 }
 
 void RecordsTableForm::exitForm()
@@ -177,8 +178,9 @@ void DisplayFundRecords(const FormContext &context, QWidget *fundMenu)
 {
     AppState &s = context.state;
     s.AppMode = portfolio::DisplayMode;
-    s.PromptText = QStringLiteral("Which Fund do you wish to Display ?");
-    if (RunFundChooser(context.dialogs, s, fundMenu) == 0)
+    const std::optional<int> fund = RunFundChooser(context.dialogs, s, fundMenu);
+    s.SelFund = qint16(fund.value_or(0));
+    if (!fund)
         return;
     auto *table = new RecordsTableForm(context, fundMenu);
     ShowInPlaceOf(table, fundMenu);

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(state->ItemCount, qint16(25));
         button("Graphs")->click();
         QCOMPARE(state->ChartKind, qint16(5));
-        QCOMPARE(state->PassText, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Investment value at end of each Year"));
         QCOMPARE(state->NumTable(1, 25), Currency::fromInt(25));
         QCOMPARE(state->NumTable(4, 25), Currency::fromInt(100000));
         QVERIFY(dialogs->shown.isEmpty());

@@ -309,7 +309,7 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(state->ChartKind, qint16(6));
         QCOMPARE(state->ItemCount, qint16(5));
-        QCOMPARE(state->PassText, QStringLiteral("Compounded Value at the end of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Compounded Value at the end of each Year"));
         const qint64 values[] = {1148, 1319, 1515, 1741, 2000};
         for (int year = 1; year <= 5; ++year) {
             QCOMPARE(state->NumTable(1, year), Currency::fromInt(year));

@@ -340,7 +340,7 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(state->ChartKind, qint16(4));
         QCOMPARE(state->ItemCount, qint16(25));
-        QCOMPARE(state->PassText, QStringLiteral("Mortgage balance at start of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Mortgage balance at start of each Year"));
         QCOMPARE(state->InputVals[1], Currency::fromInt(100000));
         QCOMPARE(state->NumTable(1, 25), Currency::fromInt(25));
         QCOMPARE(FormatPicture(state->NumTable(4, 1), "####,,###.00"), grid()->text(1, 3));

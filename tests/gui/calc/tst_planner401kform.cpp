@@ -254,7 +254,7 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
         QCOMPARE(state->ChartKind, qint16(7));
         QCOMPARE(state->ItemCount, qint16(2));
-        QCOMPARE(state->PassText, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Investment value at end of each Year"));
         QCOMPARE(state->NumTable(1, 1), Currency::fromInt(1));
         QCOMPARE(state->NumTable(1, 2), Currency::fromInt(2));
         QCOMPARE(state->NumTable(4, 1), Currency::fromInt(220));

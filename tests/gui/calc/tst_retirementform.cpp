@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(row(4), (QStringList{"Total:", "41.00", "30.75", "110.25"}));
         QCOMPARE(state->ItemCount, qint16(2));
         QCOMPARE(state->ChartKind, qint16(2));
-        QCOMPARE(state->PassText, QStringLiteral("Retirement value at end of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Retirement value at end of each Year"));
 
         choose("Option2");
         enter("InInvest", "120");
@@ -224,12 +224,12 @@ private slots:
         QCOMPARE(row(2), (QStringList{"2", ".00", "6.62", ".00"}));
         QCOMPARE(row(4), (QStringList{"Total:", "6.62", "126.62", "0.00"}));
         QCOMPARE(state->ItemCount, qint16(2));
-        QCOMPARE(state->PromptText, QStringLiteral(" 2"));
+        QCOMPARE(state->YearRowsText, QStringLiteral(" 2"));
         // The chart of kind 3 starts from the capital and needs the column
         // after the last year plotted.
         button("Graphs")->click();
         QCOMPARE(state->ChartKind, qint16(3));
-        QCOMPARE(state->PassText, QStringLiteral("Retirement value at start of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Retirement value at start of each Year"));
         QCOMPARE(state->InputVals[1], Currency::fromInt(120));
         QCOMPARE(state->NumTable(1, 1), Currency::fromInt(1));
         QCOMPARE(state->NumTable(4, 1), Currency::fromDouble(6.6173));
@@ -287,7 +287,7 @@ private slots:
     }
 
     // Printing calculates first, so the report holds the figures typed even
-    // without a Calculate; the Fixed Amount years come from PromptText.
+    // without a Calculate; the Fixed Amount years come from YearRowsText.
     void printingCalculatesFirst()
     {
         choose("Option2");

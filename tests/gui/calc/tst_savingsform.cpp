@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(grid()->text(26, 0), QString());
         QCOMPARE(grid()->text(27, 0), QStringLiteral("Total:"));
         QCOMPARE(state->ItemCount, qint16(25));
-        QCOMPARE(state->PassText, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(state->ChartTitle, QStringLiteral("Investment value at end of each Year"));
         // A new entry wipes the results.
         focus("InTerm");
         type("2");

@@ -177,6 +177,38 @@ private slots:
         });
     }
 
+    // Run answers the amount inserted last, and nothing when the user left
+    // without inserting; every Insert is shown at once.
+    void runAnswersTheLastInsert()
+    {
+        QList<Currency> shown;
+        const auto runWith = [&](const std::function<void()> &steps) {
+            dialogs->modalScripts.append([&](QDialog &d) {
+                dialog = &d;
+                d.show();
+                QApplication::setActiveWindow(&d);
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                steps();
+                dialog = nullptr;
+            });
+            return RunYearDialog(*dialogs, *state, [&](Currency c) { shown.append(c); }, form);
+        };
+        const std::optional<Currency> twice = runWith([&] {
+            enter("10", "12");
+            click(in<QPushButton>("Calc"));
+            click(in<QPushButton>("Insert"));
+            click(in<QRadioButton>("Option2"));
+            click(in<QPushButton>("Insert"));
+            click(in<QPushButton>("ExitBut"));
+        });
+        QCOMPARE(shown, (QList<Currency>{Currency::fromText("127.80"), Currency::fromText("43.00")}));
+        QCOMPARE(twice, std::optional<Currency>(Currency::fromText("43.00")));
+        const std::optional<Currency> none = runWith([&] { click(in<QPushButton>("ExitBut")); });
+        QVERIFY(!none);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(dialogs->modalScripts.isEmpty());
+    }
+
     void rateZeroShowsNothingAndInsertsZero()
     {
         withDialog([&] {

@@ -157,7 +157,7 @@ class TestCharts : public QObject, private FormDriver {
             state->NumTable(4, i) = Currency::fromInt(1000 * i);
         }
         state->InputVals[1] = Currency::fromInt(500);
-        state->PassText = QStringLiteral("Investment value at end of each Year");
+        state->ChartTitle = QStringLiteral("Investment value at end of each Year");
         state->ChartKind = kind;
         state->ItemCount = items;
     }

@@ -352,14 +352,15 @@ void TestPrinting::reportWithHeader()
     state.PrinterFontMode = 6;
     ScriptedDialogs dialogs;
     int asked = 0;
+    QString header;
     auto ask = [&](const QString &answer) {
         return [&, answer] {
             ++asked;
-            state.PromptText = answer;
+            header = answer;
             return answer != QStringLiteral("1");
         };
     };
-    const auto body = [&](Printout &p) { p.print({Tab{3}, state.PromptText}); };
+    const auto body = [&](Printout &p) { p.print({Tab{3}, header}); };
 
     dialogs.answers = {Dialogs::Answer::No};
     QVERIFY(!RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("x"))));

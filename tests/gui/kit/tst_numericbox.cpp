@@ -182,10 +182,8 @@ void TestNumericBox::dropsAreRefused()
 // The small figure dialog's box takes digits and a period, pasted or typed.
 void TestNumericBox::figureDialogFiltersPaste()
 {
-    AppState state;
     ScriptedDialogs dialogs;
-    state.AppMode = 1;
-    NumberDialog dialog(state, dialogs);
+    NumberDialog dialog(dialogs, appmode::InsertAssetLine, 0);
     dialog.show();
     auto *value = dialog.findChild<QLineEdit *>(QStringLiteral("CurVal"));
     QVERIFY(value);

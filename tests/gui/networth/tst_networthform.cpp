@@ -260,7 +260,6 @@ private slots:
         QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("   Insert a blank line       at line number 2 ?"));
         QCOMPARE(names(assets(), 4), (QStringList{"1", "BlankLine", "2", "3"}));
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->SuggestedLine, qint16(0));
 
         clickCell(liabilities(), 1, 1);
         dialogs->answerNumber(QStringLiteral("1"));

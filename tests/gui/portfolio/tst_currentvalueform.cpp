@@ -10,7 +10,7 @@
 #include "portfolio/currentvalue.h"
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
-#include "support/portfolioforms.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QPointer>
@@ -19,12 +19,12 @@
 
 #include <memory>
 
-class TestCurrentValueForm : public QObject, private PortfolioForms {
+class TestCurrentValueForm : public QObject, private FormDriver {
     Q_OBJECT
 
     CurrentValueForm *open()
     {
-        ComputeCurrentValue(context(), fundMenu.get());
+        ComputeCurrentValue(context(), standIn());
         CurrentValueForm *form = shown<CurrentValueForm>();
         if (form)
             form->activateWindow();
@@ -54,7 +54,7 @@ class TestCurrentValueForm : public QObject, private PortfolioForms {
 private slots:
     void init()
     {
-        start();
+        startWithStandIn();
         fixture::makeTables(*state);
         fixture::addFund(*state, "Fund A");
         fixture::addFund(*state, "Fund B");
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(form->grid()->columnWidth(0), look::px(Grid::DefaultColWidthTwips + 3220));
         QCOMPARE(fixture::rowTexts(*form->grid(), 0), (QStringList{"Name of Fund", "Current Price"}));
         QCOMPARE(fixture::rowTexts(*form->grid(), 2), (QStringList{"Fund B", ""}));
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
     }
 
     void anEmptyFundOpensNothing()
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(!open());
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QVERIFY(dialogs->last().text.endsWith(" I cannot work with an empty Fund."));
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 
     void typesPricesKeyByKey()
@@ -141,7 +141,7 @@ private slots:
         typeInto(form, 1, 1, "12");
         typeInto(form, 2, 1, "3.5");
         click(form, "CancelBut");
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
 
         form = open();
         QCOMPARE(fixture::rowTexts(*form->grid(), 1), (QStringList{"Fund A", "12.00"}));
@@ -172,7 +172,7 @@ private slots:
 
         // Leaving the table goes back to the fund menu.
         click(table, "ExitBut");
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 
     void helpMessage()

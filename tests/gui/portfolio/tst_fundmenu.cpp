@@ -8,7 +8,7 @@
 #include "gui/portfolio/performanceform.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -22,24 +22,12 @@
 
 #include <memory>
 
-class TestFundMenu : public QObject {
+class TestFundMenu : public QObject, private FormDriver {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
-    AppState *state = nullptr;
-    ScriptedDialogs *dialogs = nullptr;
-    Shell *shell = nullptr;
     QPointer<FundMenu> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
     QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
-    void click(const char *name)
-    {
-        QPushButton *b = button(name);
-        QVERIFY2(b, name);
-        b->click();
-    }
     // The captions the file dialog showed, one per choice.
     QStringList fileDialogTitles;
     // The file dialog's answer: a file in a folder, or Cancel.
@@ -61,14 +49,11 @@ class TestFundMenu : public QObject {
 private slots:
     void init()
     {
-        driver.start();
-        state = driver.state.get();
-        dialogs = driver.dialogs.get();
-        shell = driver.shell.get();
-        form = driver.menu;
+        startInvestmentManager();
+        form = menu;
     }
 
-    void cleanup() { driver.finish(); }
+    void cleanup() { finish(); }
 
     void controlsAtTheirPlaces_data()
     {
@@ -153,7 +138,7 @@ private slots:
         click("Performance");
         QVERIFY(dialogs->shown.isEmpty());
         QVERIFY(!form->isVisible());
-        auto *report = InvestmentManagerDriver::visible<PerformanceForm>();
+        auto *report = FormDriver::visible<PerformanceForm>();
         QVERIFY(report);
         report->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
         QVERIFY(form->isVisible());

@@ -13,7 +13,7 @@
 #include "format/pricelist.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfolioforms.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QFile>
@@ -23,12 +23,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestPerformanceForm : public QObject, private PortfolioForms {
+class TestPerformanceForm : public QObject, private FormDriver {
     Q_OBJECT
 
     PerformanceForm *open()
     {
-        ShowPerformance(context(), fundMenu.get());
+        ShowPerformance(context(), standIn());
         PerformanceForm *form = shown<PerformanceForm>();
         if (form)
             form->activateWindow();
@@ -72,7 +72,7 @@ private slots:
     void init()
     {
         QFile::remove(pricelist::RememberedPricesPath());
-        start();
+        startWithStandIn();
         fixture::makeTables(*state);
         fixture::addFund(*state, "Fund A");
         fixture::addFund(*state, "Fund B");
@@ -90,7 +90,7 @@ private slots:
     {
         PerformanceForm *form = open();
         QVERIFY(form);
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Performance of the Portfolio"));
         QCOMPARE(form->dateBox()->text(), dates::ShowDate(QDate::currentDate()));
         // Typing starts in the first fund's price, not in the date box.
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(form->isVisible());
         click(form, "ExitBut");
         QCOMPARE(state->ChartKind, qint16(chartkind::Portfolio));
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 
     void pricesRememberedForTheNextStart()
@@ -248,7 +248,7 @@ private slots:
         typeInto(form->grid(), 1, portfolio::PerformancePriceCol, "15");
         typeInto(form->grid(), 2, portfolio::PerformancePriceCol, "25");
         click(form, "ExitBut");
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
         const auto remembered = pricelist::LoadRemembered(pricelist::RememberedPricesPath());
         QVERIFY(remembered);
         const QList<pricelist::RememberedPrice> expected = {{"Fund A", Currency::fromInt(15), QDate(2025, 1, 2)},
@@ -276,7 +276,7 @@ private slots:
         // The current prices form offers them too; No keeps the grid empty.
         portfolio::ClearFundTotals(*state);
         dialogs->answers << Dialogs::Answer::No;
-        ComputeCurrentValue(context(), fundMenu.get());
+        ComputeCurrentValue(context(), standIn());
         auto *prices = shown<CurrentValueForm>();
         QVERIFY(prices);
         QVERIFY(dialogs->last().text.startsWith("Prices of 1/2/2025"));
@@ -284,7 +284,7 @@ private slots:
         click(prices, "CancelBut");
 
         dialogs->answers << Dialogs::Answer::Yes;
-        ComputeCurrentValue(context(), fundMenu.get());
+        ComputeCurrentValue(context(), standIn());
         prices = shown<CurrentValueForm>();
         QCOMPARE(prices->grid()->text(1, 1), QStringLiteral("15.00"));
         QCOMPARE(prices->grid()->text(2, 1), QStringLiteral("25.00"));
@@ -292,7 +292,7 @@ private slots:
 
     void openedFromTheCurrentPrices()
     {
-        ComputeCurrentValue(context(), fundMenu.get());
+        ComputeCurrentValue(context(), standIn());
         auto *prices = shown<CurrentValueForm>();
         QVERIFY(prices);
         auto *button = prices->findChild<QPushButton *>("Performance");
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(form);
         QCOMPARE(cell(form, 1, "Price"), QStringLiteral("15.0000"));
         click(form, "ExitBut");
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 };
 

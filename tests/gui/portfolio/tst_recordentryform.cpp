@@ -7,7 +7,7 @@
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -27,53 +27,15 @@
 using fixture::money;
 using namespace portfolio;
 
-class TestRecordEntryForm : public QObject {
+class TestRecordEntryForm : public QObject, private FormDriver {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
-    AppState *state = nullptr;
-    ScriptedDialogs *dialogs = nullptr;
-    QPointer<FundMenu> menu;
     QPointer<RecordEntryForm> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
-    template <typename T = QWidget>
-    T *child(const char *name) const { return form->findChild<T *>(QLatin1String(name)); }
-    QString text(const char *name) const
-    {
-        if (auto *edit = child<QLineEdit>(name))
-            return edit->text();
-        if (auto *combo = child<QComboBox>(name))
-            return combo->currentText();
-        return child<QLabel>(name)->text();
-    }
-    void click(const char *name)
-    {
-        auto *b = child<QPushButton>(name);
-        QVERIFY2(b && b->isVisible(), name);
-        b->click();
-    }
-    void focus(const char *name)
-    {
-        QWidget *w = child(name);
-        QVERIFY2(w, name);
-        w->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY2(w->hasFocus(), name);
-    }
-    void type(const char *name, const QString &keys)
-    {
-        focus(name);
-        QTest::keyClicks(child(name), keys);
-    }
     void openForm()
     {
-        if (form)
-            return;
-        menu->findChild<QPushButton *>(QStringLiteral("Editrec"))->click();
-        form = InvestmentManagerDriver::visible<RecordEntryForm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QTRY_VERIFY(form->isActiveWindow());
+        if (!form)
+            form = FormDriver::openForm<RecordEntryForm>("Editrec", menu);
     }
     void addFund(const QString &name)
     {
@@ -104,13 +66,10 @@ class TestRecordEntryForm : public QObject {
 private slots:
     void init()
     {
-        driver.start();
-        state = driver.state.get();
-        dialogs = driver.dialogs.get();
-        menu = driver.menu;
+        startInvestmentManager();
     }
 
-    void cleanup() { driver.finish(form); }
+    void cleanup() { finish(); }
 
     void opensEmpty()
     {
@@ -187,6 +146,43 @@ private slots:
         QCOMPARE(text("InNumber"), QStringLiteral("5.0000"));
         QCOMPARE(text("Label13"), QStringLiteral("0.0000"));
         QCOMPARE(text("Label8"), QStringLiteral("6"));
+    }
+
+    // Enter moves from the code to the date, from the date to the first
+    // box the code uses, and on through the boxes it uses to Save Record.
+    void enterGoesToTheBoxesTheCodeUses_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("path");   // after the date
+        QTest::newRow("B") << "B" << QStringList{"InPrice", "InNumber", "InComm", "AddaRec"};
+        QTest::newRow("S") << "s" << QStringList{"InPrice", "InNumber", "InComm", "AddaRec"};
+        QTest::newRow("C") << "C" << QStringList{"InCashDiv", "AddaRec"};
+        QTest::newRow("D") << "D" << QStringList{"InPrice", "InNumber", "AddaRec"};
+        QTest::newRow("F") << "F" << QStringList{"InComm", "AddaRec"};
+        QTest::newRow("U") << "U" << QStringList{"InPrice", "InNumber", "AddaRec"};
+        QTest::newRow("no code yet") << "" << QStringList{"InPrice", "InNumber", "InComm", "InCashDiv", "AddaRec"};
+    }
+
+    void enterGoesToTheBoxesTheCodeUses()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, path);
+        openForm();
+        addFund(QStringLiteral("Acme Fund"));
+        QVERIFY(form->inEntryMode());
+        if (code.isEmpty()) {
+            focus("InDate");
+        } else {
+            type("InTrans", code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("InDate"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2/1/96"));
+        for (const QString &next : path) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), next);
+        }
+        QVERIFY(dialogs->shown.isEmpty());
     }
 
     void rejectedEntries_data()

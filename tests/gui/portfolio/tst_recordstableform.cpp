@@ -15,7 +15,7 @@
 #include "portfolio/recordstable.h"
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
-#include "support/portfolioforms.h"
+#include "support/formdriver.h"
 #include "support/pythoncsv.h"
 #include "support/scripteddialogs.h"
 
@@ -70,7 +70,7 @@ std::function<void(QDialog &)> chooser(Choice choice)
 
 } // namespace
 
-class TestRecordsTableForm : public QObject, private PortfolioForms {
+class TestRecordsTableForm : public QObject, private FormDriver {
     Q_OBJECT
 
     // Two funds: A with a purchase and a cash dividend (100 shares of book
@@ -93,7 +93,7 @@ class TestRecordsTableForm : public QObject, private PortfolioForms {
     RecordsTableForm *display(Choice choice)
     {
         dialogs->modalScripts.append(chooser(choice));
-        DisplayFundRecords(context(), fundMenu.get());
+        DisplayFundRecords(context(), standIn());
         return table();
     }
 
@@ -106,8 +106,8 @@ class TestRecordsTableForm : public QObject, private PortfolioForms {
         [&] { QCOMPARE(portfolio::SumFunds(*state), std::nullopt); }();
         state->TableKind = portfolio::ValueKind;
         // The prices form has taken the fund menu's place.
-        fundMenu->hide();
-        auto *t = new RecordsTableForm(context(), fundMenu.get());
+        standIn()->hide();
+        auto *t = new RecordsTableForm(context(), standIn());
         t->show();
         t->fillValueTable();
         return t;
@@ -118,7 +118,7 @@ private slots:
 
     void init()
     {
-        start();
+        startWithStandIn();
         portfolio();
     }
 
@@ -336,9 +336,8 @@ private slots:
         RecordsTableForm *t = display(Choice(choice));
         QVERIFY(t);
         QCOMPARE(state->SelFund, selFund);
-        QCOMPARE(state->PromptText, QStringLiteral("Which Fund do you wish to Display ?"));
         QVERIFY(t->isVisible());
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
         QCOMPARE(t->windowTitle(), caption);
         QCOMPARE(t->grid()->text(rowsShown + 2, 0), QStringLiteral("Total:"));
         QCOMPARE(button("DrwGraph")->isVisible(), valueButton);
@@ -348,7 +347,7 @@ private slots:
     {
         QVERIFY(!display(Choice::Cancel));
         QCOMPARE(state->SelFund, 0);
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 
     void valuesTheFundAtATypedPrice()
@@ -422,7 +421,7 @@ private slots:
         dialogs->cancelName();
         button("Printr")->click();
         QCOMPARE(dialogs->printJobs.size(), 0);
-        QCOMPARE(state->PromptText, QStringLiteral("1"));
+        QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("Enter Printout Header"));
 
         dialogs->answers << Dialogs::Answer::No;
         button("Printr")->click();
@@ -499,7 +498,7 @@ private slots:
 
         chart->findChild<QPushButton *>("ExitBut")->click();
         QVERIFY(t->isVisible());
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
         QCOMPARE(table(), t);
     }
 
@@ -508,7 +507,7 @@ private slots:
         RecordsTableForm *t = display(Choice::AllRecords);
         QPointer<RecordsTableForm> gone = t;
         t->findChild<QPushButton *>("ExitBut")->click();
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
         QCOMPARE(state->SelFund, 0);
         QCOMPARE(state->TableKind, 0);
         QCOMPARE(state->AppMode, 0);
