@@ -56,3 +56,9 @@ void AboutBox::exitToProgram()
     done(QDialog::Accepted);
     m_context.navigator.showMenu();
 }
+
+void RunAboutBox(const FormContext &context)
+{
+    AboutBox about(context);
+    context.dialogs.runModal(about);
+}

@@ -117,8 +117,7 @@ Button *MainMenu::button(const QString &name) const
 void MainMenu::showAbout()
 {
     hide();
-    AboutBox about(m_context);
-    m_context.dialogs.runModal(about);
+    RunAboutBox(m_context);
 }
 
 void MainMenu::togglePrinterFont()

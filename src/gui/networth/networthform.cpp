@@ -287,6 +287,8 @@ void NetWorthForm::save()
         job.save = [this](const filechoice::Choice &file) { return networth::SaveSheet(sheet(), file.dir, file.name); };
         RunDataFileJob(m_context.dialogs, this, job);
     }
+    // Whatever mode a form left behind ends with a load or a save.
+    m_context.state.AppMode = 0;
     backToFront();
 }
 
@@ -300,6 +302,7 @@ void NetWorthForm::load()
     // recalculated.
     if (RunDataFileJob(m_context.dialogs, this, job) != FileJobOutcome::Done)
         recalc();
+    m_context.state.AppMode = 0;
     backToFront();
 }
 

@@ -99,6 +99,8 @@ void FundMenu::loadFile()
         portfolio::ClearFundTotals(state);
         updateInfoBox();
     }
+    // Whatever mode a form left behind ends with a load or a save.
+    state.AppMode = 0;
     show();
 }
 
@@ -140,6 +142,7 @@ void FundMenu::saveFile()
         };
         RunDataFileJob(m_context.dialogs, this, job);
     }
+    state.AppMode = 0;
     updateInfoBox();
     show();
 }

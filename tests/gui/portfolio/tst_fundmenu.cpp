@@ -6,6 +6,7 @@
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundmenu.h"
 #include "gui/portfolio/performanceform.h"
+#include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
 #include "support/formdriver.h"
@@ -241,6 +242,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(fixture::boughtAndSoldFile());
         }
+        // A mode left behind (a cancelled fund chooser leaves the display
+        // mode) ends with a load, and with a save, as with a cancel.
+        state->AppMode = portfolio::DisplayMode;
         chooseFile(folder, QStringLiteral("MYFILE.PQS"));
         click("Loadfile");
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
@@ -272,9 +276,11 @@ private slots:
         click("SortRec");
 
         // A cancelled save writes nothing and keeps the portfolio changed.
+        state->AppMode = portfolio::DisplayMode;
         cancelFileDialog();
         click("SaveFile");
         QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->AppMode, qint16(0));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/COPY.PQS")));
 
         chooseFile(folder, QStringLiteral("COPY.PQS"));
