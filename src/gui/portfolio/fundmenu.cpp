@@ -62,7 +62,7 @@ FundMenu::FundMenu(const FormContext &context)
                 actions[i]);
     }
     // The performance report, in the free area below the menu's own buttons.
-    onClick(addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 135, 4590, 2715, 555, look::Cyan),
+    onClick(addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 6615, 3735, 2805, 555, look::Cyan),
             [this] { performance(); });
     addLabel(QStringLiteral("Label1"), QStringLiteral("   Information"), 3960, 4860, 1545, 285, look::Cyan, true,
              look::FormPoints);

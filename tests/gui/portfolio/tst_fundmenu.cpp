@@ -73,7 +73,7 @@ private slots:
         row("CompCurr", "&Compute Current Value", 135, 2880, 2715, 555);
         row("Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805, 555);
         row("Label1", "   Information", 3960, 4860, 1545, 285);
-        row("Performance", "&Performance", 135, 4590, 2715, 555);
+        row("Performance", "&Performance", 6615, 3735, 2805, 555);
     }
 
     void controlsAtTheirPlaces()
