@@ -3,7 +3,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "menu/menu.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/message.h"
-#include "core/netsheet.h"
+#include "networth/netsheet.h"
 #include "format/networthfile.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The record entry rules: the boxes of a code, what an entry holds, storing and deleting.
 #include "portfolio/entry.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "core/picture.h"
 #include "portfolio/figures.h"
@@ -63,7 +63,7 @@ std::optional<Code> TypedCode(QChar c)
     return CodeFromLetter(QString(c.toUpper()));
 }
 
-std::optional<Code> RecordCode(const AppState &state, int record)
+std::optional<Code> RecordCode(const PortfolioState &state, int record)
 {
     return CodeFromLetter(CodeOf(state, record));
 }
@@ -141,7 +141,7 @@ std::optional<int> FirstFaultyBox(const Entry &e)
     return 0;
 }
 
-std::optional<Message> OversoldRefusal(const AppState &state, int fund, int except, const Entry &entry,
+std::optional<Message> OversoldRefusal(const PortfolioState &state, int fund, int except, const Entry &entry,
                                        const QDate &date, bool correction)
 {
     if (entry.code != Code::Sold && entry.code != Code::UnitFee)
@@ -198,7 +198,7 @@ Message InvalidDateMessage()
     return Message{QStringLiteral("Correct date format is ") + dates::DateSample(), QStringLiteral("Invalid Date")};
 }
 
-void StoreRecord(AppState &state, int index, int fund, const Entry &e, const QDate &date)
+void StoreRecord(PortfolioState &state, int index, int fund, const Entry &e, const QDate &date)
 {
     Currency shares = e.shares;
     Currency book;
@@ -230,13 +230,13 @@ void StoreRecord(AppState &state, int index, int fund, const Entry &e, const QDa
 }
 
 namespace {
-bool IsOf(const AppState &state, int fund, int record)
+bool IsOf(const PortfolioState &state, int fund, int record)
 {
     return state.NumTable(field::Fund, record) == Currency::fromInt(fund);
 }
 } // namespace
 
-std::optional<int> NextRecordOf(const AppState &state, int fund, int from)
+std::optional<int> NextRecordOf(const PortfolioState &state, int fund, int from)
 {
     for (int i = std::max(from, 1); i <= state.RecCount; ++i)
         if (IsOf(state, fund, i))
@@ -244,7 +244,7 @@ std::optional<int> NextRecordOf(const AppState &state, int fund, int from)
     return std::nullopt;
 }
 
-std::optional<int> PrevRecordOf(const AppState &state, int fund, int from)
+std::optional<int> PrevRecordOf(const PortfolioState &state, int fund, int from)
 {
     for (int i = std::min<int>(from, state.RecCount); i >= 1; --i)
         if (IsOf(state, fund, i))
@@ -252,7 +252,7 @@ std::optional<int> PrevRecordOf(const AppState &state, int fund, int from)
     return std::nullopt;
 }
 
-std::optional<int> PositionOf(const AppState &state, int fund, int record)
+std::optional<int> PositionOf(const PortfolioState &state, int fund, int record)
 {
     int count = 0;
     for (int i = 1; i <= state.RecCount; ++i) {
@@ -265,7 +265,7 @@ std::optional<int> PositionOf(const AppState &state, int fund, int record)
     return std::nullopt;
 }
 
-int RecordsOf(const AppState &state, int fund)
+int RecordsOf(const PortfolioState &state, int fund)
 {
     int n = 0;
     for (int i = 1; i <= state.RecCount; ++i)
@@ -273,15 +273,15 @@ int RecordsOf(const AppState &state, int fund)
     return n;
 }
 
-int AddFund(AppState &state, const QString &name)
+int AddFund(PortfolioState &state, const QString &name)
 {
-    const int k = ++state.ItemCount;
+    const int k = ++state.FundCount;
     state.FundNames(0, k) = name;
     state.FundNames(1, k) = NumberText(k);
     return k;
 }
 
-std::optional<Message> DeleteRecord(AppState &state, int index)
+std::optional<Message> DeleteRecord(PortfolioState &state, int index)
 {
     const int n = state.RecCount;
     // The record goes to the first column past the records, as every
@@ -307,7 +307,7 @@ std::optional<Message> DeleteRecord(AppState &state, int index)
     return SortRecords(state);
 }
 
-Message DeleteQuestion(const AppState &state, int fund)
+Message DeleteQuestion(const PortfolioState &state, int fund)
 {
     if (RecordsOf(state, fund) == 0)
         return {QStringLiteral("Are you sure you wish to delete the fund ") + state.FundNames(0, fund)
@@ -316,9 +316,9 @@ Message DeleteQuestion(const AppState &state, int fund)
     return {QStringLiteral("Are you sure you wish to delete the current record."), QStringLiteral("Help")};
 }
 
-void DeleteFund(AppState &state, int fund)
+void DeleteFund(PortfolioState &state, int fund)
 {
-    const int n = state.ItemCount;
+    const int n = state.FundCount;
     auto numberOf = [&](int column) { return Currency::fromText(state.FundNames(1, column)); };
     for (int c = fund + 1; c <= n; ++c) {
         const Currency from = numberOf(c);
@@ -330,7 +330,7 @@ void DeleteFund(AppState &state, int fund)
     }
     state.FundNames(0, n) = QString();
     state.FundNames(1, n) = QString();
-    state.ItemCount = qint16(n - 1);
+    state.FundCount = qint16(n - 1);
     state.FileChanged = 1;
     SortFunds(state);
 }

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-struct AppState;
+struct PortfolioState;
 
 // The record entry form's rules: which boxes a code uses, what an entry
 // must hold, how a record is stored, deleted or found, and the texts.
@@ -29,7 +29,7 @@ std::optional<Code> CodeFromLetter(const QString &text);
 // other key.
 std::optional<Code> TypedCode(QChar c);
 // The code of record `record`, read from its code cell by CodeFromLetter.
-std::optional<Code> RecordCode(const AppState &state, int record);
+std::optional<Code> RecordCode(const PortfolioState &state, int record);
 // The word for a code in a CSV file of records: "Bought", "Sold",
 // "Div. Shares", "Cash Div.", "Fee Cash" or "Unit Fee".
 QString CodeWord(Code code);
@@ -67,7 +67,7 @@ std::optional<int> FirstFaultyBox(const Entry &entry);
 // A sale (S) or unit fee (U) of more shares than the fund can give on the
 // entry's date, leaving out record `except` (the one corrected; 0 for a new
 // record): the refusal, which says how many it holds; nothing otherwise.
-std::optional<Message> OversoldRefusal(const AppState &state, int fund, int except, const Entry &entry,
+std::optional<Message> OversoldRefusal(const PortfolioState &state, int fund, int except, const Entry &entry,
                                        const QDate &date, bool correction);
 
 // "Record not Corrected." or "Record not Saved." and the lines after it.
@@ -88,32 +88,32 @@ Message InvalidDateMessage();
 // The code cell gets the code's letter (an empty text for an entry without a
 // code, which EntryValid refuses). Throws CurrencyOverflow when a figure
 // leaves the range, before anything is stored.
-void StoreRecord(AppState &state, int index, int fund, const Entry &entry, const QDate &date);
+void StoreRecord(PortfolioState &state, int index, int fund, const Entry &entry, const QDate &date);
 
 // The first record of the fund from index `from` upwards, or the last one
 // from `from` downwards; nothing when there is none.
-std::optional<int> NextRecordOf(const AppState &state, int fund, int from);
-std::optional<int> PrevRecordOf(const AppState &state, int fund, int from);
+std::optional<int> NextRecordOf(const PortfolioState &state, int fund, int from);
+std::optional<int> PrevRecordOf(const PortfolioState &state, int fund, int from);
 // The place of the record among the records of its fund (1 for its first),
 // or nothing when the record is not the fund's.
-std::optional<int> PositionOf(const AppState &state, int fund, int record);
-int RecordsOf(const AppState &state, int fund);
+std::optional<int> PositionOf(const PortfolioState &state, int fund, int record);
+int RecordsOf(const PortfolioState &state, int fund);
 
 // Appends a fund with its number text (" 4"); returns its number.
-int AddFund(AppState &state, const QString &name);
+int AddFund(PortfolioState &state, const QString &name);
 
 // Removes exactly record `index`, puts the remaining records in date order
 // and marks the portfolio changed; the sort's message when a date cannot be
 // read (the record is gone all the same and the others keep their order).
-std::optional<Message> DeleteRecord(AppState &state, int index);
+std::optional<Message> DeleteRecord(PortfolioState &state, int index);
 // Removes exactly fund `fund` (which has no record), puts the remaining funds
 // in name order with their records following them, and marks the portfolio
 // changed.
-void DeleteFund(AppState &state, int fund);
+void DeleteFund(PortfolioState &state, int fund);
 
 // The question before Delete Record: about the current record, or, for a
 // fund without records, about the fund by its name.
-Message DeleteQuestion(const AppState &state, int fund);
+Message DeleteQuestion(const PortfolioState &state, int fund);
 
 // A fund name that the portfolio file cannot hold (a double quotation mark,
 // more than MaxTextLength characters): the message, or nothing.

@@ -1,7 +1,7 @@
 // The portfolio's records written as a CSV file that the import reads back.
 #include "portfolio/exportcsv.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "core/savewhole.h"
 #include "format/csvfile.h"
@@ -23,7 +23,7 @@ QString TypeWord(const QString &code)
 
 } // namespace
 
-QByteArray RecordsCsv(const AppState &state)
+QByteArray RecordsCsv(const PortfolioState &state)
 {
     std::vector<QStringList> rows;
     rows.push_back({QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Shares"),
@@ -33,7 +33,7 @@ QByteArray RecordsCsv(const AppState &state)
         const Cell &dateCell = state.RecVars(recvar::Date, i);
         const std::optional<QDate> date = dates::CellDate(dateCell);
         const int fund = int(state.NumTable(field::Fund, i).truncateToWhole());
-        const QString name = fund >= 1 && fund <= state.ItemCount ? state.FundNames(0, fund) : QString();
+        const QString name = fund >= 1 && fund <= state.FundCount ? state.FundNames(0, fund) : QString();
         QStringList row;
         row << (date ? date->toString(Qt::ISODate) : dateCell.text()) << TypeWord(CodeOf(state, i)) << name;
         // Four decimals always: "1.234" alone could be read as thousands.
@@ -44,7 +44,7 @@ QByteArray RecordsCsv(const AppState &state)
     return csvfile::WriteRows(rows);
 }
 
-bool SaveRecordsCsv(const QString &path, const AppState &state, QString *error)
+bool SaveRecordsCsv(const QString &path, const PortfolioState &state, QString *error)
 {
     const QByteArray bytes = RecordsCsv(state);
     return SaveWhole(path, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);

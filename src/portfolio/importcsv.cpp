@@ -1,7 +1,7 @@
 // Importing a broker's CSV file: the columns' roles, the codes and the plan.
 #include "portfolio/importcsv.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/entry.h"
 #include "portfolio/sorting.h"
 #include "portfolio/tables.h"
@@ -766,7 +766,7 @@ struct Holdings {
     std::vector<Currency> leastFrom;   // the least of held[i..]
     Currency undated;
 
-    Holdings(const AppState &state, int fund)
+    Holdings(const PortfolioState &state, int fund)
     {
         std::vector<std::pair<QDate, Currency>> records;
         const Currency number = Currency::fromInt(fund);
@@ -812,11 +812,11 @@ struct Holdings {
 
 } // namespace
 
-Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping &mapping)
+Plan MakePlan(const PortfolioState &state, const csvfile::Table &table, const Mapping &mapping)
 {
     Plan plan;
     plan.baseRecords = state.RecCount;
-    plan.baseFunds = state.ItemCount;
+    plan.baseFunds = state.FundCount;
     const int first = mapping.hasHeader ? 1 : 0;
     plan.rows = std::max(0, table.rowCount() - first);
 
@@ -858,7 +858,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
 
     // The portfolio's funds by name, and its records for duplicates.
     std::map<QString, int> funds;
-    for (int k = state.ItemCount; k >= 1; --k)
+    for (int k = state.FundCount; k >= 1; --k)
         funds[state.FundNames(0, k).trimmed()] = k;
     std::map<Key, int> existing;
     for (int i = 1; i <= state.RecCount; ++i) {
@@ -871,7 +871,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
                          state.NumTable(field::CashDividend, i))];
     }
 
-    AppState scratch;
+    PortfolioState scratch;
     scratch.NumTable.redim(0, portfoliofile::NumRows - 1, 0, 1);
     scratch.RecVars.redim(0, 1, 0, 1);
 
@@ -1035,7 +1035,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
             if (!c.newFund.isEmpty()) {
                 const auto it = newFundNumbers.find(c.newFund);
                 if (it == newFundNumbers.end()) {
-                    if (state.ItemCount + plan.newFunds.size() >= MaxFunds) {
+                    if (state.FundCount + plan.newFunds.size() >= MaxFunds) {
                         skip(rec.line, Reason::FundLimit, Quoted(c.newFund));
                         continue;
                     }
@@ -1044,7 +1044,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
                         continue;
                     }
                     plan.newFunds << c.newFund;
-                    rec.fund = state.ItemCount + int(plan.newFunds.size());
+                    rec.fund = state.FundCount + int(plan.newFunds.size());
                     newFundNumbers[c.newFund] = rec.fund;
                 } else {
                     rec.fund = it->second;
@@ -1142,16 +1142,16 @@ QString RefusalText(csvfile::Refusal refusal)
     return QString();
 }
 
-bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMessage)
+bool ApplyPlan(PortfolioState &state, const Plan &plan, std::optional<Message> *sortMessage)
 {
-    if (state.RecCount != plan.baseRecords || state.ItemCount != plan.baseFunds)
+    if (state.RecCount != plan.baseRecords || state.FundCount != plan.baseFunds)
         return false;
     if (plan.records.empty() && plan.newFunds.isEmpty())
         return true;
-    AppState work;
+    PortfolioState work;
     try {
         work.RecCount = state.RecCount;
-        work.ItemCount = state.ItemCount;
+        work.FundCount = state.FundCount;
         work.NumTable = state.NumTable;
         work.RecVars = state.RecVars;
         work.FundNames = state.FundNames;
@@ -1160,7 +1160,7 @@ bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMe
         for (const QString &name : plan.newFunds)
             AddFund(work, name);
         for (const PlannedRecord &rec : plan.records) {
-            if (rec.fund < 1 || rec.fund > work.ItemCount || work.RecCount >= MaxRecords)
+            if (rec.fund < 1 || rec.fund > work.FundCount || work.RecCount >= MaxRecords)
                 return false;
             const int index = ++work.RecCount;
             StoreRecord(work, index, rec.fund,
@@ -1176,7 +1176,7 @@ bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMe
         return false;
     }
     state.RecCount = work.RecCount;
-    state.ItemCount = work.ItemCount;
+    state.FundCount = work.FundCount;
     state.NumTable = std::move(work.NumTable);
     state.RecVars = std::move(work.RecVars);
     state.FundNames = std::move(work.FundNames);

@@ -1,6 +1,6 @@
 #include "portfolio/performance.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "core/picture.h"
 #include "core/printout.h"
@@ -229,7 +229,7 @@ namespace {
 
 // Walks one fund's records and sets its figures; false (with a note) when a
 // record cannot be used.
-bool fundFigures(const AppState &state, PerformanceRow &row, const QDate &valuationDate, QStringList &notes)
+bool fundFigures(const PortfolioState &state, PerformanceRow &row, const QDate &valuationDate, QStringList &notes)
 {
     const Currency wanted = Currency::fromInt(row.fund);
     std::vector<Dated> records;
@@ -330,11 +330,11 @@ Currency sum(const QList<PerformanceRow> &rows, Currency PerformanceRow::*member
 
 } // namespace
 
-PerformanceReport ComputePerformance(const AppState &state, const Prices &prices, const QDate &valuationDate)
+PerformanceReport ComputePerformance(const PortfolioState &state, const Prices &prices, const QDate &valuationDate)
 {
     PerformanceReport report;
     report.valuationDate = valuationDate;
-    for (int f = 1; f <= state.ItemCount; ++f) {
+    for (int f = 1; f <= state.FundCount; ++f) {
         const Currency wanted = Currency::fromInt(f);
         bool hasRecords = false;
         for (int i = 1; i <= state.RecCount && !hasRecords; ++i)

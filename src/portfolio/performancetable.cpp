@@ -1,7 +1,7 @@
 // The performance report as its form shows it: grid, status line, chart points.
 #include "portfolio/performancetable.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 
 namespace portfolio {
 
@@ -12,10 +12,10 @@ constexpr int PriceRow = 2;
 
 } // namespace
 
-Prices TypedPrices(const AppState &state)
+Prices TypedPrices(const PortfolioState &state)
 {
     Prices prices;
-    for (int f = 1; f <= state.ItemCount; ++f) {
+    for (int f = 1; f <= state.FundCount; ++f) {
         const Currency price = state.FundTotals(PriceRow, f);
         if (price > Currency())
             prices[f] = price;
@@ -23,7 +23,7 @@ Prices TypedPrices(const AppState &state)
     return prices;
 }
 
-PerformanceReport PerformanceAtTypedPrices(const AppState &state, const QDate &valuationDate)
+PerformanceReport PerformanceAtTypedPrices(const PortfolioState &state, const QDate &valuationDate)
 {
     return ComputePerformance(state, TypedPrices(state), valuationDate);
 }
@@ -75,12 +75,16 @@ void PerformanceCellSelected(const PerformanceTable &table, PriceEntry &entry, i
     entry.TypedPrice.clear();
 }
 
-QList<FundPoint> PerformanceChartPoints(const PerformanceReport &report)
+PerformanceChartData PerformanceChartPoints(const PerformanceReport &report)
 {
-    QList<FundPoint> points;
-    for (const PerformanceRow &row : report.funds)
-        if (row.totalReturn && row.value)
-            points.append({row.name, *row.totalReturn, *row.value});
+    PerformanceChartData points;
+    for (const PerformanceRow &row : report.funds) {
+        if (!row.totalReturn || !row.value)
+            continue;
+        points.names << row.name;
+        points.totalReturns << *row.totalReturn;
+        points.values << *row.value;
+    }
     return points;
 }
 

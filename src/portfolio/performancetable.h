@@ -4,12 +4,13 @@
 #include "core/textgrid.h"
 #include "portfolio/currentvalue.h"
 #include "portfolio/performance.h"
+#include "portfolio/portfoliostate.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-struct AppState;
+struct PortfolioState;
 
 // The performance report as its form shows it: a grid of one row per fund
 // with records and the total row, a price column the user types into (the
@@ -23,10 +24,10 @@ inline constexpr int PerformancePriceCol = 4;
 
 // The prices kept for the portfolio in memory (FundTotals row 2, which the
 // current prices form types too), by fund column; 0 is no price.
-Prices TypedPrices(const AppState &state);
+Prices TypedPrices(const PortfolioState &state);
 
 // The report at the prices kept, on the valuation date.
-PerformanceReport PerformanceAtTypedPrices(const AppState &state, const QDate &valuationDate);
+PerformanceReport PerformanceAtTypedPrices(const PortfolioState &state, const QDate &valuationDate);
 
 struct PerformanceTable {
     GridSpec grid;
@@ -49,7 +50,7 @@ void PerformanceCellSelected(const PerformanceTable &table, PriceEntry &entry, i
 
 // The performance chart's points: each fund whose total return is known,
 // with its total return and its value.
-QList<FundPoint> PerformanceChartPoints(const PerformanceReport &report);
+PerformanceChartData PerformanceChartPoints(const PerformanceReport &report);
 
 // The report's caption and the title of its printout and CSV file.
 QString PerformanceCaption();

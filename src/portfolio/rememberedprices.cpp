@@ -1,7 +1,7 @@
 // Current prices remembered per portfolio file between runs.
 #include "portfolio/rememberedprices.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "portfolio/performancetable.h"
 
@@ -34,14 +34,14 @@ QString PricesAgeText(const QDate &oldest, const QDate &newest, const QDate &tod
     return of + QStringLiteral(", %1 to %2 days old").arg(least).arg(most);
 }
 
-QString RememberedKey(const AppState &state)
+QString RememberedKey(const PortfolioState &state)
 {
     if (state.CurFilePath.isEmpty())
         return QString();
     return QFileInfo(state.CurFilePath).absoluteFilePath();
 }
 
-std::optional<PriceOffer> OfferRememberedPrices(const AppState &state, const pricelist::RememberedPrices &remembered,
+std::optional<PriceOffer> OfferRememberedPrices(const PortfolioState &state, const pricelist::RememberedPrices &remembered,
                                                 const QDate &today)
 {
     const QString key = RememberedKey(state);
@@ -52,7 +52,7 @@ std::optional<PriceOffer> OfferRememberedPrices(const AppState &state, const pri
     for (const pricelist::RememberedPrice &p : remembered.value(key)) {
         if (p.price <= Currency())
             continue;
-        for (int f = 1; f <= state.ItemCount; ++f) {
+        for (int f = 1; f <= state.FundCount; ++f) {
             if (state.FundNames(0, f).isEmpty() || state.FundNames(0, f) != p.fund)
                 continue;
             offer.prices[f] = p.price;
@@ -72,13 +72,13 @@ std::optional<PriceOffer> OfferRememberedPrices(const AppState &state, const pri
     return offer;
 }
 
-void UseOfferedPrices(AppState &state, const PriceOffer &offer)
+void UseOfferedPrices(PortfolioState &state, const PriceOffer &offer)
 {
     for (auto it = offer.prices.cbegin(); it != offer.prices.cend(); ++it)
         state.FundTotals(PriceRow, it.key()) = it.value();
 }
 
-bool RememberPrices(const AppState &state, pricelist::RememberedPrices &remembered, const QDate &date)
+bool RememberPrices(const PortfolioState &state, pricelist::RememberedPrices &remembered, const QDate &date)
 {
     const QString key = RememberedKey(state);
     const Prices prices = TypedPrices(state);

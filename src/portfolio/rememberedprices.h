@@ -10,7 +10,7 @@
 
 #include <optional>
 
-struct AppState;
+struct PortfolioState;
 
 // The current prices remembered for each portfolio file between runs, with
 // the date each was typed for: offered again when the portfolio is next in
@@ -25,7 +25,7 @@ QString PricesAgeText(const QDate &oldest, const QDate &newest, const QDate &tod
 
 // The key of the portfolio in memory among the remembered prices: its whole
 // path, or an empty text while it was never loaded or saved.
-QString RememberedKey(const AppState &state);
+QString RememberedKey(const PortfolioState &state);
 
 struct PriceOffer {
     Message question;               // Yes takes the prices
@@ -35,16 +35,16 @@ struct PriceOffer {
 // The remembered prices of the portfolio in memory, when no fund has a price
 // kept and a remembered price names a fund of the portfolio: the question
 // that says how old they are, and the prices by fund column.
-std::optional<PriceOffer> OfferRememberedPrices(const AppState &state, const pricelist::RememberedPrices &remembered,
+std::optional<PriceOffer> OfferRememberedPrices(const PortfolioState &state, const pricelist::RememberedPrices &remembered,
                                                 const QDate &today);
 
 // Keeps the prices offered for the portfolio in memory (FundTotals row 2).
-void UseOfferedPrices(AppState &state, const PriceOffer &offer);
+void UseOfferedPrices(PortfolioState &state, const PriceOffer &offer);
 
 // Remembers the prices kept for the portfolio in memory, typed for `date`:
 // its list is replaced by its funds' prices; a price that is the one
 // remembered for the fund keeps its date. False (nothing changed) when the
 // portfolio has no path or no price.
-bool RememberPrices(const AppState &state, pricelist::RememberedPrices &remembered, const QDate &date);
+bool RememberPrices(const PortfolioState &state, pricelist::RememberedPrices &remembered, const QDate &date);
 
 } // namespace portfolio

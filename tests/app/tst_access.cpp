@@ -3,7 +3,7 @@
 // dialog as its user does, and each check runs on every window it shows.
 #include "app/shell.h"
 #include "menu/menu.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/kit/dialogs.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/chart/chartform.h"
@@ -220,7 +220,7 @@ private:
         if (!fundMenu)
             return;
         look(fundMenu, QStringLiteral("FundMenu"), check);
-        portfolio::LoadPortfolio(*state, datafolders::SamplesFolder() + QLatin1Char('/'),
+        portfolio::LoadPortfolio(state->Portfolio, datafolders::SamplesFolder() + QLatin1Char('/'),
                                  QStringLiteral("Dtasampl.PQS"));
 
         click(fundMenu, "Editrec");
@@ -252,7 +252,7 @@ private:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         state->AppMode = 0;
-        state->SelFund = 0;
+        state->Portfolio.SelFund = 0;
         fundMenu->show();
         click(fundMenu, "CompCurr");
         if (FormBase *prices = shown("CurrentValueForm")) {
@@ -267,8 +267,8 @@ private:
         else
             QTest::qFail("no performance report", __FILE__, __LINE__);
         closeForms();
-        state->RecCount = 0;
-        state->ItemCount = 0;
+        state->Portfolio.RecCount = 0;
+        state->Portfolio.FundCount = 0;
     }
 
     void smallDialogs(const Check &check)

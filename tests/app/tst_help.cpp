@@ -5,7 +5,7 @@
 #include "app/aboutbox.h"
 #include "app/shell.h"
 #include "menu/menu.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/yeardialog.h"
 #include "gui/dialogs/filedialog.h"

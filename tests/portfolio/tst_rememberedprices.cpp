@@ -2,7 +2,7 @@
 // are offered, and which date a price keeps when it is remembered again.
 #include "portfolio/rememberedprices.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "support/portfoliofixture.h"
 
 #include <QtTest>
@@ -15,7 +15,7 @@ namespace {
 
 const QString kPath = QStringLiteral("/home/me/Mine.PQS");
 
-AppState twoFunds()
+AppState twoFundsState()
 {
     AppState s;
     fixture::makeTables(s);
@@ -23,8 +23,13 @@ AppState twoFunds()
     fixture::addFund(s, "Fund B");
     fixture::addRecord(s, fixture::bought(1));
     fixture::addRecord(s, fixture::bought(2));
-    s.CurFilePath = kPath;
+    s.Portfolio.CurFilePath = kPath;
     return s;
+}
+
+PortfolioState twoFunds()
+{
+    return twoFundsState().Portfolio;
 }
 
 } // namespace
@@ -63,7 +68,7 @@ private slots:
             {kPath, {{"Fund B", Currency::fromInt(7), QDate(2026, 12, 12)}, {"Gone", Currency::fromInt(9), today}}},
             {"/home/me/Other.PQS", {{"Fund A", Currency::fromInt(3), today}}}};
 
-        AppState s = twoFunds();
+        PortfolioState s = twoFunds();
         const std::optional<PriceOffer> offer = OfferRememberedPrices(s, remembered, today);
         QVERIFY(offer);
         QCOMPARE(offer->question.text, QStringLiteral("Prices of 12/12/2026, 8 days old: the price of 1 fund of this "
@@ -75,10 +80,10 @@ private slots:
         QVERIFY(!OfferRememberedPrices(s, remembered, today));
 
         // A portfolio never saved, or one without a remembered fund, is offered nothing.
-        AppState unsaved = twoFunds();
+        PortfolioState unsaved = twoFunds();
         unsaved.CurFilePath.clear();
         QVERIFY(!OfferRememberedPrices(unsaved, remembered, today));
-        AppState renamed = twoFunds();
+        PortfolioState renamed = twoFunds();
         renamed.FundNames(0, 2) = QStringLiteral("Fund C");
         QVERIFY(!OfferRememberedPrices(renamed, remembered, today));
     }
@@ -89,7 +94,7 @@ private slots:
         RememberedPrices remembered = {{kPath, {{"Fund A", Currency::fromInt(5), then},
                                                 {"Fund B", Currency::fromInt(6), then}}},
                                        {"/other.PQS", {{"X", Currency::fromInt(1), then}}}};
-        AppState s = twoFunds();
+        PortfolioState s = twoFunds();
         QVERIFY(!RememberPrices(s, remembered, now));   // no price to remember
         s.FundTotals(2, 1) = Currency::fromInt(5);      // as it was
         s.FundTotals(2, 2) = Currency::fromInt(8);      // typed anew

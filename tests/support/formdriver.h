@@ -2,7 +2,7 @@
 
 #include "gui/calc/calculatorform.h"
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/portfolio/fundmenu.h"
 #include "support/scripteddialogs.h"
 

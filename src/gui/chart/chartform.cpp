@@ -5,7 +5,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "calc/calculator.h"
 #include "chart/chart.h"
 #include "core/message.h"
@@ -61,7 +61,7 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
         drawResults2D();
     });
     onClick(m_threeDee, [this] {
-        if (m_context.state.ChartKind != chartkind::Portfolio && !performance()) {
+        if (m_context.state.Calc.ChartKind != chartkind::Portfolio && !performance()) {
             m_shownChart = 5;
             drawResults3D();
         } else {
@@ -105,8 +105,9 @@ void ChartForm::prepareChart()
     // A table too small for the chart is reported once: the first view is
     // still set up (its buttons), but its drawing, which reads the same
     // table, stays quiet and leaves the chart empty.
-    m_failureReported = !guarded([&] { chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)); });
-    if (s.ChartKind != chartkind::Portfolio && !performance()) {
+    m_failureReported = !guarded([&] { chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows,
+                                                       calculator::ChartSeriesOf(s.Calc.ChartKind)); });
+    if (s.Calc.ChartKind != chartkind::Portfolio && !performance()) {
         m_shownChart = 3;
         drawResults2D();
     } else {
@@ -128,7 +129,10 @@ void ChartForm::drawResults2D()
     if (m_sav2d->isEnabled())
         m_sav2d->setEnabled(false);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadResults2D(m_context.state, settings, m_chartColor); });
+    guarded([&] {
+        const CalcState &calc = m_context.state.Calc;
+        chart::LoadResults2D(calc.NumTable, calc.ChartRows, calc.ChartTitle, settings, m_chartColor);
+    });
     m_graph->setSettings(settings);
 }
 
@@ -148,17 +152,19 @@ void ChartForm::drawResults3D()
 
 bool ChartForm::performance() const
 {
-    return m_context.state.ChartKind == chartkind::Performance;
+    return m_context.state.Calc.ChartKind == chartkind::Performance;
 }
 
 void ChartForm::drawGainLoss()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
+    const PortfolioState &funds = m_context.state.Portfolio;
     if (performance())
-        chart::LoadTotalReturns(m_context.state, settings, m_chartColor);
+        chart::LoadTotalReturns(funds.PerformanceChart.names, funds.PerformanceChart.totalReturns, settings,
+                                m_chartColor);
     else
-        guarded([&] { chart::LoadGainLoss(m_context.state, settings, m_chartColor); });
+        guarded([&] { chart::LoadGainLoss(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor); });
     m_graph->setSettings(settings);
 }
 
@@ -166,10 +172,13 @@ void ChartForm::drawFundValues()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
+    const PortfolioState &funds = m_context.state.Portfolio;
     if (performance())
-        chart::LoadWeights(m_context.state, settings, m_chartColor);
+        chart::LoadWeights(funds.PerformanceChart.names, funds.PerformanceChart.values, settings, m_chartColor);
     else
-        guarded([&] { chart::LoadFundValues(m_context.state, settings, m_chartColor); });
+        guarded([&] {
+            chart::LoadFundValues(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
+        });
     m_graph->setSettings(settings);
 }
 

@@ -3,7 +3,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/dialogs/namedialog.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/printout.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString
     std::unique_ptr<PrintDevice> device = dialogs.openPrintJob(parent, title);
     if (!device)
         return false;
-    RunPrintout(*device, state, body);
+    RunPrintout(*device, state.Print, body);
     return true;
 }
 

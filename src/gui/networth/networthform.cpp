@@ -9,7 +9,7 @@
 #include "gui/dialogs/printjob.h"
 #include "networth/filing.h"
 #include "networth/report.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/filechoice.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ NetWorthForm::NetWorthForm(const FormContext &context)
 
 NetSheet &NetWorthForm::sheet() const
 {
-    return m_context.state.Worksheet;
+    return m_context.state.NetWorth.Worksheet;
 }
 
 Grid *NetWorthForm::addSheetGrid(const QString &name, int left)
@@ -337,7 +337,7 @@ void NetWorthForm::print()
     AppState &state = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, state, networth::Caption(),
                       [&state](Printout &p, const QString &header) {
-                          networth::PrintSheet(state.Worksheet, header, p);
+                          networth::PrintSheet(state.NetWorth.Worksheet, header, p);
                       });
 }
 

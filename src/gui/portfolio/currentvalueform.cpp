@@ -6,8 +6,8 @@
 #include "gui/kit/look.h"
 #include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
-#include "core/appstate.h"
 #include "portfolio/performancetable.h"
+#include "state/appstate.h"
 
 #include <QDate>
 
@@ -45,9 +45,9 @@ CurrentValueForm::CurrentValueForm(const FormContext &context, QWidget *fundMenu
     onClick(curValOk, [this] { calculate(); });
 
     AppState &s = m_context.state;
-    portfolio::OpenPrices(s);
+    portfolio::OpenPrices(s.Portfolio);
     m_grid->setUp(portfolio::PriceGridSetup());
-    m_grid->setRowTexts(1, portfolio::PriceRows(s));
+    m_grid->setRowTexts(1, portfolio::PriceRows(s.Portfolio));
     updatePerformance();
 
     // Typing can start at once in the first fund's price.
@@ -102,14 +102,14 @@ bool CurrentValueForm::gridKey(const QKeyEvent *key)
     AppState &s = m_context.state;
     switch (key->key()) {
     case Qt::Key_Delete:
-        apply(portfolio::PriceDeleted(s, m_entry));
+        apply(portfolio::PriceDeleted(s.Portfolio, m_entry));
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        apply(portfolio::PriceCharTyped(s, m_entry, QChar(13)));
+        apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, QChar(13)));
         return true;
     case Qt::Key_Backspace:
-        apply(portfolio::PriceCharTyped(s, m_entry, QChar(8)));
+        apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, QChar(8)));
         return true;
     default:
         break;
@@ -117,7 +117,7 @@ bool CurrentValueForm::gridKey(const QKeyEvent *key)
     const QString text = key->text();
     if (!text.isEmpty() && text.at(0).isPrint()) {
         for (const QChar ch : text)
-            apply(portfolio::PriceCharTyped(s, m_entry, ch));
+            apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, ch));
         return true;
     }
     return false;
@@ -126,12 +126,12 @@ bool CurrentValueForm::gridKey(const QKeyEvent *key)
 void CurrentValueForm::calculate()
 {
     AppState &s = m_context.state;
-    if (const std::optional<Message> refused = portfolio::SumFunds(s)) {
+    if (const std::optional<Message> refused = portfolio::SumFunds(s.Portfolio)) {
         m_context.dialogs.message(this, *refused);
         return;
     }
     RememberKeptPrices(m_context, this, QDate::currentDate());
-    s.TableKind = portfolio::ValueKind;
+    s.Portfolio.TableKind = portfolio::ValueKind;
     auto *table = new RecordsTableForm(m_context, m_fundMenu);
     table->show();
     table->fillValueTable();
@@ -140,14 +140,14 @@ void CurrentValueForm::calculate()
 
 void CurrentValueForm::updatePerformance()
 {
-    m_performance->setEnabled(!portfolio::TypedPrices(m_context.state).isEmpty());
+    m_performance->setEnabled(!portfolio::TypedPrices(m_context.state.Portfolio).isEmpty());
 }
 
 void CurrentValueForm::offerRememberedPrices()
 {
     if (!OfferRememberedPrices(m_context, this))
         return;
-    m_grid->setRowTexts(1, portfolio::PriceRows(m_context.state));
+    m_grid->setRowTexts(1, portfolio::PriceRows(m_context.state.Portfolio));
     updatePerformance();
 }
 
@@ -168,7 +168,7 @@ void ComputeCurrentValue(const FormContext &context, QWidget *fundMenu)
 {
     AppState &s = context.state;
     s.AppMode = 0;
-    if (const std::optional<Message> empty = portfolio::CheckEmptyFunds(s))
+    if (const std::optional<Message> empty = portfolio::CheckEmptyFunds(s.Portfolio, s))
         context.dialogs.message(fundMenu, *empty);
     if (s.AppMode == portfolio::EmptyFundMode)
         return;

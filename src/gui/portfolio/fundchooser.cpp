@@ -3,7 +3,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "portfolio/recordstable.h"
 
 #include <QKeyEvent>
@@ -23,8 +23,8 @@ FundChooser::FundChooser(const AppState &state, QWidget *parent)
     m_fund->setGeometry(look::twipsRect(0, 0, 3570, 3150));
     m_fund->setFont(look::sansSerif(look::FormPoints));
     look::setRoleColor(m_fund, QPalette::Base, look::Yellow);
-    for (int f = 1; f <= m_state.ItemCount; ++f)
-        m_fund->addItem(m_state.FundNames(0, f));
+    for (int f = 1; f <= m_state.Portfolio.FundCount; ++f)
+        m_fund->addItem(m_state.Portfolio.FundNames(0, f));
     if (m_fund->count() > 0)
         m_fund->setCurrentRow(0);
     m_fund->installEventFilter(this);

@@ -1,7 +1,7 @@
 // The investment manager's fund menu: the tables' life, loading, saving and the forms.
 #include "gui/portfolio/fundmenu.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/modes.h"
 #include "format/filechoice.h"
 #include "gui/kit/dialogs.h"
@@ -73,8 +73,8 @@ FundMenu::FundMenu(const FormContext &context)
     // Opening: the tables are created afresh for this visit.
     AppState &state = m_context.state;
     updateInfoBox();
-    portfolio::CreateTables(state);
-    state.ChartKind = chartkind::Portfolio;
+    portfolio::CreateTables(state.Portfolio);
+    state.Calc.ChartKind = chartkind::Portfolio;
 }
 
 void FundMenu::showInfo(const QString &text)
@@ -85,18 +85,18 @@ void FundMenu::showInfo(const QString &text)
 
 void FundMenu::updateInfoBox()
 {
-    showInfo(portfolio::InfoBoxText(m_context.state));
+    showInfo(portfolio::InfoBoxText(m_context.state.Portfolio));
 }
 
 void FundMenu::loadFile()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state.Portfolio)))
         return;
     DataFileJob job = fileJob(filechoice::Purpose::Load);
     job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
     if (RunDataFileJob(m_context.dialogs, this, job) == FileJobOutcome::Cancelled) {
-        portfolio::ClearFundTotals(state);
+        portfolio::ClearFundTotals(state.Portfolio);
         updateInfoBox();
     }
     // Whatever mode a form left behind ends with a load or a save.
@@ -109,8 +109,8 @@ DataFileJob FundMenu::fileJob(filechoice::Purpose purpose) const
     DataFileJob job;
     job.fileKind = filechoice::PortfolioKind;
     job.purpose = purpose;
-    job.nameInMemory = m_context.state.CurFileName;
-    job.pathInMemory = m_context.state.CurFilePath;
+    job.nameInMemory = m_context.state.Portfolio.CurFileName;
+    job.pathInMemory = m_context.state.Portfolio.CurFilePath;
     return job;
 }
 
@@ -119,7 +119,7 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
     portfolio::LoadResult result;
     {
         WaitCursor wait;
-        result = portfolio::LoadPortfolio(m_context.state, chosenDir, passText);
+        result = portfolio::LoadPortfolio(m_context.state.Portfolio, chosenDir, passText);
     }
     updateInfoBox();
     if (result.message)
@@ -130,15 +130,15 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
 void FundMenu::saveFile()
 {
     AppState &state = m_context.state;
-    if (state.RecCount == 0) {
+    if (state.Portfolio.RecCount == 0) {
         m_context.dialogs.message(this, portfolio::NothingToSaveMessage());
     } else {
         DataFileJob job = fileJob(filechoice::Purpose::Save);
         job.changedOnDisk = [&state](const filechoice::Choice &file) {
-            return portfolio::ChangedOnDiskQuestion(state, file.dir, file.name);
+            return portfolio::ChangedOnDiskQuestion(state.Portfolio, file.dir, file.name);
         };
         job.save = [&state](const filechoice::Choice &file) {
-            return portfolio::SavePortfolio(state, file.dir, file.name);
+            return portfolio::SavePortfolio(state.Portfolio, file.dir, file.name);
         };
         RunDataFileJob(m_context.dialogs, this, job);
     }
@@ -162,11 +162,11 @@ void FundMenu::sortRecords()
         WaitCursor wait;
         // A fund number that cannot be read stops the sort before anything
         // moves or is marked changed.
-        failure = portfolio::SortFunds(state);
+        failure = portfolio::SortFunds(state.Portfolio);
         if (!failure) {
-            state.FileChanged = 1;
-            portfolio::ClearFundTotals(state);
-            failure = portfolio::SortRecords(state);
+            state.Portfolio.FileChanged = 1;
+            portfolio::ClearFundTotals(state.Portfolio);
+            failure = portfolio::SortRecords(state.Portfolio);
         }
     }
     if (failure)
@@ -176,7 +176,7 @@ void FundMenu::sortRecords()
 
 bool FundMenu::recordsInMemory()
 {
-    if (const auto none = portfolio::NoRecordsInMemory(m_context.state)) {
+    if (const auto none = portfolio::NoRecordsInMemory(m_context.state.Portfolio)) {
         m_context.dialogs.message(this, *none);
         return false;
     }
@@ -211,7 +211,7 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         saveFile();
         // Only a save that went through lets the work go.
-        return m_context.state.FileChanged == 0;
+        return m_context.state.Portfolio.FileChanged == 0;
     default:
         return false;
     }
@@ -220,9 +220,9 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
 void FundMenu::leave()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LeaveQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LeaveQuestion(state.Portfolio)))
         return;
-    portfolio::ReleaseTables(state);
+    portfolio::ReleaseTables(state.Portfolio);
     unload();
     m_context.navigator.showMenu();
 }

@@ -1,7 +1,6 @@
 // The performance report form: the report's grid, its prices, date, printout and chart.
 #include "gui/portfolio/performanceform.h"
 
-#include "core/appstate.h"
 #include "core/dates.h"
 #include "core/message.h"
 #include "core/modes.h"
@@ -14,6 +13,7 @@
 #include "gui/portfolio/recordstableform.h"
 #include "portfolio/entry.h"
 #include "portfolio/rememberedprices.h"
+#include "state/appstate.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,7 +80,7 @@ void PerformanceForm::refresh()
     const int row = m_grid->rows() > 1 ? m_grid->row() : 1;
     const int col = m_grid->rows() > 1 ? m_grid->col() : portfolio::PerformancePriceCol;
     try {
-        m_report = portfolio::PerformanceAtTypedPrices(m_context.state, m_valuationDate);
+        m_report = portfolio::PerformanceAtTypedPrices(m_context.state.Portfolio, m_valuationDate);
     } catch (const CurrencyOverflow &) {
         m_report = {};
         m_table = {};
@@ -142,7 +142,7 @@ bool PerformanceForm::gridKey(const QKeyEvent *key)
     // grid moves.
     if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
         return false;
-    AppState &s = m_context.state;
+    PortfolioState &s = m_context.state.Portfolio;
     switch (key->key()) {
     case Qt::Key_Delete:
         apply(portfolio::PriceDeleted(s, m_entry));
@@ -192,13 +192,13 @@ void PerformanceForm::moveDown()
 void PerformanceForm::showGraph()
 {
     AppState &s = m_context.state;
-    s.PerformanceChart = portfolio::PerformanceChartPoints(m_report);
-    if (s.PerformanceChart.isEmpty()) {
+    s.Portfolio.PerformanceChart = portfolio::PerformanceChartPoints(m_report);
+    if (s.Portfolio.PerformanceChart.names.isEmpty()) {
         m_context.dialogs.message(this, Messages::noData(), Messages::noDataTitle());
         return;
     }
     // The chart form returns here.
-    s.ChartKind = chartkind::Performance;
+    s.Calc.ChartKind = chartkind::Performance;
     m_context.navigator.showChart(this);
 }
 
@@ -208,7 +208,7 @@ void PerformanceForm::toPrinter()
     const portfolio::PerformanceReport report = m_report;
     RunHeaderedReport(m_context.dialogs, this, s, portfolio::PerformanceCaption(),
                       [&s, &report](Printout &p, const QString &header) {
-                          portfolio::PrintPerformance(report, s.CurFileName, header, p);
+                          portfolio::PrintPerformance(report, s.Portfolio.CurFileName, header, p);
                       });
 }
 
@@ -216,8 +216,8 @@ void PerformanceForm::exitForm()
 {
     AppState &s = m_context.state;
     RememberKeptPrices(m_context, this, m_valuationDate);
-    s.PerformanceChart.clear();
-    s.ChartKind = chartkind::Portfolio;
+    s.Portfolio.PerformanceChart = {};
+    s.Calc.ChartKind = chartkind::Portfolio;
     ReturnToFundMenu(*this, m_fundMenu, m_context.navigator);
 }
 
@@ -234,12 +234,12 @@ bool OfferRememberedPrices(const FormContext &context, QWidget *parent)
     if (!remembered)
         return false;
     const std::optional<portfolio::PriceOffer> offer =
-        portfolio::OfferRememberedPrices(context.state, *remembered, QDate::currentDate());
+        portfolio::OfferRememberedPrices(context.state.Portfolio, *remembered, QDate::currentDate());
     if (!offer)
         return false;
     if (context.dialogs.askYesNo(parent, offer->question.text, offer->question.title) != Dialogs::Answer::Yes)
         return false;
-    portfolio::UseOfferedPrices(context.state, *offer);
+    portfolio::UseOfferedPrices(context.state.Portfolio, *offer);
     return true;
 }
 
@@ -249,7 +249,7 @@ void RememberKeptPrices(const FormContext &context, QWidget *parent, const QDate
     // A file that cannot be read is the program's own memory gone bad: it
     // starts afresh.
     pricelist::RememberedPrices remembered = pricelist::LoadRemembered(path).value_or(pricelist::RememberedPrices());
-    if (!portfolio::RememberPrices(context.state, remembered, date))
+    if (!portfolio::RememberPrices(context.state.Portfolio, remembered, date))
         return;
     if (!pricelist::SaveRemembered(path, remembered))
         context.dialogs.message(parent, portfolio::PricesNotRememberedMessage(path));

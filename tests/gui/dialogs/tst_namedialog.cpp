@@ -3,7 +3,7 @@
 #include "gui/dialogs/namedialog.h"
 #include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/modes.h"
 #include "core/printout.h"
 #include "support/controls.h"
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(qint16, fontMode);
         AppState state;
-        state.PrinterFontMode = fontMode;
+        state.Print.PrinterFontMode = fontMode;
         ScriptedDialogs dialogs;
         const auto body = [&](Printout &p, const QString &header) { p.print({Tab{2}, header}); };
 

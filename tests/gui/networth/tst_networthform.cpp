@@ -30,7 +30,7 @@ class TestNetWorthForm : public QObject, private FormDriver {
     NetWorthForm *form = nullptr;
     QTemporaryDir dir;
 
-    NetSheet &sheet() { return state->Worksheet; }
+    NetSheet &sheet() { return state->NetWorth.Worksheet; }
     Grid *assets() const { return form->grid(Side::Assets); }
     Grid *liabilities() const { return form->grid(Side::Liabilities); }
     QString folder() const { return dir.path() + QLatin1Char('/'); }
@@ -622,7 +622,7 @@ private slots:
     void aCancelledHeaderLeavesNoPrintJob()
     {
         QFETCH(qint16, fontMode);
-        state->PrinterFontMode = fontMode;
+        state->Print.PrinterFontMode = fontMode;
         dialogs->answers = {Dialogs::Answer::Yes};
         dialogs->cancelName();
         click("Printr");

@@ -4,7 +4,7 @@
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/recordstableform.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "portfolio/currentvalue.h"
@@ -110,7 +110,7 @@ private slots:
         CurrentValueForm *form = open();
         typeInto(form, 1, 1, "20.5");
         QCOMPARE(form->grid()->text(1, 1), QStringLiteral("20.50"));
-        QCOMPARE(state->FundTotals(2, 1), Currency::fromDouble(20.5));
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency::fromDouble(20.5));
 
         // Enter moves down; the next cell starts afresh; a letter beeps.
         QTest::keyClick(form->grid(), Qt::Key_Return);
@@ -122,9 +122,9 @@ private slots:
         // Backspace and Delete empty the cell; the names take no keys.
         typeInto(form, 1, 1, "\b");
         QCOMPARE(form->grid()->text(1, 1), QString());
-        QCOMPARE(state->FundTotals(2, 1), Currency());
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency());
         typeInto(form, 2, 1, QString(QChar(0x7f)));
-        QCOMPARE(state->FundTotals(2, 2), Currency());
+        QCOMPARE(state->Portfolio.FundTotals(2, 2), Currency());
         typeInto(form, 1, 0, "9\b");
         QCOMPARE(form->grid()->text(1, 0), QStringLiteral("Fund A"));
         QVERIFY(dialogs->shown.isEmpty());
@@ -165,7 +165,7 @@ private slots:
         RecordsTableForm *table = shown<RecordsTableForm>();
         QVERIFY(table);
         QCOMPARE(table->windowTitle(), QStringLiteral("Current Value of all Funds"));
-        QCOMPARE(state->TableKind, 1);
+        QCOMPARE(state->Portfolio.TableKind, 1);
         QCOMPARE(fixture::rowTexts(*table->grid(), 1),
                  (QStringList{"Fund A", "100.0000", "1,050.00", "12.00", "1,200.00", "150.00", "14.29"}));
         QCOMPARE(table->grid()->text(5, 0), QStringLiteral("Total:"));

@@ -1,7 +1,7 @@
 // The fund menu driven as a user drives it: opened from the main menu, with
 // the scripted dialogs answering the questions and the file dialog.
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundmenu.h"
@@ -98,11 +98,11 @@ private slots:
         auto *infoBox = form->findChild<QLabel *>(QStringLiteral("InfoBox"));
         QCOMPARE(infoBox->pos(), QPoint(309, 342));
         QVERIFY(infoBox->width() >= infoBox->fontMetrics().horizontalAdvance(info()));
-        QCOMPARE(state->FundNames(0, 31), QStringLiteral("All Records"));
-        QCOMPARE(state->FundNames(1, 31), QStringLiteral("31"));
-        QCOMPARE(state->NumTable.colUpper(), 1002);
-        QCOMPARE(state->FundTotals.rowUpper(), 6);
-        QCOMPARE(state->ChartKind, qint16(0));
+        QCOMPARE(state->Portfolio.FundNames(0, 31), QStringLiteral("All Records"));
+        QCOMPARE(state->Portfolio.FundNames(1, 31), QStringLiteral("31"));
+        QCOMPARE(state->Portfolio.NumTable.colUpper(), 1002);
+        QCOMPARE(state->Portfolio.FundTotals.rowUpper(), 6);
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
     }
 
     void helpAndNoRecordsInMemory()
@@ -173,8 +173,8 @@ private slots:
         QFETCH(bool, left);
         if (records)
             fixture::boughtAndSold(*state);
-        state->CurFileName = fileName;
-        state->FileChanged = changed;
+        state->Portfolio.CurFileName = fileName;
+        state->Portfolio.FileChanged = changed;
         dialogs->answers = answers;
         click("Exitbutton");
         flushDeletes();
@@ -195,17 +195,17 @@ private slots:
         QCOMPARE(bool(shell->menu()), left);
         if (left) {
             QVERIFY(shell->menu()->isVisible());
-            QCOMPARE(state->RecCount, qint16(0));
-            QCOMPARE(state->ItemCount, qint16(0));
-            QVERIFY(state->CurFileName.isEmpty());
-            QCOMPARE(state->FileChanged, 0);
-            QVERIFY(state->NumTable.isEmpty());
-            QVERIFY(state->FundNames.isEmpty());
+            QCOMPARE(state->Portfolio.RecCount, qint16(0));
+            QCOMPARE(state->Portfolio.FundCount, qint16(0));
+            QVERIFY(state->Portfolio.CurFileName.isEmpty());
+            QCOMPARE(state->Portfolio.FileChanged, 0);
+            QVERIFY(state->Portfolio.NumTable.isEmpty());
+            QVERIFY(state->Portfolio.FundNames.isEmpty());
         } else {
             QVERIFY(form->isVisible());
-            QCOMPARE(state->RecCount, qint16(2));
-            QCOMPARE(state->CurFileName, fileName);
-            QCOMPARE(state->FileChanged, 1);
+            QCOMPARE(state->Portfolio.RecCount, qint16(2));
+            QCOMPARE(state->Portfolio.CurFileName, fileName);
+            QCOMPARE(state->Portfolio.FileChanged, 1);
         }
     }
 
@@ -213,14 +213,14 @@ private slots:
     {
         QTemporaryDir dir;
         fixture::boughtAndSold(*state);
-        state->FileChanged = 1;
+        state->Portfolio.FileChanged = 1;
         // A cancelled save keeps the user in the menu, with the work.
         dialogs->answers = {Dialogs::Answer::Save};
         cancelFileDialog();
         click("Exitbutton");
         flushDeletes();
         QVERIFY(form);
-        QCOMPARE(state->RecCount, qint16(2));
+        QCOMPARE(state->Portfolio.RecCount, qint16(2));
         // A save that went through lets the user leave.
         dialogs->answers = {Dialogs::Answer::Save};
         chooseFile(dir.path(), QStringLiteral("LEFT.PQS"));
@@ -253,10 +253,10 @@ private slots:
         QVERIFY(dialogs->shown.isEmpty());
 
         // Sorting marks the portfolio changed and forgets the prices.
-        state->FundTotals(2, 1) = fixture::money("20");
+        state->Portfolio.FundTotals(2, 1) = fixture::money("20");
         click("SortRec");
-        QCOMPARE(state->FileChanged, 1);
-        QCOMPARE(state->FundTotals(2, 1), Currency());
+        QCOMPARE(state->Portfolio.FileChanged, 1);
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency());
         // The information box tells of the unsaved change.
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 (changed) "));
 
@@ -267,26 +267,26 @@ private slots:
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
         QCOMPARE(dialogs->last().text, QStringLiteral("MYFILE.PQS file in memory will be erased. Do you want to "
                                                       "Save Current File to Disk first?"));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         // Discard loads, and what was loaded is unsaved nowhere.
         dialogs->answers.append(Dialogs::Answer::Discard);
         chooseFile(folder, QStringLiteral("MYFILE.PQS"));
         click("Loadfile");
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->Portfolio.FileChanged, 0);
         click("SortRec");
 
         // A cancelled save writes nothing and keeps the portfolio changed.
         state->AppMode = portfolio::DisplayMode;
         cancelFileDialog();
         click("SaveFile");
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         QCOMPARE(state->AppMode, qint16(0));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/COPY.PQS")));
 
         chooseFile(folder, QStringLiteral("COPY.PQS"));
         click("SaveFile");
         QCOMPARE(fileDialogTitles.last(), QStringLiteral("Save File"));
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->Portfolio.FileChanged, 0);
         QCOMPARE(info(), QStringLiteral(" COPY.PQS    Funds = 1    Records = 2 "));
         QFile copy(folder + QStringLiteral("/COPY.PQS"));
         QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -303,15 +303,15 @@ private slots:
             QVERIFY(other.open(QIODevice::WriteOnly));
             other.write("keep me");
         }
-        state->FileChanged = 1;
+        state->Portfolio.FileChanged = 1;
         dialogs->answers.append(Dialogs::Answer::No);
         chooseFile(folder, QStringLiteral("OTHER.PQS"));
         click("SaveFile");
         QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
         QCOMPARE(dialogs->last().text, QStringLiteral("OTHER.PQS already exists. Do you want to replace it?"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Save File"));
-        QCOMPARE(state->CurFileName, QStringLiteral("COPY.PQS"));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.CurFileName, QStringLiteral("COPY.PQS"));
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         {
             QFile other(folder + QStringLiteral("/OTHER.PQS"));
             QVERIFY(other.open(QIODevice::ReadOnly));
@@ -320,10 +320,10 @@ private slots:
         dialogs->answers.append(Dialogs::Answer::Yes);
         chooseFile(folder, QStringLiteral("OTHER.PQS"));
         click("SaveFile");
-        QCOMPARE(state->CurFileName, QStringLiteral("OTHER.PQS"));
-        QCOMPARE(state->FileChanged, 0);
-        state->CurFileName = QStringLiteral("COPY.PQS");
-        state->CurFilePath = folder + QStringLiteral("/COPY.PQS");
+        QCOMPARE(state->Portfolio.CurFileName, QStringLiteral("OTHER.PQS"));
+        QCOMPARE(state->Portfolio.FileChanged, 0);
+        state->Portfolio.CurFileName = QStringLiteral("COPY.PQS");
+        state->Portfolio.CurFilePath = folder + QStringLiteral("/COPY.PQS");
 
         // A file that is not a portfolio: the message, and memory as it was.
         {

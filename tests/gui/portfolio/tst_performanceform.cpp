@@ -8,7 +8,7 @@
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/performanceform.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/dates.h"
 #include "format/pricelist.h"
 #include "portfolio/tables.h"
@@ -80,8 +80,8 @@ private slots:
         fixture::addRow(*state, {1, "C", "0", "0", "0", "30", "-30", Cell(QDate(2023, 7, 3))});
         fixture::addRow(*state, {1, "S", "12", "-40", "10", "0", "-470", Cell(QDate(2024, 1, 2))});
         fixture::addRow(*state, {2, "B", "20", "10", "0", "0", "200", Cell(QDate(2024, 6, 3))});
-        state->CurFileName = QStringLiteral("Mine.PQS");
-        state->CurFilePath = QDir::temp().filePath(QStringLiteral("Mine.PQS"));
+        state->Portfolio.CurFileName = QStringLiteral("Mine.PQS");
+        state->Portfolio.CurFilePath = QDir::temp().filePath(QStringLiteral("Mine.PQS"));
     }
 
     void cleanup() { finish(); }
@@ -108,7 +108,7 @@ private slots:
 
         // Fund A's price: its figures, the manual's; Fund B still n/a.
         typeInto(form->grid(), 1, portfolio::PerformancePriceCol, "15");
-        QCOMPARE(state->FundTotals(2, 1), Currency::fromInt(15));
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency::fromInt(15));
         QCOMPARE(fixture::rowTexts(*form->grid(), 1),
                  (QStringList{"Fund A", "60.0000", "10.5000", "630.00", "15.0000", "900.00", "100.00", "270.00",
                               "50.00", "30.00", "0.00", "350.00", "19.55"}));
@@ -150,7 +150,7 @@ private slots:
 
     void theValuationDate()
     {
-        state->FundTotals(2, 1) = Currency::fromInt(15);
+        state->Portfolio.FundTotals(2, 1) = Currency::fromInt(15);
         PerformanceForm *form = open();
         // The sale of 1/2/2024 counts from its own date on.
         typeDate(form, "1/2/2024");
@@ -179,8 +179,8 @@ private slots:
     void printsWithItsHeader()
     {
         QFETCH(qint16, fontMode);
-        state->PrinterFontMode = fontMode;
-        state->FundTotals(2, 1) = Currency::fromInt(15);
+        state->Print.PrinterFontMode = fontMode;
+        state->Portfolio.FundTotals(2, 1) = Currency::fromInt(15);
         PerformanceForm *form = open();
         typeDate(form, "1/2/2025");
 
@@ -212,8 +212,8 @@ private slots:
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
         QVERIFY(!shown<ChartForm>());
 
-        state->FundTotals(2, 1) = Currency::fromInt(15);
-        state->FundTotals(2, 2) = Currency::fromInt(25);
+        state->Portfolio.FundTotals(2, 1) = Currency::fromInt(15);
+        state->Portfolio.FundTotals(2, 2) = Currency::fromInt(25);
         typeDate(form, "1/2/2025");
         click(form, "DrwGraph");
         ChartForm *chart = shown<ChartForm>();
@@ -237,7 +237,7 @@ private slots:
         click(chart, "ExitBut");
         QVERIFY(form->isVisible());
         click(form, "ExitBut");
-        QCOMPARE(state->ChartKind, qint16(chartkind::Portfolio));
+        QCOMPARE(state->Calc.ChartKind, qint16(chartkind::Portfolio));
         QVERIFY(standIn()->isVisible());
     }
 
@@ -253,11 +253,11 @@ private slots:
         QVERIFY(remembered);
         const QList<pricelist::RememberedPrice> expected = {{"Fund A", Currency::fromInt(15), QDate(2025, 1, 2)},
                                                             {"Fund B", Currency::fromInt(25), QDate(2025, 1, 2)}};
-        QCOMPARE(remembered->value(QFileInfo(state->CurFilePath).absoluteFilePath()), expected);
+        QCOMPARE(remembered->value(QFileInfo(state->Portfolio.CurFilePath).absoluteFilePath()), expected);
 
         // The next start: no price kept, the remembered ones offered with
         // their age.
-        portfolio::ClearFundTotals(*state);
+        portfolio::ClearFundTotals(state->Portfolio);
         const qint64 age = QDate(2025, 1, 2).daysTo(QDate::currentDate());
         dialogs->answers << Dialogs::Answer::Yes;
         form = open();
@@ -274,7 +274,7 @@ private slots:
                  QDate(2025, 1, 2));
 
         // The current prices form offers them too; No keeps the grid empty.
-        portfolio::ClearFundTotals(*state);
+        portfolio::ClearFundTotals(state->Portfolio);
         dialogs->answers << Dialogs::Answer::No;
         ComputeCurrentValue(context(), standIn());
         auto *prices = shown<CurrentValueForm>();
