@@ -39,7 +39,7 @@
 #include "portfolio/tables.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/sorting.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/textgrid.h"
 #include "support/scripteddialogs.h"
 #include "performance.h"
@@ -69,6 +69,7 @@
 #include <QSaveFile>
 #include <QTransform>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -334,7 +335,7 @@ struct GridCalculate : Case {
         form = program.open<Form>(menuButton);
         enter(form, box, figure, calc);
         action();
-        require(program.state.ItemCount == itemCount, "calculated table");
+        require(program.state.Calc.ChartRows == itemCount, "calculated table");
         plain = std::make_unique<PlainTable>(*form->grid(), gridTexts(*form->grid()));
     }
     void action() override
@@ -349,7 +350,7 @@ struct GridCalculate : Case {
 // loop that computes the same schedule in doubles and formats each figure
 // with thousands separators and two decimals into the same grid.
 struct LoanDomain : Case {
-    AppState state;
+    CalcState state;
     MemoryGrid grid;
     QLocale locale{QLocale::English, QLocale::UnitedStates};
 
@@ -438,7 +439,7 @@ MortgageForm *openLoan480(Program &program)
     auto *form = program.open<MortgageForm>("LoanPmt");
     enter(form, "InTerm", QStringLiteral("480"), "Calc4");
     buttonOf(form, "Calc4")->click();
-    require(program.state.ItemCount == 480, "loan schedule");
+    require(program.state.Calc.ChartRows == 480, "loan schedule");
     return form;
 }
 
@@ -723,7 +724,7 @@ struct ChartPdf : ChartOpen {
 struct Portfolio1000 : Case {
     QTemporaryDir folder;
     const QString name = QStringLiteral("BENCH.PQS");
-    AppState state;
+    PortfolioState state;
     Grid grid;
     QStandardItemModel anchorModel;
     QTableView anchorView;
@@ -731,7 +732,7 @@ struct Portfolio1000 : Case {
 
     Portfolio1000()
     {
-        AppState sample;
+        PortfolioState sample;
         const auto loaded = portfolio::LoadPortfolio(sample, datafolders::SamplesFolder() + QLatin1Char('/'),
                                                      QStringLiteral("Dtasampl.PQS"));
         require(sample.RecCount > 0, "sample portfolio");
@@ -761,7 +762,7 @@ struct Portfolio1000 : Case {
     }
     void action() override
     {
-        state = AppState();
+        state = PortfolioState();
         const auto loaded = portfolio::LoadPortfolio(state, folder.path() + QLatin1Char('/'), name);
         require(state.RecCount == 1000, "portfolio loaded");
         portfolio::SortRecords(state);
@@ -805,11 +806,11 @@ struct NetWorthLoad : Case {
     }
     void action() override
     {
-        const auto failure = networth::LoadSheet(program.state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
+        const auto failure = networth::LoadSheet(program.state.NetWorth.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
                                                  QStringLiteral("NetSampl.PQW"));
         require(!failure, "net worth file");
         for (const networth::Side side : {networth::Side::Assets, networth::Side::Liabilities})
-            networth::ShowSide(program.state.Worksheet, side, *form->grid(side));
+            networth::ShowSide(program.state.NetWorth.Worksheet, side, *form->grid(side));
         paintPending();
     }
     void anchor() override
@@ -825,7 +826,8 @@ struct NetWorthLoad : Case {
 // texts, the cells of its tables and the items of its lists and boxes. The
 // anchor of a form's opening builds it anew, shows it and paints it.
 struct PlainNode {
-    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing } kind = Container;
+    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing, TextBox } kind = Container;
+    bool editable = false;   // a combo box that takes typing
     QRect geometry;
     QString text;
     QStringList items;
@@ -866,6 +868,12 @@ PlainNode plainOf(const QWidget *w)
         node.kind = PlainNode::Combo;
         node.items = modelColumn(combo->model(), 0);
         node.text = combo->currentText();
+        node.editable = combo->isEditable();
+        return node;
+    }
+    if (auto *box = qobject_cast<const QPlainTextEdit *>(w)) {
+        node.kind = PlainNode::TextBox;
+        node.text = box->toPlainText();
         return node;
     }
     if (auto *line = qobject_cast<const QLineEdit *>(w)) {
@@ -913,6 +921,7 @@ void buildPlain(const PlainNode &node, QWidget *parent)
     case PlainNode::Drawing: w = new PlainBars(); w->setParent(parent); break;
     case PlainNode::Combo: {
         auto *combo = new QComboBox(parent);
+        combo->setEditable(node.editable);
         combo->addItems(node.items);
         combo->setCurrentText(node.text);
         w = combo;
@@ -922,6 +931,12 @@ void buildPlain(const PlainNode &node, QWidget *parent)
         auto *list = new QListWidget(parent);
         list->addItems(node.items);
         w = list;
+        break;
+    }
+    case PlainNode::TextBox: {
+        auto *box = new QPlainTextEdit(parent);
+        box->setPlainText(node.text);
+        w = box;
         break;
     }
     case PlainNode::Table: {
@@ -1050,7 +1065,7 @@ struct BenchPortfolio {
 
     BenchPortfolio()
     {
-        AppState sample;
+        PortfolioState sample;
         const auto loaded = portfolio::LoadPortfolio(sample, datafolders::SamplesFolder() + QLatin1Char('/'),
                                                      QStringLiteral("Dtasampl.PQS"));
         require(sample.RecCount > 0, "sample portfolio");
@@ -1069,7 +1084,7 @@ struct BenchPortfolio {
             sample.FundNames(0, f) = QStringLiteral("Fund Number %1 Growth").arg(f);
             sample.FundNames(1, f) = portfolio::NumberText(f);
         }
-        sample.ItemCount = qint16(portfolio::MaxFunds);
+        sample.FundCount = qint16(portfolio::MaxFunds);
         require(portfoliofile::Save(folder.filePath(name), portfolio::FileTables(sample)), "portfolio written");
     }
     static const BenchPortfolio &get()
@@ -1324,7 +1339,7 @@ private:
 // empty portfolio, against parsing the same bytes with libcsv alone.
 struct Import1000 : Case {
     QByteArray csv;
-    AppState empty;
+    PortfolioState empty;
     long fields = 0;
 
     Import1000()
@@ -1353,7 +1368,7 @@ struct Import1000 : Case {
         require(read.table.has_value(), "broker file read");
         const ic::Plan plan = ic::MakePlan(empty, *read.table, ic::GuessMapping(*read.table).mapping);
         require(plan.records.size() == 1000, "1000 records ready");
-        AppState state = empty;
+        PortfolioState state = empty;
         require(ic::ApplyPlan(state, plan) && state.RecCount == 1000, "1000 records imported");
     }
     void anchor() override

@@ -36,6 +36,8 @@
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/importpreviewform.h"
+#include "format/csvfile.h"
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/filing.h"
 #include "state/appstate.h"
@@ -309,6 +311,15 @@ int main(int argc, char *argv[])
         portfolio::LoadPortfolio(state.Portfolio, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
         form->updateInfoBox();
         save(form, folder, QStringLiteral("FundMenu"));
+        // The import preview of the sample broker export over the sample.
+        if (csvfile::ReadResult read = csvfile::ReadFile(datafolders::SamplesFolder()
+                                                         + QStringLiteral("/BrokerSampl.csv"));
+            read.table) {
+            auto *preview = new ImportPreviewForm(shell.context(), form, std::move(*read.table),
+                                                  QStringLiteral("~/Documents/BrokerSampl.csv"));
+            save(preview, folder, QStringLiteral("ImportPreview"));
+            preview->unload();
+        }
         // The record entry form on the sample's first fund, at its first record.
         auto *entry = new RecordEntryForm(shell.context(), form);
         entry->show();

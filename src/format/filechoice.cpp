@@ -44,6 +44,8 @@ QString Pattern(qint16 fileKind)
 
 QString Extension(qint16 fileKind)
 {
+    if (fileKind == CsvKind)
+        return QStringLiteral(".csv");
     return fileKind == NetWorthKind ? QStringLiteral(".PQW") : QStringLiteral(".PQS");
 }
 
@@ -62,7 +64,8 @@ QString WithExtension(const QString &name, qint16 fileKind)
 
 std::optional<Message> CheckExtension(const QString &name, qint16 fileKind, const QString &caption)
 {
-    if (ExtensionOf(name).compare(Extension(fileKind), Qt::CaseInsensitive) == 0)
+    const QString extension = fileKind == CsvKind ? name.mid(name.lastIndexOf(QLatin1Char('.'))) : ExtensionOf(name);
+    if (name.contains(QLatin1Char('.')) && extension.compare(Extension(fileKind), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return Message{QStringLiteral("Must be ") + Extension(fileKind), caption};
 }

@@ -12,6 +12,7 @@ namespace filechoice {
 
 inline constexpr qint16 PortfolioKind = 1;   // "*.PQS"
 inline constexpr qint16 NetWorthKind = 2;    // "*.PQW"
+inline constexpr qint16 CsvKind = 3;         // "*.csv", a broker's export to import
 
 // What the file dialog is asked for: a file to load, or where to save.
 enum class Purpose { Load, Save };
@@ -26,9 +27,9 @@ struct Choice {
     QString name;
 };
 
-// The file list's pattern for the file kind ("*.PQS" or "*.PQW").
+// The file list's pattern for the file kind ("*.PQS", "*.PQW" or "*.csv").
 QString Pattern(qint16 fileKind);
-// The extension a name must have for the kind (".PQS" or ".PQW").
+// The extension a name must have for the kind (".PQS", ".PQW" or ".csv").
 QString Extension(qint16 fileKind);
 
 // The text from the first "." to the end; empty without a ".".
@@ -39,7 +40,8 @@ QString WithExtension(const QString &name, qint16 fileKind);
 
 // The message that refuses a name of the wrong kind, titled with the
 // dialog's caption; nothing when the extension is right, in any case
-// (".PQS", ".pqs").
+// (".PQS", ".pqs"). A broker's export is often named with dots of its own
+// ("trades.2024.csv"): for it only the text after the last "." counts.
 std::optional<Message> CheckExtension(const QString &name, qint16 fileKind, const QString &caption);
 
 bool HasWildcard(const QString &name);

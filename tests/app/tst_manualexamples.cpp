@@ -5,6 +5,11 @@
 #include "app/shell.h"
 #include "menu/menu.h"
 #include "core/numread.h"
+#include "format/csvfile.h"
+#include "gui/kit/datafolders.h"
+#include "portfolio/filing.h"
+#include "portfolio/importcsv.h"
+#include "portfolio/menutexts.h"
 #include "portfolio/performance.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
@@ -84,7 +89,7 @@ private slots:
             QStringLiteral("planner401k"), QStringLiteral("retirement-percentage"),
             QStringLiteral("retirement-fixed"), QStringLiteral("capital"), QStringLiteral("compound"),
             QStringLiteral("mortgage"), QStringLiteral("loan"), QStringLiteral("records"),
-            QStringLiteral("performance")};
+            QStringLiteral("performance"), QStringLiteral("import")};
         for (const QString &calc : expected)
             QVERIFY2(calcs.contains(calc), qPrintable(calc + " has no worked example"));
     }
@@ -95,7 +100,8 @@ private slots:
         QTest::addColumn<QString>("html");
         QMap<QString, int> count;
         for (const PageExample &e : pageExamples())
-            if (e.calc != QLatin1String("records") && e.calc != QLatin1String("performance"))
+            if (e.calc != QLatin1String("records") && e.calc != QLatin1String("performance")
+                && e.calc != QLatin1String("import"))
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(e.page, e.calc).arg(++count[e.page + e.calc])))
                     << e.calc << e.html;
     }
@@ -265,6 +271,41 @@ private slots:
         }
         QVERIFY(checked >= 8);
         QVERIFY(report.notes.isEmpty());
+    }
+
+    // The import example: the sample broker export imported into the sample
+    // portfolio, as the preview and the fund menu show it, and once more.
+    void importExample()
+    {
+        QString html;
+        for (const PageExample &e : pageExamples())
+            if (e.calc == QLatin1String("import"))
+                html = e.html;
+        QVERIFY2(!html.isEmpty(), "the manual has no import example");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QMap<QString, QString> stated;
+        for (const auto &[what, text] : marked(html, QStringLiteral("data-import")))
+            stated.insert(what, text);
+        QCOMPARE(stated.size(), 6);
+
+        PortfolioState state;
+        portfolio::CreateTables(state);
+        const QString samples = datafolders::SamplesFolder() + QLatin1Char('/');
+        QVERIFY(portfolio::LoadPortfolio(state, samples, QStringLiteral("Dtasampl.PQS")).loaded);
+        QCOMPARE(portfolio::InfoBoxText(state).trimmed(), stated.value("before"));
+        csvfile::ReadResult read = csvfile::ReadFile(samples + QStringLiteral("BrokerSampl.csv"));
+        QVERIFY(read.table);
+        namespace ic = portfolio::importcsv;
+        const ic::Mapping mapping = ic::GuessMapping(*read.table).mapping;
+        const ic::Plan plan = ic::MakePlan(state, *read.table, mapping);
+        QCOMPARE(ic::SummaryLine(plan), stated.value("summary"));
+        QCOMPARE(ic::NewFundsLine(plan), stated.value("newfunds"));
+        QCOMPARE(ic::SkippedLines(plan), QStringList{stated.value("skipped")});
+        QVERIFY(plan.notes.isEmpty());
+        QVERIFY(ic::ApplyPlan(state, plan));
+        QCOMPARE(portfolio::InfoBoxText(state).trimmed(), stated.value("after"));
+        QCOMPARE(ic::SummaryLine(ic::MakePlan(state, *read.table, mapping)), stated.value("again"));
+        QLocale::setDefault(QLocale::c());
     }
 };
 

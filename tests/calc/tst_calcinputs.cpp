@@ -1,7 +1,7 @@
 // Every calculator's Calculate on inputs that no box lets through, and on
 // random inputs from the extremes of every box, with its printout and its
 // chart: nothing escapes, no figure is shown or printed so that it reads as
-// another number, no NaN or infinity reaches the user, ItemCount stays >= 0.
+// another number, no NaN or infinity reaches the user, ChartRows stays >= 0.
 #include "state/appstate.h"
 #include "calc/calculator.h"
 #include "calc/capital.h"

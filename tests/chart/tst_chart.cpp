@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(s.Calc.ChartKind, qint16(kind));
     }
 
-    // A table too small for ItemCount (kinds 3 and 4 need a column past it)
+    // A table too small for the chart rows (kinds 3 and 4 need a column past it)
     // is refused loudly, before row 5 is half written, and a view loaded
     // from it keeps the settings it had.
     void tableTooSmall_data()

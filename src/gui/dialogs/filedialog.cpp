@@ -15,12 +15,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +52,66 @@ QString unreadable(const QString &path)
         return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path;
     ::closedir(dir);
     return QString();
+}
+
+// A folder's entries as the dialog lists them, read in one pass of the
+// folder: its subfolders, and its readable files whose names match the
+// pattern ignoring case; hidden names (a leading dot) left out, a link
+// counted as what it leads to and a broken one left out; each list sorted
+// by name ignoring case. Only a link, or an entry whose kind the folder does
+// not tell, costs a look at the entry itself, so a folder of a thousand
+// files lists quickly.
+struct Listing {
+    QStringList dirs;
+    QStringList files;
+};
+
+void sortIgnoringCase(QStringList &names)
+{
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (const QString &name : std::as_const(names))
+        keyed.emplace_back(name.toLower(), name);
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto &k : keyed)
+        names.append(std::move(k.second));
+}
+
+Listing listFolder(const QString &path, const QString &pattern)
+{
+    Listing listing;
+    const QRegularExpression match = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
+    const QByteArray folder = QFile::encodeName(path);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return listing;
+    // Entries are looked at relative to the open folder, not by their whole paths.
+    const int at = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;   // hidden, and the folder itself and its parent
+        bool isDir = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target;
+            if (::fstatat(at, entry->d_name, &target, 0) != 0)
+                continue;
+            isDir = S_ISDIR(target.st_mode);
+            isFile = S_ISREG(target.st_mode);
+        }
+        if (!isDir && !isFile)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isDir)
+            listing.dirs.append(name);
+        else if (match.match(name).hasMatch() && ::faccessat(at, entry->d_name, R_OK, 0) == 0)
+            listing.files.append(name);
+    }
+    ::closedir(dir);
+    sortIgnoringCase(listing.dirs);
+    sortIgnoringCase(listing.files);
+    return listing;
 }
 
 // Where the dialog opens for a kind of file: the folder handed back last
@@ -228,13 +296,14 @@ bool FileDialog::openDirectory(const QString &path)
     m_directory = clean;
     m_path->setText(m_directory);
     m_name->setText(m_pattern);
-    fillDirectories();
-    fillFiles();
+    const Listing listing = listFolder(m_directory, m_pattern);
+    fillDirectories(listing.dirs);
+    fillFiles(listing.files);
     showDrive();
     return true;
 }
 
-void FileDialog::fillDirectories()
+void FileDialog::fillDirectories(const QStringList &subdirs)
 {
     // The path from the root down to the directory, then its subdirectories
     // one level further in; the open directory is the highlighted entry.
@@ -255,8 +324,6 @@ void FileDialog::fillDirectories()
         open = item;
         ++level;
     }
-    const QStringList subdirs = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                            QDir::Name | QDir::IgnoreCase);
     for (const QString &sub : subdirs) {
         auto *item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + sub, m_dirs);
         item->setData(kPathRole, QDir(m_directory).filePath(sub));
@@ -265,13 +332,12 @@ void FileDialog::fillDirectories()
     m_filling = false;
 }
 
-void FileDialog::fillFiles()
+void FileDialog::fillFiles(const QStringList &files)
 {
     m_filling = true;
     m_files->clear();
     // Names are case-sensitive on disk; the pattern matches ignoring case.
-    m_files->addItems(QDir(m_directory).entryList({m_pattern}, QDir::Files | QDir::Readable,
-                                                  QDir::Name | QDir::IgnoreCase));
+    m_files->addItems(files);
     m_files->setCurrentRow(-1);
     m_filling = false;
 }

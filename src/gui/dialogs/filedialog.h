@@ -48,8 +48,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void fillDirectories();
-    void fillFiles();
+    void fillDirectories(const QStringList &subdirs);
+    void fillFiles(const QStringList &files);
     void fillDrives();
     // Shows the place that holds the directory shown, or none.
     void showDrive();

@@ -8,6 +8,7 @@
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/look.h"
 #include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/importpreviewform.h"
 #include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
 #include "gui/portfolio/recordentryform.h"
@@ -39,6 +40,9 @@ constexpr ButtonSpec kButtons[] = {
     {"Help7", "&Help", 6615, 2025, 2805},
     {"CompCurr", "&Compute Current Value", 135, 2880, 2715},
     {"Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805},
+    // The free area below: a broker's records in and the records out.
+    {"ImportCsv", "&Import Transactions...", 135, 3735, 2715},
+    {"ExportCsv", "&Export records as CSV", 3375, 3735, 2715},
 };
 
 } // namespace
@@ -55,6 +59,8 @@ FundMenu::FundMenu(const FormContext &context)
         [this] { editRecords(); }, [this] { sortRecords(); },
         [this] { display(); },     [this] { m_context.dialogs.message(this, portfolio::FundMenuHelp()); },
         [this] { computeCurrentValue(); }, [this] { leave(); },
+        [this] { ImportTransactions(m_context, this); },
+        [this] { ExportRecordsCsv(m_context, this); },
     };
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonSpec &b = kButtons[i];

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 class TestFileDialog : public QObject {
@@ -192,6 +194,36 @@ private slots:
         QCOMPARE(dirs()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("/"));
         QVERIFY(dirEntry(root() + QStringLiteral("/DATA")));
         QCOMPARE(dirs()->currentItem()->data(Qt::UserRole).toString(), root());
+    }
+
+    // What a folder's lists hold: subfolders and matching files by name
+    // ignoring case, hidden names left out, a link listed as what it leads
+    // to, a broken link and anything that is neither file nor folder left out.
+    void folderListing()
+    {
+        QTemporaryDir folder;
+        QDir d(folder.path());
+        for (const char *sub : {"beta", "Alpha", ".hidden", "gamma"})
+            QVERIFY(d.mkdir(QLatin1String(sub)));
+        for (const char *file : {"b.PQS", "a.pqs", "C.Pqs", ".secret.PQS", "notes.txt", "x.PQSX"})
+            touch(d.filePath(QLatin1String(file)));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("a.pqs")), d.filePath(QStringLiteral("link.PQS"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("gamma")), d.filePath(QStringLiteral("Delta"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("gone.PQS")), d.filePath(QStringLiteral("broken.PQS"))));
+        QVERIFY(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("pipe.PQS"))).constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(d.filePath(QStringLiteral("dir.PQS"))));
+
+        open(filechoice::PortfolioKind);
+        QVERIFY(dialog->openDirectory(folder.path()));
+        QCOMPARE(fileNames(), (QStringList{"a.pqs", "b.PQS", "C.Pqs", "link.PQS"}));
+        const QString at = QDir::cleanPath(QDir(folder.path()).absolutePath());
+        QStringList subfolders;
+        for (int i = 0; i < dirs()->count(); ++i) {
+            const QString path = dirs()->item(i)->data(Qt::UserRole).toString();
+            if (path.startsWith(at + QLatin1Char('/')))
+                subfolders.append(QFileInfo(path).fileName());
+        }
+        QCOMPARE(subfolders, (QStringList{"Alpha", "beta", "Delta", "dir.PQS", "gamma"}));
     }
 
     void okRules_data()

@@ -72,6 +72,8 @@ private slots:
         row("Help7", "&Help", 6615, 2025, 2805, 555);
         row("CompCurr", "&Compute Current Value", 135, 2880, 2715, 555);
         row("Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805, 555);
+        row("ImportCsv", "&Import Transactions...", 135, 3735, 2715, 555);
+        row("ExportCsv", "&Export records as CSV", 3375, 3735, 2715, 555);
         row("Label1", "   Information", 3960, 4860, 1545, 285);
         row("Performance", "&Performance", 6615, 3735, 2805, 555);
     }
