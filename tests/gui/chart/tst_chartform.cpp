@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 #include <memory>
@@ -422,12 +423,18 @@ private slots:
         QCOMPARE(shown().pointCount, 5);
         QCOMPARE(shown().values, QList<double>({1000, 2000, 3000, 4000, 5000}));
         checkButtons("load", {"Sav2D", "ThreeDee"}, {"ThreeDee"}, nullptr);
+        // A screen reader hears the chart shown, after every switch.
+        const auto spoken = [this] {
+            return QAccessible::queryAccessibleInterface(form()->graph())->text(QAccessible::Description);
+        };
+        QVERIFY2(spoken().startsWith(QStringLiteral("Bar chart of 5 points")), qPrintable(spoken()));
 
         button("ThreeDee")->click();
         QCOMPARE(form()->shownChart(), 5);
         QCOMPARE(shown().chartType, chart::Bar3D);
         QCOMPARE(shown().values, QList<double>({1000, 2000, 3000, 4000, 5000}));
         checkButtons("3D", {"Sav2D", "ThreeDee"}, {"Sav2D"}, "Sav2D");
+        QVERIFY2(spoken().startsWith(QStringLiteral("3D bar chart of 5 points")), qPrintable(spoken()));
 
         // Back in 2D the chart is loaded from the table again.
         state->Calc.NumTable(5, 2) = Currency::fromInt(7);
@@ -436,6 +443,8 @@ private slots:
         QCOMPARE(shown().chartType, chart::Bar2D);
         QCOMPARE(shown().values.at(1), 7.0);
         checkButtons("2D", {"Sav2D", "ThreeDee"}, {"ThreeDee"}, "ThreeDee");
+        QVERIFY2(spoken().startsWith(QStringLiteral("Bar chart of 5 points")) && spoken().contains(QStringLiteral(": 7.00\n")),
+                 qPrintable(spoken()));
     }
 
     void portfolioViews()
