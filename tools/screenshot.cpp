@@ -29,7 +29,10 @@
 #include "gui/kit/grid.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundchooser.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
+#include "portfolio/performance.h"
+#include "core/dates.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "gui/portfolio/fundmenu.h"
@@ -43,6 +46,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -126,6 +131,9 @@ void enterFigure(QWidget *form, AppState &state, const char *name, const QString
 
 int main(int argc, char *argv[])
 {
+    // The prices the forms remember go to a scratch folder, not the user's.
+    const QTemporaryDir scratch;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.path()));
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(look::sansSerif(look::LabelPoints));
@@ -456,6 +464,35 @@ int main(int argc, char *argv[])
             static_cast<FormBase *>(valueTable)->unload();
         }
         state.Portfolio.TableKind = 0;
+
+        // The performance report at the same prices on a fixed date, its
+        // printout in both fonts and its charts.
+        state.Portfolio.FundTotals(2, 2) = Currency();
+        auto *performance = new PerformanceForm(shell.context(), nullptr);
+        performance->dateBox()->setText(dates::ShowDate(QDate(2026, 12, 18)));
+        emit performance->dateBox()->editingFinished();
+        save(performance, folder, QStringLiteral("Perform"));
+        for (const qint16 fontMode : {printerfont::Standard, printerfont::Courier}) {
+            state.Print.PrinterFontMode = fontMode;
+            const portfolio::PerformanceReport report = performance->report();
+            saveReport(state, folder,
+                       fontMode == printerfont::Courier ? QStringLiteral("Perform-report-courier")
+                                                        : QStringLiteral("Perform-report"),
+                       [&state, &report](Printout &p) {
+                           portfolio::PrintPerformance(report, state.Portfolio.CurFileName, QStringLiteral("Year end"), p);
+                       });
+        }
+        state.Print.PrinterFontMode = printerfont::Standard;
+        click(performance, "DrwGraph");
+        if (ChartForm *charts = shell.chartForm()) {
+            save(charts, folder, QStringLiteral("Form1-performance"));
+            click(charts, "Pie2d");
+            save(charts, folder, QStringLiteral("Form1-performance-pie"));
+            click(charts, "ExitBut");
+        }
+        performance->unload();
+        state.Portfolio.PerformanceChart = {};
+        state.Calc.ChartKind = 0;
         portfolio::ReleaseTables(state.Portfolio);
     }
     return 0;

@@ -19,7 +19,7 @@ struct CalcState : TypedInputs {
     BoundedArray<QString> ReportText;   // report text built while calculating, 0..3
 
     qint16 ChartRows = 0;        // rows the chart can plot (0 = nothing to chart)
-    qint16 ChartKind = chartkind::Portfolio;  // which chart the chart form draws and where it returns, 0..7
+    qint16 ChartKind = chartkind::Portfolio;  // which chart the chart form draws and where it returns, 0..8
     QString ChartTitle;          // the title of a calculator's chart
     QString YearRowsText;        // the retirement Fixed Amount's year rows as text, which its printout reads back
 };

@@ -17,6 +17,8 @@ void Settings::setPointCount(int n)
 
 QString GainLossTitle() { return QStringLiteral("Current Value "); }
 QString DistributionTitle() { return QStringLiteral("Distribution"); }
+QString TotalReturnTitle() { return QStringLiteral("Total Return"); }
+QString WeightsTitle() { return QStringLiteral("Weight of each Fund"); }
 
 int PointsToPlot(int count)
 {
@@ -145,6 +147,38 @@ void LoadFundValues(const BoundedTable<QString> &fundNames, const BoundedTable<C
 void LoadFunds3D(Settings &settings, int chartColor)
 {
     LoadResults3D(settings, chartColor);
+}
+
+namespace {
+
+void loadPerformance(const QStringList &names, const QList<Currency> &figures, Settings &settings, int chartColor,
+                     const QString &title, const QString &axisTitle, int chartType)
+{
+    const int n = int(qMin(names.size(), figures.size()));
+    startSeries(settings, n, chartColor);
+    settings.title = title;
+    settings.valueAxisTitle = axisTitle;
+    for (int i = 0; i < n; ++i) {
+        settings.axisLabels[i] = QString();
+        settings.legendTexts[i] = names.at(i);
+        settings.values[i] = figures.at(i).toDouble();
+    }
+    settings.chartType = chartType;
+    settings.drawMode = DrawNow;
+}
+
+} // namespace
+
+void LoadTotalReturns(const QStringList &names, const QList<Currency> &totalReturns, Settings &settings,
+                      int chartColor)
+{
+    loadPerformance(names, totalReturns, settings, chartColor, TotalReturnTitle(), QStringLiteral("Total return"),
+                    Bar2D);
+}
+
+void LoadWeights(const QStringList &names, const QList<Currency> &values, Settings &settings, int chartColor)
+{
+    loadPerformance(names, values, settings, chartColor, WeightsTitle(), QStringLiteral("Value"), Pie3D);
 }
 
 QString Description(const Settings &settings)

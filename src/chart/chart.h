@@ -49,6 +49,9 @@ struct Settings {
 // The chart titles the portfolio charts use.
 QString GainLossTitle();      // "Current Value " (with the trailing blank)
 QString DistributionTitle();  // "Distribution"
+// ... and the performance charts.
+QString TotalReturnTitle();   // "Total Return"
+QString WeightsTitle();       // "Weight of each Fund"
 
 // The number of points a chart of count rows (a calculator's chart rows or
 // the funds) plots: count, or 2 when it is 1 (a bar chart of one point would
@@ -79,6 +82,12 @@ void LoadGainLoss(const BoundedTable<QString> &fundNames, const BoundedTable<Cur
 void LoadFundValues(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
                     Settings &settings, int chartColor);
 void LoadFunds3D(Settings &settings, int chartColor);
+// The performance charts of the funds the report hands over, by name: each
+// fund's total return as bars, and its value as a slice of the 3D pie (a
+// slice's share is the fund's weight).
+void LoadTotalReturns(const QStringList &names, const QList<Currency> &totalReturns, Settings &settings,
+                      int chartColor);
+void LoadWeights(const QStringList &names, const QList<Currency> &values, Settings &settings, int chartColor);
 
 // Each slice's share of a pie in percent: its value (a negative one counts
 // as none) as a part of the sum of the values; all 0 when none is positive.

@@ -6,8 +6,18 @@
 #include "core/currency.h"
 #include "core/savewhole.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+// What the performance report hands to its chart: each fund whose total
+// return is known, with its total return and its value.
+struct PerformanceChartData {
+    QStringList names;
+    QList<Currency> totalReturns;
+    QList<Currency> values;
+};
 
 // The investment manager's state for the whole run: the portfolio's tables,
 // the file they came from and where the forms stand in them. The tables are
@@ -38,4 +48,6 @@ struct PortfolioState : TypedInputs {
     qint16 TableKind = 0;        // what the table form shows
     Currency AvgCost;            // the average cost per share shown
     QString DateSample;          // today's date in the short date format
+
+    PerformanceChartData PerformanceChart;  // the performance report's funds, for its chart
 };

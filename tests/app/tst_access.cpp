@@ -277,6 +277,15 @@ private:
             prices->unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        fundMenu->show();
+        click(fundMenu, "Performance");
+        if (FormBase *report = shown("PerformanceForm")) {
+            look(report, QStringLiteral("Perform"), check);
+            report->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            QTest::qFail("no performance report", __FILE__, __LINE__);
+        }
         // The import preview of the sample broker export.
         dialogs->modalScripts.append([](QDialog &dialog) {
             static_cast<FileDialog &>(dialog).openDirectory(datafolders::SamplesFolder());

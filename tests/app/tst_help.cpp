@@ -10,6 +10,7 @@
 #include "gui/calc/yeardialog.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/chart/chartform.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/kit/helpwindow.h"
 #include "gui/dialogs/numberdialog.h"
 #include "gui/dialogs/namedialog.h"
@@ -142,7 +143,9 @@ private slots:
         ChartForm chart(shell->context(), nullptr);
         NameDialog name;
         NumberDialog number(*dialogs, appmode::InsertAssetLine, 0);
-        const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, shell->backdrop()};
+        PerformanceForm performance(shell->context(), nullptr);
+        const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, &performance,
+                                          shell->backdrop()};
         for (QWidget *window : windows) {
             const QString anchor = HelpAnchorOf(window);
             QVERIFY2(ids.contains(anchor), qPrintable(window->objectName() + ": no section " + anchor));

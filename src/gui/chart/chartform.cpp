@@ -40,6 +40,11 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
     // The calculators' 2D button shares its place with the portfolio's pie
     // button and is hidden until a calculator chart shows it.
     m_sav2d->hide();
+    // The performance report's charts: its funds' total returns and weights.
+    if (performance()) {
+        m_oned->setText(QStringLiteral("Total &Return"));
+        m_pie2d->setText(QStringLiteral("&Weight of each fund"));
+    }
 
     onClick(m_exit, [this] { exitForm(); });
     onClick(m_ptr, [this] { toPrinter(); });
@@ -56,7 +61,7 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
         drawResults2D();
     });
     onClick(m_threeDee, [this] {
-        if (m_context.state.Calc.ChartKind != chartkind::Portfolio) {
+        if (m_context.state.Calc.ChartKind != chartkind::Portfolio && !performance()) {
             m_shownChart = 5;
             drawResults3D();
         } else {
@@ -102,7 +107,7 @@ void ChartForm::prepareChart()
     // table, stays quiet and leaves the chart empty.
     m_failureReported = !guarded([&] { chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows,
                                                        calculator::ChartSeriesOf(s.Calc.ChartKind)); });
-    if (s.Calc.ChartKind != chartkind::Portfolio) {
+    if (s.Calc.ChartKind != chartkind::Portfolio && !performance()) {
         m_shownChart = 3;
         drawResults2D();
     } else {
@@ -145,14 +150,21 @@ void ChartForm::drawResults3D()
     m_graph->setSettings(settings);
 }
 
+bool ChartForm::performance() const
+{
+    return m_context.state.Calc.ChartKind == chartkind::Performance;
+}
+
 void ChartForm::drawGainLoss()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] {
-        const PortfolioState &funds = m_context.state.Portfolio;
-        chart::LoadGainLoss(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
-    });
+    const PortfolioState &funds = m_context.state.Portfolio;
+    if (performance())
+        chart::LoadTotalReturns(funds.PerformanceChart.names, funds.PerformanceChart.totalReturns, settings,
+                                m_chartColor);
+    else
+        guarded([&] { chart::LoadGainLoss(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor); });
     m_graph->setSettings(settings);
 }
 
@@ -160,10 +172,13 @@ void ChartForm::drawFundValues()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] {
-        const PortfolioState &funds = m_context.state.Portfolio;
-        chart::LoadFundValues(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
-    });
+    const PortfolioState &funds = m_context.state.Portfolio;
+    if (performance())
+        chart::LoadWeights(funds.PerformanceChart.names, funds.PerformanceChart.values, settings, m_chartColor);
+    else
+        guarded([&] {
+            chart::LoadFundValues(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
+        });
     m_graph->setSettings(settings);
 }
 
@@ -171,7 +186,7 @@ void ChartForm::drawFunds3D()
 {
     m_threeDee->setEnabled(false);
     chart::Settings settings = m_graph->settings();
-    if (settings.title == chart::DistributionTitle())
+    if (settings.title == chart::DistributionTitle() || settings.title == chart::WeightsTitle())
         m_pie2d->setFocus(Qt::OtherFocusReason);
     chart::LoadFunds3D(settings, m_chartColor);
     m_graph->setSettings(settings);

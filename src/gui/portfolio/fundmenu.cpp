@@ -9,6 +9,7 @@
 #include "gui/kit/look.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/importpreviewform.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/filing.h"
@@ -66,6 +67,9 @@ FundMenu::FundMenu(const FormContext &context)
         onClick(addButton(QLatin1String(b.name), QLatin1String(b.caption), b.left, b.top, b.width, 555, look::Cyan),
                 actions[i]);
     }
+    // The performance report, in the free area below the menu's own buttons.
+    onClick(addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 6615, 3735, 2805, 555, look::Cyan),
+            [this] { performance(); });
     addLabel(QStringLiteral("Label1"), QStringLiteral("   Information"), 3960, 4860, 1545, 285, look::Cyan, true,
              look::FormPoints);
     m_info = addLabel(QStringLiteral("InfoBox"), QString(), 4635, 5130, 0, 0, look::Green, true, look::FormPoints,
@@ -195,6 +199,12 @@ void FundMenu::computeCurrentValue()
 {
     if (recordsInMemory())
         ComputeCurrentValue(m_context, this);
+}
+
+void FundMenu::performance()
+{
+    if (recordsInMemory())
+        ShowPerformance(m_context, this);
 }
 
 bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)

@@ -34,6 +34,7 @@ private:
     void sortRecords();
     void display();
     void computeCurrentValue();
+    void performance();
     void leave();
     // Asks the unsaved-changes question, if there is one: true when the
     // work may go (Discard, or Save and the save went through), false to

@@ -5,6 +5,7 @@
 #include "gui/dialogs/filedialog.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/performanceform.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
@@ -74,6 +75,7 @@ private slots:
         row("ImportCsv", "&Import Transactions...", 135, 3735, 2715, 555);
         row("ExportCsv", "&Export records as CSV", 3375, 3735, 2715, 555);
         row("Label1", "   Information", 3960, 4860, 1545, 285);
+        row("Performance", "&Performance", 6615, 3735, 2805, 555);
     }
 
     void controlsAtTheirPlaces()
@@ -110,7 +112,7 @@ private slots:
         click("Help7");
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QVERIFY(dialogs->last().text.contains(QStringLiteral("called Dtasampl.PQS. Load it")));
-        for (const char *name : {"Display", "CompCurr"}) {
+        for (const char *name : {"Display", "CompCurr", "Performance"}) {
             dialogs->clear();
             click(name);
             QCOMPARE(dialogs->shown.size(), 1);
@@ -134,6 +136,14 @@ private slots:
                 prices = c;
         QVERIFY(prices);
         prices->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
+        QVERIFY(form->isVisible());
+        // ... and to the performance report.
+        click("Performance");
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(!form->isVisible());
+        auto *report = FormDriver::visible<PerformanceForm>();
+        QVERIFY(report);
+        report->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
         QVERIFY(form->isVisible());
     }
 
