@@ -9,7 +9,7 @@
 // (bench-results.json by default) and exits 1 only when a ratio passes its
 // target. A case whose repetitions spread by more than 15 % is run once more
 // and, when still spread, reported as noisy and not judged.
-#include "app/bakgnd.h"
+#include "app/backdrop.h"
 #include "app/shell.h"
 #include "calc/calculator.h"
 #include "app/start.h"
@@ -23,6 +23,12 @@
 #include "gui/calc/mortgageform.h"
 #include "gui/calc/planner401kform.h"
 #include "gui/networth/networthform.h"
+#include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/recordstableform.h"
+#include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/recordentryform.h"
+#include "gui/kit/settings.h"
+#include "format/filechoice.h"
 #include "networth/filing.h"
 #include "networth/worksheet.h"
 #include "calc/mortgage.h"
@@ -33,7 +39,7 @@
 #include "portfolio/tables.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/sorting.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/textgrid.h"
 #include "support/scripteddialogs.h"
 #include "performance.h"
@@ -63,6 +69,7 @@
 #include <QSaveFile>
 #include <QTransform>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -328,7 +335,7 @@ struct GridCalculate : Case {
         form = program.open<Form>(menuButton);
         enter(form, box, figure, calc);
         action();
-        require(program.state.ItemCount == itemCount, "calculated table");
+        require(program.state.Calc.ChartRows == itemCount, "calculated table");
         plain = std::make_unique<PlainTable>(*form->grid(), gridTexts(*form->grid()));
     }
     void action() override
@@ -343,7 +350,7 @@ struct GridCalculate : Case {
 // loop that computes the same schedule in doubles and formats each figure
 // with thousands separators and two decimals into the same grid.
 struct LoanDomain : Case {
-    AppState state;
+    CalcState state;
     MemoryGrid grid;
     QLocale locale{QLocale::English, QLocale::UnitedStates};
 
@@ -432,7 +439,7 @@ MortgageForm *openLoan480(Program &program)
     auto *form = program.open<MortgageForm>("LoanPmt");
     enter(form, "InTerm", QStringLiteral("480"), "Calc4");
     buttonOf(form, "Calc4")->click();
-    require(program.state.ItemCount == 480, "loan schedule");
+    require(program.state.Calc.ChartRows == 480, "loan schedule");
     return form;
 }
 
@@ -717,7 +724,7 @@ struct ChartPdf : ChartOpen {
 struct Portfolio1000 : Case {
     QTemporaryDir folder;
     const QString name = QStringLiteral("BENCH.PQS");
-    AppState state;
+    PortfolioState state;
     Grid grid;
     QStandardItemModel anchorModel;
     QTableView anchorView;
@@ -725,7 +732,7 @@ struct Portfolio1000 : Case {
 
     Portfolio1000()
     {
-        AppState sample;
+        PortfolioState sample;
         const auto loaded = portfolio::LoadPortfolio(sample, datafolders::SamplesFolder() + QLatin1Char('/'),
                                                      QStringLiteral("Dtasampl.PQS"));
         require(sample.RecCount > 0, "sample portfolio");
@@ -755,7 +762,7 @@ struct Portfolio1000 : Case {
     }
     void action() override
     {
-        state = AppState();
+        state = PortfolioState();
         const auto loaded = portfolio::LoadPortfolio(state, folder.path() + QLatin1Char('/'), name);
         require(state.RecCount == 1000, "portfolio loaded");
         portfolio::SortRecords(state);
@@ -799,11 +806,11 @@ struct NetWorthLoad : Case {
     }
     void action() override
     {
-        const auto failure = networth::LoadSheet(program.state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
+        const auto failure = networth::LoadSheet(program.state.NetWorth.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
                                                  QStringLiteral("NetSampl.PQW"));
         require(!failure, "net worth file");
         for (const networth::Side side : {networth::Side::Assets, networth::Side::Liabilities})
-            networth::ShowSide(program.state.Worksheet, side, *form->grid(side));
+            networth::ShowSide(program.state.NetWorth.Worksheet, side, *form->grid(side));
         paintPending();
     }
     void anchor() override
@@ -819,7 +826,8 @@ struct NetWorthLoad : Case {
 // texts, the cells of its tables and the items of its lists and boxes. The
 // anchor of a form's opening builds it anew, shows it and paints it.
 struct PlainNode {
-    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing } kind = Container;
+    enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing, TextBox } kind = Container;
+    bool editable = false;   // a combo box that takes typing
     QRect geometry;
     QString text;
     QStringList items;
@@ -860,6 +868,12 @@ PlainNode plainOf(const QWidget *w)
         node.kind = PlainNode::Combo;
         node.items = modelColumn(combo->model(), 0);
         node.text = combo->currentText();
+        node.editable = combo->isEditable();
+        return node;
+    }
+    if (auto *box = qobject_cast<const QPlainTextEdit *>(w)) {
+        node.kind = PlainNode::TextBox;
+        node.text = box->toPlainText();
         return node;
     }
     if (auto *line = qobject_cast<const QLineEdit *>(w)) {
@@ -907,6 +921,7 @@ void buildPlain(const PlainNode &node, QWidget *parent)
     case PlainNode::Drawing: w = new PlainBars(); w->setParent(parent); break;
     case PlainNode::Combo: {
         auto *combo = new QComboBox(parent);
+        combo->setEditable(node.editable);
         combo->addItems(node.items);
         combo->setCurrentText(node.text);
         w = combo;
@@ -916,6 +931,12 @@ void buildPlain(const PlainNode &node, QWidget *parent)
         auto *list = new QListWidget(parent);
         list->addItems(node.items);
         w = list;
+        break;
+    }
+    case PlainNode::TextBox: {
+        auto *box = new QPlainTextEdit(parent);
+        box->setPlainText(node.text);
+        w = box;
         break;
     }
     case PlainNode::Table: {
@@ -948,10 +969,19 @@ struct FormOpen : Case {
     QPushButton *button = nullptr;
     QList<QWidget *> shownBefore;
 
-    explicit FormOpen(std::function<QPushButton *(Program &)> openButton) : opener(std::move(openButton))
+    // check, when given, refuses a first opening that does not show what
+    // the case claims to time (the loaded records, the sample's lines).
+    // then, when given, is timed with the opening: what the form is given
+    // to show once it is open (a file loaded into it).
+    std::function<void(QWidget *)> then;
+
+    explicit FormOpen(std::function<QPushButton *(Program &)> openButton,
+                      const std::function<bool(QWidget *)> &check = {}, std::function<void(QWidget *)> opened = {})
+        : opener(std::move(openButton)), then(std::move(opened))
     {
         ready();
         action();
+        require(!check || check(form), "the opened form's contents");
         plain = plainOf(form);
         plain.geometry = QRect(QPoint(0, 0), form->size());
         prepare();
@@ -990,10 +1020,12 @@ struct FormOpen : Case {
         button->click();
         QWidget *opened = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !shownBefore.contains(w) && !qobject_cast<Bakgnd *>(w))
+            if (w->isVisible() && !shownBefore.contains(w) && !qobject_cast<Backdrop *>(w))
                 opened = w;
         require(opened, "the opened form");
         form = opened;
+        if (then)
+            then(form);
         paintPending();
     }
     void anchor() override
@@ -1013,6 +1045,126 @@ QPushButton *menuButton(Program &program, const QString &name)
     require(b, "menu button");
     return b;
 }
+
+// The visible top-level window of a kind, or null.
+template <class Form>
+Form *visibleForm()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<Form *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// A portfolio of 30 funds and 1000 records, written once for the run from
+// the sample's records repeated and spread over the funds in turn, so that
+// every fund holds records.
+struct BenchPortfolio {
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("BENCH30.PQS");
+
+    BenchPortfolio()
+    {
+        PortfolioState sample;
+        const auto loaded = portfolio::LoadPortfolio(sample, datafolders::SamplesFolder() + QLatin1Char('/'),
+                                                     QStringLiteral("Dtasampl.PQS"));
+        require(sample.RecCount > 0, "sample portfolio");
+        const int have = sample.RecCount;
+        for (int i = have + 1; i <= portfolio::MaxRecords; ++i) {
+            const int from = 1 + (i - 1) % have;
+            for (int r = sample.NumTable.rowLower(); r <= sample.NumTable.rowUpper(); ++r)
+                sample.NumTable(r, i) = sample.NumTable(r, from);
+            for (int r = sample.RecVars.rowLower(); r <= sample.RecVars.rowUpper(); ++r)
+                sample.RecVars(r, i) = sample.RecVars(r, from);
+        }
+        sample.RecCount = qint16(portfolio::MaxRecords);
+        for (int i = 1; i <= sample.RecCount; ++i)
+            sample.NumTable(portfolio::field::Fund, i) = Currency::fromInt(1 + (i - 1) % portfolio::MaxFunds);
+        for (int f = 1; f <= portfolio::MaxFunds; ++f) {
+            sample.FundNames(0, f) = QStringLiteral("Fund Number %1 Growth").arg(f);
+            sample.FundNames(1, f) = portfolio::NumberText(f);
+        }
+        sample.FundCount = qint16(portfolio::MaxFunds);
+        require(portfoliofile::Save(folder.filePath(name), portfolio::FileTables(sample)), "portfolio written");
+    }
+    static const BenchPortfolio &get()
+    {
+        static const BenchPortfolio one;
+        return one;
+    }
+};
+
+// The fund menu, opened from the main menu with a portfolio loaded when it
+// is not shown already, and one of its buttons.
+QPushButton *fundMenuButton(Program &program, const QString &folder, const QString &file, const char *button)
+{
+    FundMenu *fundMenu = visibleForm<FundMenu>();
+    if (!fundMenu) {
+        menuButton(program, QStringLiteral("Manager"))->click();
+        fundMenu = visibleForm<FundMenu>();
+        require(fundMenu, "fund menu");
+        require(fundMenu->loadNamed(folder + QLatin1Char('/'), file), "portfolio loaded");
+    }
+    return buttonOf(fundMenu, button);
+}
+
+// The number of rows of a form's first grid.
+int gridRows(QWidget *form)
+{
+    auto *grid = form->findChild<Grid *>();
+    return grid ? grid->rows() : 0;
+}
+
+// The file dialog of the fund menu's Load opened on a folder of 1000
+// portfolio files, shown until painted and cancelled, against a plain
+// window of the same widgets (its file list holding the same 1000 names)
+// shown, painted and closed.
+struct FileDialogOpen : Case {
+    QTemporaryDir folder;
+    Program program;
+    QPushButton *load = nullptr;
+    PlainNode plain;
+    bool captured = false;
+    int listed = 0;
+
+    FileDialogOpen()
+    {
+        for (int i = 1; i <= 1000; ++i) {
+            QFile f(folder.filePath(QStringLiteral("FUND%1.PQS").arg(i, 4, 10, QLatin1Char('0'))));
+            require(f.open(QIODevice::WriteOnly), "file of the folder");
+            f.write("0,0,\"All Records\",\"31\"\n");
+        }
+        settings::SetLastFolder(filechoice::PortfolioKind, folder.path());
+        load = fundMenuButton(program, datafolders::SamplesFolder(), QStringLiteral("Dtasampl.PQS"), "Loadfile");
+        action();
+        require(captured && listed >= 1000, "the file dialog listing the folder");
+    }
+    void action() override
+    {
+        program.dialogs.modalScripts.append([this](QDialog &dialog) {
+            dialog.show();
+            paintPending();
+            if (!captured) {
+                plain = plainOf(&dialog);
+                plain.geometry = QRect(QPoint(0, 0), dialog.size());
+                if (auto *files = dialog.findChild<QListWidget *>(QStringLiteral("filOpenList")))
+                    listed = files->count();
+                captured = true;
+            }
+            buttonOf(&dialog, "Xbutton")->click();
+        });
+        load->click();
+    }
+    void anchor() override
+    {
+        QWidget window;
+        window.resize(plain.geometry.size());
+        for (const PlainNode &child : plain.children)
+            buildPlain(child, &window);
+        window.show();
+        paintPending();
+    }
+};
 
 // ---------------------------------------------------------------- start-up
 
@@ -1187,7 +1339,7 @@ private:
 // empty portfolio, against parsing the same bytes with libcsv alone.
 struct Import1000 : Case {
     QByteArray csv;
-    AppState empty;
+    PortfolioState empty;
     long fields = 0;
 
     Import1000()
@@ -1216,7 +1368,7 @@ struct Import1000 : Case {
         require(read.table.has_value(), "broker file read");
         const ic::Plan plan = ic::MakePlan(empty, *read.table, ic::GuessMapping(*read.table).mapping);
         require(plan.records.size() == 1000, "1000 records ready");
-        AppState state = empty;
+        PortfolioState state = empty;
         require(ic::ApplyPlan(state, plan) && state.RecCount == 1000, "1000 records imported");
     }
     void anchor() override
@@ -1325,6 +1477,52 @@ std::vector<Target> formTargets()
                        return std::make_unique<FormOpen>(
                            [](Program &p) { return menuButton(p, QStringLiteral("NetWorth")); });
                    }});
+    all.push_back({"open_record_entry", "open the record entry form (sample)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) {
+                               return fundMenuButton(p, datafolders::SamplesFolder(), QStringLiteral("Dtasampl.PQS"),
+                                                     "Editrec");
+                           },
+                           [](QWidget *form) { return qobject_cast<RecordEntryForm *>(form) != nullptr; });
+                   }});
+    all.push_back({"open_records_table", "open the records table (1000 records)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) {
+                               const BenchPortfolio &file = BenchPortfolio::get();
+                               // The fund chooser answered with All Records.
+                               p.dialogs.modalScripts.append(
+                                   [](QDialog &chooser) { buttonOf(&chooser, "AllRec")->click(); });
+                               return fundMenuButton(p, file.folder.path(), file.name, "Display");
+                           },
+                           [](QWidget *form) { return gridRows(form) > portfolio::MaxRecords; });
+                   }});
+    all.push_back({"open_current_value", "open the current value form (30 funds)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) {
+                               const BenchPortfolio &file = BenchPortfolio::get();
+                               return fundMenuButton(p, file.folder.path(), file.name, "CompCurr");
+                           },
+                           [](QWidget *form) {
+                               return qobject_cast<CurrentValueForm *>(form) && gridRows(form) > portfolio::MaxFunds;
+                           });
+                   }});
+    all.push_back({"open_net_worth_sample", "open the net worth statement (sample)", 1.3, 16, 0, 1, [] {
+                       return std::make_unique<FormOpen>(
+                           [](Program &p) { return menuButton(p, QStringLiteral("NetWorth")); },
+                           [](QWidget *form) {
+                               auto *sheet = qobject_cast<NetWorthForm *>(form);
+                               return sheet && !sheet->grid(networth::Side::Assets)->text(1, 0).trimmed().isEmpty();
+                           },
+                           // The form opens empty; the sample is loaded into it as when it is
+                           // opened from the file manager.
+                           [](QWidget *form) {
+                               require(qobject_cast<NetWorthForm *>(form)->loadNamed(
+                                           datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("NetSampl.PQW")),
+                                       "net worth sample");
+                           });
+                   }});
+    all.push_back({"open_file_dialog", "open the file dialog (1000 files)", 1.3, 16, 0, 1,
+                   [] { return std::make_unique<FileDialogOpen>(); }});
     return all;
 }
 

@@ -4,7 +4,7 @@
 // its yearly rate and the cells of its row), against a plain loop that sums
 // the same records' book values.
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/performance.h"
 #include "portfolio/tables.h"
 
@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 struct PerformanceBench {
-    AppState state;
+    PortfolioState state;
     portfolio::Prices prices;
     QDate valuation{2026, 12, 18};
     Currency anchorSum;
@@ -23,7 +23,7 @@ struct PerformanceBench {
     PerformanceBench()
     {
         portfolio::CreateTables(state);
-        state.ItemCount = 30;
+        state.FundCount = 30;
         for (int f = 1; f <= 30; ++f) {
             state.FundNames(0, f) = QStringLiteral("Fund %1").arg(f);
             state.FundNames(1, f) = portfolio::NumberText(f);

@@ -29,18 +29,25 @@
 #include "gui/kit/grid.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundchooser.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
+#include "portfolio/performance.h"
+#include "core/dates.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/importpreviewform.h"
+#include "format/csvfile.h"
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/filing.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/printout.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,7 +93,7 @@ void saveReport(AppState &state, const QString &folder, const QString &name,
 {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
     auto device = QtPrintDevice::forPdf(path, name);
-    RunPrintout(*device, state, report);
+    RunPrintout(*device, state.Print, report);
     if (device->failed())
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
@@ -116,7 +123,7 @@ void enterFigure(QWidget *form, AppState &state, const char *name, const QString
 {
     auto *edit = form->findChild<QLineEdit *>(QLatin1String(name));
     edit->setText(figure);
-    state.EntryChanged = 1;
+    state.Calc.EntryChanged = 1;
     NumericBox::owning(edit)->leave();
 }
 
@@ -124,6 +131,9 @@ void enterFigure(QWidget *form, AppState &state, const char *name, const QString
 
 int main(int argc, char *argv[])
 {
+    // The prices the forms remember go to a scratch folder, not the user's.
+    const QTemporaryDir scratch;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.path()));
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(look::sansSerif(look::LabelPoints));
@@ -151,22 +161,17 @@ int main(int argc, char *argv[])
     }
 
     {
-        state.AppMode = 1;
-        state.FileDlgTitle = QStringLiteral("Load File");
-        FileDialog files(state, dialogs);
+        FileDialog files(dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
         files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
         save(&files, folder, QStringLiteral("FileOpen"));
     }
 
     {
-        NameDialog names(state);
+        NameDialog names;
         names.setPrompt(QStringLiteral("Enter Printout Header"));
         save(&names, folder, QStringLiteral("NamInput"));
-        state.AppMode = 1;
-        state.SuggestedLine = 4;
-        NumberDialog number(state, dialogs);
+        NumberDialog number(dialogs, appmode::InsertAssetLine, 4);
         save(&number, folder, QStringLiteral("InCurVal"));
-        state.AppMode = 0;
     }
 
     // Every calculator of the list that the menu opens, as it opens, with
@@ -198,11 +203,11 @@ int main(int argc, char *argv[])
         if (d.historicName != QLatin1String("CalcInpt"))
             continue;
         for (const qint16 fontMode : {qint16(0), qint16(6)}) {
-            state.PrinterFontMode = fontMode;
+            state.Print.PrinterFontMode = fontMode;
             saveReport(state, folder, base + (fontMode == 6 ? QStringLiteral("-report-courier") : QStringLiteral("-report")),
-                       [&state, &d](Printout &p) { d.report(state, {}, p); });
+                       [&state, &d](Printout &p) { d.report(state.Calc, state, {}, p); });
         }
-        state.PrinterFontMode = 0;
+        state.Print.PrinterFontMode = 0;
     }
 
     {
@@ -236,8 +241,8 @@ int main(int argc, char *argv[])
         // 10 invested monthly at 12 %, as if typed into the two boxes.
         dialog.findChild<QLineEdit *>(QStringLiteral("inDeposit"))->setText(QStringLiteral("        10.00"));
         dialog.findChild<QLineEdit *>(QStringLiteral("inRate"))->setText(QStringLiteral("          12.00%"));
-        state.InputVals[8] = Currency::fromInt(10);
-        state.InputVals[7] = Currency::fromInt(12);
+        state.Calc.InputVals[8] = Currency::fromInt(10);
+        state.Calc.InputVals[7] = Currency::fromInt(12);
         click(&dialog, "Calc");
         save(&dialog, folder, QStringLiteral("Calcyear"));
         dialog.hide();
@@ -271,7 +276,7 @@ int main(int argc, char *argv[])
         // Ten years, so that the Total line is in view.
         NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
         term->edit()->setText(QStringLiteral("10"));
-        state.EntryChanged = 1;
+        state.Calc.EntryChanged = 1;
         term->leave();
         click(form, "Calc");
         save(form, folder, QStringLiteral("CalCaptl-10-years"));
@@ -285,7 +290,7 @@ int main(int argc, char *argv[])
         form->show();
         NumericBox *term = NumericBox::owning(form->findChild<QWidget *>(QStringLiteral("InTerm")));
         term->edit()->setText(QStringLiteral("480"));
-        state.EntryChanged = 1;
+        state.Calc.EntryChanged = 1;
         term->leave();
         click(form, "Calc4");
         click(form, "Graphs");
@@ -303,9 +308,18 @@ int main(int argc, char *argv[])
         auto *form = new FundMenu(shell.context());
         form->show();
         save(form, folder, QStringLiteral("FundMenu-load"));
-        portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
+        portfolio::LoadPortfolio(state.Portfolio, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
         form->updateInfoBox();
         save(form, folder, QStringLiteral("FundMenu"));
+        // The import preview of the sample broker export over the sample.
+        if (csvfile::ReadResult read = csvfile::ReadFile(datafolders::SamplesFolder()
+                                                         + QStringLiteral("/BrokerSampl.csv"));
+            read.table) {
+            auto *preview = new ImportPreviewForm(shell.context(), form, std::move(*read.table),
+                                                  QStringLiteral("~/Documents/BrokerSampl.csv"));
+            save(preview, folder, QStringLiteral("ImportPreview"));
+            preview->unload();
+        }
         // The record entry form on the sample's first fund, at its first record.
         auto *entry = new RecordEntryForm(shell.context(), form);
         entry->show();
@@ -318,9 +332,9 @@ int main(int argc, char *argv[])
         save(entry, folder, QStringLiteral("RecordEntry-entry"));
         entry->unload();
         form->unload();
-        state.RecCount = 0;
-        state.ItemCount = 0;
-        state.CurFileName.clear();
+        state.Portfolio.RecCount = 0;
+        state.Calc.ChartRows = 0;
+        state.Portfolio.CurFileName.clear();
     }
 
     // The net worth statement as it opens, with the sample loaded, and its help.
@@ -328,22 +342,22 @@ int main(int argc, char *argv[])
         auto *form = new NetWorthForm(shell.context());
         form->show();
         save(form, folder, QStringLiteral("DispNet-load"));
-        networth::LoadSheet(state.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
+        networth::LoadSheet(state.NetWorth.Worksheet, datafolders::SamplesFolder() + QLatin1Char('/'),
                             QStringLiteral("NetSampl.PQW"));
         click(form, "Calc7");
         save(form, folder, QStringLiteral("DispNet"));
         for (const qint16 fontMode : {printerfont::Standard, printerfont::Courier}) {
-            state.PrinterFontMode = fontMode;
+            state.Print.PrinterFontMode = fontMode;
             saveReport(state, folder,
                        fontMode == printerfont::Courier ? QStringLiteral("DispNet-report-courier")
                                                         : QStringLiteral("DispNet-report"),
-                       [&state](Printout &p) { networth::PrintSheet(state.Worksheet, QStringLiteral("The Sample Family"), p); });
+                       [&state](Printout &p) { networth::PrintSheet(state.NetWorth.Worksheet, QStringLiteral("The Sample Family"), p); });
         }
-        state.PrinterFontMode = printerfont::Standard;
+        state.Print.PrinterFontMode = printerfont::Standard;
         click(form, "Help9");
         save(form, folder, QStringLiteral("DispNet-help"));
         form->unload();
-        state.Worksheet = NetSheet();
+        state.NetWorth.Worksheet = NetSheet();
     }
 
     // The savings chart of the presets (25 years), in 2D and 3D, and the
@@ -367,20 +381,20 @@ int main(int argc, char *argv[])
     // The portfolio charts of three funds: gain or loss, its 3D view, and
     // the value of each fund as a pie.
     {
-        state.FundNames.redim(0, 1, 0, 31);
-        state.FundTotals.redim(0, 6, 0, 31);
+        state.Portfolio.FundNames.redim(0, 1, 0, 31);
+        state.Portfolio.FundTotals.redim(0, 6, 0, 31);
         const QString names[] = {QStringLiteral("Northern Growth Fund"), QStringLiteral("Harbour Income Trust"),
                                  QStringLiteral("Prairie Bond Fund")};
         const double values[] = {48250.75, 23100.40, 12680.00};
         const double gains[] = {18.45, -6.30, 4.15};
         for (int i = 1; i <= 3; ++i) {
-            state.FundNames(0, i) = names[i - 1];
-            state.FundNames(1, i) = QString::number(i);
-            state.FundTotals(3, i) = Currency::fromDouble(values[i - 1]);
-            state.FundTotals(5, i) = Currency::fromDouble(gains[i - 1]);
+            state.Portfolio.FundNames(0, i) = names[i - 1];
+            state.Portfolio.FundNames(1, i) = QString::number(i);
+            state.Portfolio.FundTotals(3, i) = Currency::fromDouble(values[i - 1]);
+            state.Portfolio.FundTotals(5, i) = Currency::fromDouble(gains[i - 1]);
         }
-        state.ItemCount = 3;
-        state.ChartKind = 0;
+        state.Portfolio.FundCount = 3;
+        state.Calc.ChartKind = 0;
         shell.showChart(nullptr);
         ChartForm *charts = shell.chartForm();
         save(charts, folder, QStringLiteral("Form1-gainloss"));
@@ -392,16 +406,16 @@ int main(int argc, char *argv[])
         click(charts, "ThreeDee");
         save(charts, folder, QStringLiteral("Form1-pie-3D"));
         charts->unload();
-        state.FundNames.release();
-        state.FundTotals.release();
-        state.ItemCount = 0;
+        state.Portfolio.FundNames.release();
+        state.Portfolio.FundTotals.release();
+        state.Portfolio.FundCount = 0;
     }
     // The investment manager's table forms on the sample portfolio: the fund
     // chooser, a fund's records valued at a price, all records, the current
     // prices and the current value of all funds, and both printouts.
     {
-        portfolio::CreateTables(state);
-        portfolio::LoadPortfolio(state, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
+        portfolio::CreateTables(state.Portfolio);
+        portfolio::LoadPortfolio(state.Portfolio, datafolders::SamplesFolder() + QLatin1Char('/'), QStringLiteral("Dtasampl.PQS"));
 
         FundChooser chooser(state);
         save(&chooser, folder, QStringLiteral("FunChose"));
@@ -409,22 +423,22 @@ int main(int argc, char *argv[])
 
         for (const qint16 fund : {qint16(1), qint16(31)}) {
             state.AppMode = portfolio::DisplayMode;
-            state.SelFund = fund;
+            state.Portfolio.SelFund = fund;
             auto *table = new RecordsTableForm(shell.context(), nullptr);
             table->show();
             table->fillRecordsTable();
             if (fund == 1) {
-                portfolio::ValueFund(state, *table->grid(), QStringLiteral("20"));
+                portfolio::ValueFund(state.Portfolio, *table->grid(), QStringLiteral("20"));
                 save(table, folder, QStringLiteral("Table1-records"));
-                state.PromptText = state.FundNames(0, 1) + QStringLiteral(", valued at 20.00");
+                const QString header = state.Portfolio.FundNames(0, 1) + QStringLiteral(", valued at 20.00");
                 for (const qint16 fontMode : {qint16(0), qint16(6)}) {
-                    state.PrinterFontMode = fontMode;
+                    state.Print.PrinterFontMode = fontMode;
                     saveReport(state, folder,
                                fontMode == 6 ? QStringLiteral("Table1-records-report-courier")
                                              : QStringLiteral("Table1-records-report"),
-                               [&state](Printout &p) { portfolio::TableReport(state, p); });
+                               [&](Printout &p) { portfolio::TableReport(state.Portfolio, state, header, p); });
                 }
-                state.PrinterFontMode = 0;
+                state.Print.PrinterFontMode = 0;
             } else {
                 save(table, folder, QStringLiteral("Table1-all-records"));
             }
@@ -432,9 +446,9 @@ int main(int argc, char *argv[])
         }
 
         state.AppMode = 0;
-        state.SelFund = 0;
-        for (int f = 1; f <= state.ItemCount; ++f)
-            state.FundTotals(2, f) = Currency::fromInt(20);
+        state.Portfolio.SelFund = 0;
+        for (int f = 1; f <= state.Portfolio.FundCount; ++f)
+            state.Portfolio.FundTotals(2, f) = Currency::fromInt(20);
         auto *prices = new CurrentValueForm(shell.context(), nullptr);
         save(prices, folder, QStringLiteral("CurrValue"));
         click(prices, "CurValOK");
@@ -444,13 +458,42 @@ int main(int argc, char *argv[])
                 valueTable = w;
         if (valueTable) {
             save(valueTable, folder, QStringLiteral("Table1-current-value"));
-            state.PromptText = QStringLiteral("Current value at 20.00");
-            saveReport(state, folder, QStringLiteral("Table1-current-value-report"),
-                       [&state](Printout &p) { portfolio::TableReport(state, p); });
+            saveReport(state, folder, QStringLiteral("Table1-current-value-report"), [&state](Printout &p) {
+                portfolio::TableReport(state.Portfolio, state, QStringLiteral("Current value at 20.00"), p);
+            });
             static_cast<FormBase *>(valueTable)->unload();
         }
-        state.TableKind = 0;
-        portfolio::ReleaseTables(state);
+        state.Portfolio.TableKind = 0;
+
+        // The performance report at the same prices on a fixed date, its
+        // printout in both fonts and its charts.
+        state.Portfolio.FundTotals(2, 2) = Currency();
+        auto *performance = new PerformanceForm(shell.context(), nullptr);
+        performance->dateBox()->setText(dates::ShowDate(QDate(2026, 12, 18)));
+        emit performance->dateBox()->editingFinished();
+        save(performance, folder, QStringLiteral("Perform"));
+        for (const qint16 fontMode : {printerfont::Standard, printerfont::Courier}) {
+            state.Print.PrinterFontMode = fontMode;
+            const portfolio::PerformanceReport report = performance->report();
+            saveReport(state, folder,
+                       fontMode == printerfont::Courier ? QStringLiteral("Perform-report-courier")
+                                                        : QStringLiteral("Perform-report"),
+                       [&state, &report](Printout &p) {
+                           portfolio::PrintPerformance(report, state.Portfolio.CurFileName, QStringLiteral("Year end"), p);
+                       });
+        }
+        state.Print.PrinterFontMode = printerfont::Standard;
+        click(performance, "DrwGraph");
+        if (ChartForm *charts = shell.chartForm()) {
+            save(charts, folder, QStringLiteral("Form1-performance"));
+            click(charts, "Pie2d");
+            save(charts, folder, QStringLiteral("Form1-performance-pie"));
+            click(charts, "ExitBut");
+        }
+        performance->unload();
+        state.Portfolio.PerformanceChart = {};
+        state.Calc.ChartKind = 0;
+        portfolio::ReleaseTables(state.Portfolio);
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "menu/menu.h"
 
 #include <QKeyEvent>
@@ -55,4 +55,10 @@ void AboutBox::exitToProgram()
     m_context.state.AppMode = 0;
     done(QDialog::Accepted);
     m_context.navigator.showMenu();
+}
+
+void RunAboutBox(const FormContext &context)
+{
+    AboutBox about(context);
+    context.dialogs.runModal(about);
 }

@@ -26,3 +26,7 @@ private:
     QLabel *m_hint;
     QPushButton *m_exit;
 };
+
+// Shows the about box modally through the seam; it asks nothing, and its
+// Exit returns to the main menu.
+void RunAboutBox(const FormContext &context);

@@ -2,11 +2,11 @@
 #include "app/importcommand.h"
 
 #include "app/commandline.h"
-#include "core/appstate.h"
 #include "format/csvfile.h"
 #include "format/portfoliofile.h"
 #include "portfolio/filing.h"
 #include "portfolio/importcsv.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/tables.h"
 
 #include <QCommandLineOption>
@@ -66,7 +66,7 @@ int RunImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
         mappingText = QString::fromUtf8(f.readAll());
     }
 
-    AppState state;
+    PortfolioState state;
     portfolio::CreateTables(state);
     if (QFileInfo::exists(portfolioPath)) {
         std::optional<portfoliofile::Tables> t = portfoliofile::ReadFile(portfolioPath);
@@ -75,7 +75,7 @@ int RunImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
             return 1;
         }
         state.RecCount = t->RecCount;
-        state.ItemCount = t->ItemCount;
+        state.FundCount = t->ItemCount;
         state.NumTable = std::move(t->NumTable);
         state.RecVars = std::move(t->RecVars);
         state.FundNames = std::move(t->FundNames);

@@ -9,7 +9,7 @@
 #include "gui/calc/calculatorforms.h"
 #include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/modes.h"
 #include "menu/menu.h"
 #include "core/printsetup.h"
@@ -67,7 +67,7 @@ void MainMenu::settleLinesPerPage()
     if (!m_linesPerPagePending)
         return;
     m_linesPerPagePending = false;
-    m_context.state.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
+    m_context.state.Print.LinesPerPage = LinesPerPageFromTextHeight(m_context.dialogs.printerTextHeightTwips());
 }
 
 FundMenu *MainMenu::openInvestmentManager()
@@ -117,18 +117,17 @@ Button *MainMenu::button(const QString &name) const
 void MainMenu::showAbout()
 {
     hide();
-    AboutBox about(m_context);
-    m_context.dialogs.runModal(about);
+    RunAboutBox(m_context);
 }
 
 void MainMenu::togglePrinterFont()
 {
     AppState &state = m_context.state;
-    const auto question = menu::PrinterFontQuestion(state.PrinterFontMode);
+    const auto question = menu::PrinterFontQuestion(state.Print.PrinterFontMode);
     if (!question)
         return;
     if (m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes) {
-        state.PrinterFontMode = menu::PrinterFontAfterYes(state.PrinterFontMode);
-        settings::SetPrinterFontMode(state.PrinterFontMode);
+        state.Print.PrinterFontMode = menu::PrinterFontAfterYes(state.Print.PrinterFontMode);
+        settings::SetPrinterFontMode(state.Print.PrinterFontMode);
     }
 }

@@ -1,11 +1,11 @@
 #include "app/reportcommand.h"
 
 #include "app/commandline.h"
-#include "core/appstate.h"
 #include "core/printout.h"
 #include "format/portfoliofile.h"
 #include "format/pricelist.h"
 #include "portfolio/performance.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/tables.h"
 
 #include <QCommandLineOption>
@@ -73,10 +73,10 @@ int RunReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
         return Failed;
     }
 
-    AppState state;
+    PortfolioState state;
     portfolio::CreateTables(state);
     state.RecCount = tables->RecCount;
-    state.ItemCount = tables->ItemCount;
+    state.FundCount = tables->ItemCount;
     state.NumTable = std::move(tables->NumTable);
     state.RecVars = std::move(tables->RecVars);
     state.FundNames = std::move(tables->FundNames);
@@ -86,7 +86,7 @@ int RunReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     portfolio::Prices byFund;
     for (const pricelist::PriceLine &line : *list.prices) {
         bool found = false;
-        for (int f = 1; f <= state.ItemCount; ++f) {
+        for (int f = 1; f <= state.FundCount; ++f) {
             if (state.FundNames(0, f).trimmed() == line.name.trimmed()) {
                 byFund[f] = line.price;
                 found = true;

@@ -12,7 +12,7 @@
 #include "gui/kit/settings.h"
 #include "gui/networth/networthform.h"
 #include "gui/portfolio/fundmenu.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/filechoice.h"
 #include "networth/filing.h"
 #include "portfolio/filing.h"
@@ -29,7 +29,7 @@ Shell::Shell(AppState &state, Dialogs &dialogs, QObject *parent)
     : QObject(parent), quit([] { QCoreApplication::quit(); }), m_state(state), m_dialogs(dialogs)
 {
     // The printer font chosen in an earlier run.
-    m_state.PrinterFontMode = settings::PrinterFontMode();
+    m_state.Print.PrinterFontMode = settings::PrinterFontMode();
     // F1 reaches the shell before any control of the form sees it.
     if (qApp)
         qApp->installEventFilter(this);
@@ -169,7 +169,7 @@ bool Shell::openFile(const QString &path)
     // The file is read once on the side first, so that one that cannot be
     // read leaves the menu up and nothing in memory touched.
     if (suffix == QLatin1String("PQS")) {
-        AppState probe;
+        PortfolioState probe;
         portfolio::CreateTables(probe);
         const portfolio::LoadResult tried = portfolio::LoadPortfolio(probe, chosenDir, name);
         if (!tried.loaded) {

@@ -6,7 +6,7 @@
 #include "app/shell.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -29,11 +29,13 @@ Description savingsCalculator(int mode)
     d.grid = savings::GridSetup(mode);
     d.helpText = savings::HelpText(mode);
     d.sizeTables = savings::SizeTables;
-    d.calculate = [mode](AppState &s, TextGrid &g, Session &session) {
+    d.calculate = [mode](CalcState &s, Handover &, TextGrid &g, Session &session) {
         return savings::Calculate(s, g, mode, session.comparisonCount);
     };
     d.reportTitle = savings::ReportTitle(mode);
-    d.report = [](const AppState &s, const Session &, Printout &p) { savings::Report(s, p); };
+    d.report = [](const CalcState &s, const Handover &h, const Session &, Printout &p) {
+        savings::Report(s, h.AppMode, p);
+    };
     d.chartKind = chartkind::Savings;
     d.chartSeries = ChartSeries::EndOfEachYear;
 
@@ -81,9 +83,9 @@ Description planner401kCalculator()
     d.grid = planner401k::GridSetup();
     d.helpText = planner401k::HelpText();
     d.sizeTables = planner401k::SizeTables;
-    d.calculate = [](AppState &s, TextGrid &g, Session &) { return planner401k::Calculate(s, g); };
+    d.calculate = [](CalcState &s, Handover &, TextGrid &g, Session &) { return planner401k::Calculate(s, g); };
     d.reportTitle = QStringLiteral("Investment Growth - 401K Plan");
-    d.report = [](const AppState &s, const Session &, Printout &p) { planner401k::Report(s, p); };
+    d.report = [](const CalcState &s, const Handover &, const Session &, Printout &p) { planner401k::Report(s, p); };
     d.chartKind = chartkind::Plan401k;
     d.chartSeries = ChartSeries::EndOfEachYear;
 
@@ -141,9 +143,13 @@ Description retirementCalculator(int choice)
     d.grid = retirement::GridSetup();
     d.helpText = retirement::HelpText(choice);
     d.sizeTables = retirement::SizeTables;
-    d.calculate = [choice](AppState &s, TextGrid &g, Session &) { return retirement::Calculate(s, g, choice); };
+    d.calculate = [choice](CalcState &s, Handover &, TextGrid &g, Session &) {
+        return retirement::Calculate(s, g, choice);
+    };
     d.reportTitle = retirement::Caption();
-    d.report = [](const AppState &s, const Session &, Printout &p) { retirement::Report(s, p); };
+    d.report = [](const CalcState &s, const Handover &h, const Session &, Printout &p) {
+        retirement::Report(s, h.AppMode, p);
+    };
     d.chartKind = retirement::ChartKind(choice);
     d.chartSeries = fixed ? ChartSeries::StartOfEachYear : ChartSeries::EndOfEachYear;
 
@@ -189,9 +195,9 @@ Description capitalCalculator()
     d.grid = capital::GridSetup();
     d.helpText = capital::HelpText();
     d.sizeTables = capital::SizeTables;
-    d.calculate = [](AppState &s, TextGrid &g, Session &) { return capital::Calculate(s, g); };
+    d.calculate = [](CalcState &s, Handover &, TextGrid &g, Session &) { return capital::Calculate(s, g); };
     d.reportTitle = capital::Caption();
-    d.report = [](const AppState &s, const Session &, Printout &p) { capital::Report(s, p); };
+    d.report = [](const CalcState &s, const Handover &, const Session &, Printout &p) { capital::Report(s, p); };
     d.chartKind = chartkind::Capital;
     d.chartSeries = ChartSeries::EndOfEachYear;
 
@@ -235,11 +241,11 @@ Description compoundCalculator()
     d.grid = compound::GridSetup();
     d.helpText = compound::HelpText();
     d.sizeTables = compound::SizeTables;
-    d.calculate = [](AppState &s, TextGrid &g, Session &session) {
+    d.calculate = [](CalcState &s, Handover &, TextGrid &g, Session &session) {
         return compound::Calculate(s, g, session.text, session.comparisonCount);
     };
     d.reportTitle = QStringLiteral("Annual Compounding Comparisons");
-    d.report = [](const AppState &s, const Session &, Printout &p) { compound::Report(s, p); };
+    d.report = [](const CalcState &s, const Handover &, const Session &, Printout &p) { compound::Report(s, p); };
     d.chartKind = compound::ChartKind;
     d.chartSeries = ChartSeries::EndOfEachYear;
     return d;
@@ -262,14 +268,14 @@ Description mortgageCalculator(int mode)
     d.textChoices = mortgage::CompoundingList();
     d.textAtOpen = mortgage::CompoundingAtOpen();
     d.sizeTables = mortgage::SizeTables;
-    d.calculate = [mode](AppState &s, TextGrid &g, Session &session) {
+    d.calculate = [mode](CalcState &s, Handover &, TextGrid &g, Session &session) {
         mortgage::ResultLabels labels;
         const std::optional<Message> message = mortgage::Calculate(s, g, mode, session.text, labels);
         session.results = {labels.monthlyPayment, labels.yearPayments, labels.allPayments};
         return message;
     };
     d.reportTitle = d.caption;
-    d.report = [mode](const AppState &s, const Session &session, Printout &p) {
+    d.report = [mode](const CalcState &s, const Handover &, const Session &session, Printout &p) {
         const QStringList &r = session.results;
         const auto at = [&r](int i) { return i < r.size() ? r.at(i) : QString(); };
         mortgage::Report(s, mortgage::ReportInputs{mode, session.text, {at(0), at(1), at(2)}}, p);

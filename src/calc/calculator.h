@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "calc/calcstate.h"
+#include "core/handover.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/modes.h"
@@ -20,7 +21,7 @@ class Printout;
 // chart form and the tests read these descriptions from Calculators().
 namespace calculator {
 
-// What a form holds between its Calculates besides AppState.
+// What a form holds between its Calculates besides the calculator's state.
 struct Session {
     int comparisonCount = 0;  // comparison rows so far (savings comparisons, compound growth)
     QString text;             // the input that is no number box: an investment's name, a compounding period
@@ -86,11 +87,13 @@ struct Description {
     QString helpText;
     QStringList textChoices;  // the choices of Session::text, when it is chosen from a list
     QString textAtOpen;       // Session::text as the form opens
-    std::function<void(AppState &)> sizeTables;
-    // Calculate after the shared preamble (help closed, results reset).
-    std::function<std::optional<Message>(AppState &, TextGrid &, Session &)> calculate;
+    std::function<void(CalcState &)> sizeTables;
+    // Calculate after the shared preamble (help closed, results reset); the
+    // handover holds the mode the form was opened in and takes an answer
+    // for the next dialog.
+    std::function<std::optional<Message>(CalcState &, Handover &, TextGrid &, Session &)> calculate;
     QString reportTitle;      // the print job's title, also a PDF's suggested name
-    std::function<void(const AppState &, const Session &, Printout &)> report;
+    std::function<void(const CalcState &, const Handover &, const Session &, Printout &)> report;
     qint16 chartKind = chartkind::Portfolio;
     ChartSeries chartSeries = ChartSeries::None;
     FormLayout layout;

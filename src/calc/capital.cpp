@@ -115,15 +115,15 @@ QString ChartTitle()
     return QStringLiteral("Investment value at end of each Year");
 }
 
-void SizeTables(AppState &state)
+void SizeTables(CalcState &state)
 {
     state.NumTable.redim(0, 5, 0, kLastColumn);
     state.InputVals.redim(0, 3);
 }
 
-std::optional<Message> Calculate(AppState &state, TextGrid &grid)
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid)
 {
-    state.ItemCount = 0;
+    state.ChartRows = 0;
     return RunCalculation([&]() -> std::optional<Message> {
         if (!InputsFitBoxes(state.InputVals, Boxes()))
             return Messages::wrongEntryMessage();
@@ -183,13 +183,13 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
             FormatPicture(state.NumTable(kRowValue, t), kTotalPattern),
         }});
 
-        state.ItemCount = qint16(n);
-        state.PassText = ChartTitle();
+        state.ChartRows = qint16(n);
+        state.ChartTitle = ChartTitle();
         return std::nullopt;
     });
 }
 
-void Report(const AppState &state, Printout &printout)
+void Report(const CalcState &state, Printout &printout)
 {
     const QString rule(72, QLatin1Char('_'));
     Printout &p = printout;

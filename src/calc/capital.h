@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "calc/calcstate.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/textgrid.h"
@@ -32,20 +32,20 @@ GridSpec GridSetup();
 // The help panel's text, lines joined by "\n".
 QString HelpText();
 
-// The chart title left in PassText by a successful Calculate.
+// The chart title left in ChartTitle by a successful Calculate.
 QString ChartTitle();
 
 // Sizes the tables at form load: NumTable 0..5 x 0..101, InputVals 0..3.
-void SizeTables(AppState &state);
+void SizeTables(CalcState &state);
 
 // Calculate after the help panel was closed and the results reset: sizes and
 // empties the grid, checks the 100-year limit, computes the annual
 // investment and each year's build-up into NumTable and the grid, and sets
-// ItemCount and PassText. Returns the message to show when it stops early;
-// the grid then stays empty and ItemCount 0.
-std::optional<Message> Calculate(AppState &state, TextGrid &grid);
+// ChartRows and ChartTitle. Returns the message to show when it stops early;
+// the grid then stays empty and ChartRows 0.
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid);
 
 // The printed report of the inputs and of the results table as it stands.
-void Report(const AppState &state, Printout &printout);
+void Report(const CalcState &state, Printout &printout);
 
 } // namespace capital

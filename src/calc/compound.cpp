@@ -147,14 +147,14 @@ QString ChartTitle()
     return QStringLiteral("Compounded Value at the end of each Year");
 }
 
-void SizeTables(AppState &state)
+void SizeTables(CalcState &state)
 {
     state.InputVals.redim(0, 3);
     state.NumTable.redim(0, 5, 0, 101);
     state.ReportText.redim(0, 3);
 }
 
-std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString &name,
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, const QString &name,
                                  int &comparisonCount)
 {
     return RunCalculation([&]() -> std::optional<Message> {
@@ -191,7 +191,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
             state.NumTable(kRowYear, i) = Currency::fromInt(i);
             state.NumTable(kRowValue, i) = wholeUnitsNotAbove(yearValue);
         }
-        state.ItemCount = qint16(years);
+        state.ChartRows = qint16(years);
 
         if (comparisonCount == 0) {
             grid.setRows(RowsWithComparisons);
@@ -215,7 +215,7 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, const QString 
     });
 }
 
-void Report(const AppState &state, Printout &printout)
+void Report(const CalcState &state, Printout &printout)
 {
     printout.print();
     printout.print({Tab{27}, QStringLiteral("Annual Compounding Comparisons")});

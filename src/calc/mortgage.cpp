@@ -224,7 +224,7 @@ QString HelpText(int mode)
     return lines.join(QLatin1Char('\n'));
 }
 
-void SizeTables(AppState &state)
+void SizeTables(CalcState &state)
 {
     state.InputVals.redim(0, 5);
     state.NumTable.redim(0, 5, 0, 500);
@@ -255,11 +255,11 @@ double YearOfPayments(double monthlyPayment)
     return std::floor(monthlyPayment * 100 + 0.5) / 100 * 12;
 }
 
-std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int mode,
                                  const QString &compoundingText, ResultLabels &labels)
 {
     labels = ResultLabels();
-    state.ItemCount = 0;
+    state.ChartRows = 0;
     const ModeTable &m = Mode(mode);
     // The period rows are built first and written in one batch; the rows
     // built before a failure are still written.
@@ -352,13 +352,13 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
                                   FormatPicture(state.NumTable(kRowPrincipal, t), kTablePattern),
                                   FormatPicture(state.NumTable(kRowBalance, t), kTablePattern)}});
 
-        state.ItemCount = qint16(n);
-        state.PassText = m.chartTitle;
+        state.ChartRows = qint16(n);
+        state.ChartTitle = m.chartTitle;
         return std::nullopt;
     }, writeBuiltRows);
 }
 
-void Report(const AppState &state, const ReportInputs &shown, Printout &printout)
+void Report(const CalcState &state, const ReportInputs &shown, Printout &printout)
 {
     const ModeTable &m = Mode(shown.mode);
     const Currency principal = state.InputVals[kPrincipal];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "calc/calcstate.h"
 #include "core/modes.h"
 #include "core/boxspec.h"
 #include "core/message.h"
@@ -75,7 +75,7 @@ QString HelpText(int mode);
 
 // Sizes the tables at form open: InputVals 0..5, NumTable 0..5 x 0..500,
 // ReportText 0..3, all empty or zero.
-void SizeTables(AppState &state);
+void SizeTables(CalcState &state);
 
 // The monthly rate equivalent to the nominal annual rate r (a fraction, held
 // in single precision) compounded as chosen: (1 + r / A)^(1 / B) - 1.
@@ -102,14 +102,14 @@ struct ResultLabels {
 // empties the grid for the term, checks the term limit, computes the payment
 // and the schedule into NumTable from InputVals 1 to 3 and the compounding
 // named by Comperiod's text, fills the grid in one batch (the periods and the
-// Total line two rows below them) and sets ItemCount and PassText. The green
+// Total line two rows below them) and sets ChartRows and ChartTitle. The green
 // labels' texts are left in `labels` as far as the calculation got. Returns
 // the message to show when it stops early; whatever it had written by then
 // stays.
-std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode,
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int mode,
                                  const QString &compoundingText, ResultLabels &labels);
 
-// What the printout takes from the form besides AppState: the mode,
+// What the printout takes from the form besides its state: the mode,
 // Comperiod's text and the green labels as they show.
 struct ReportInputs {
     int mode = MortgageMode;
@@ -121,6 +121,6 @@ struct ReportInputs {
 // term in InputVals 3, with page breaks, and the Total line. It prints what
 // the table and the labels hold, whether or not Calculate ran since the
 // inputs changed.
-void Report(const AppState &state, const ReportInputs &shown, Printout &printout);
+void Report(const CalcState &state, const ReportInputs &shown, Printout &printout);
 
 } // namespace mortgage

@@ -131,15 +131,15 @@ QString ChartTitle()
     return QStringLiteral("Investment value at end of each Year");
 }
 
-void SizeTables(AppState &state)
+void SizeTables(CalcState &state)
 {
     state.NumTable.redim(0, 5, 0, 101);
     state.InputVals.redim(0, 8);
 }
 
-std::optional<Message> Calculate(AppState &state, TextGrid &grid)
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid)
 {
-    state.ItemCount = 0;
+    state.ChartRows = 0;
     return RunCalculation([&]() -> std::optional<Message> {
         if (!InputsFitBoxes(state.InputVals, Boxes()))
             return Messages::wrongEntryMessage();
@@ -233,13 +233,13 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid)
             FormatPicture(state.NumTable(kRowValue, t), kTotalPattern),
         }});
 
-        state.ItemCount = qint16(n);
-        state.PassText = ChartTitle();
+        state.ChartRows = qint16(n);
+        state.ChartTitle = ChartTitle();
         return std::nullopt;
     });
 }
 
-void Report(const AppState &state, Printout &p)
+void Report(const CalcState &state, Printout &p)
 {
     const BoundedArray<Currency> &in = state.InputVals;
     const BoundedTable<Currency> &table = state.NumTable;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "calc/calcstate.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/textgrid.h"
@@ -30,22 +30,22 @@ GridSpec GridSetup();
 // The help panel's text, lines joined by "\n".
 QString HelpText();
 
-// The chart title left in PassText by a successful Calculate.
+// The chart title left in ChartTitle by a successful Calculate.
 QString ChartTitle();
 
 // Sizes the planner's tables at form load: NumTable 0..5 x 0..101 and
 // InputVals 0..8, all zero.
-void SizeTables(AppState &state);
+void SizeTables(CalcState &state);
 
 // Calculate after the help panel was closed and the results reset: sizes
 // and empties the grid, checks the 50-year limit, computes NumTable from
 // InputVals 1 to 8, fills the grid (the opening balance, the yearly rows and
-// the Total line) and sets ItemCount and PassText. Returns the message to
+// the Total line) and sets ChartRows and ChartTitle. Returns the message to
 // show when it stops early; whatever it had written by then stays.
-std::optional<Message> Calculate(AppState &state, TextGrid &grid);
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid);
 
 // The printed report's own lines, from the inputs and results table as they
 // stand (no calculation is needed first).
-void Report(const AppState &state, Printout &printout);
+void Report(const CalcState &state, Printout &printout);
 
 } // namespace planner401k

@@ -93,7 +93,7 @@ struct Totals {
     Currency income;
 };
 
-void storeYear(AppState &state, int column, qint64 year, Currency interest, Currency income, Currency value)
+void storeYear(CalcState &state, int column, qint64 year, Currency interest, Currency income, Currency value)
 {
     state.NumTable(kRowYear, column) = Currency::fromInt(year);
     state.NumTable(kRowInterest, column) = interest;
@@ -103,7 +103,7 @@ void storeYear(AppState &state, int column, qint64 year, Currency interest, Curr
 
 // The yearly percentage withdrawal for n years; sets t to the totals column,
 // or returns the message that stopped it.
-std::optional<Message> percentageYears(AppState &state, int n, float r, int &t)
+std::optional<Message> percentageYears(CalcState &state, int n, float r, int &t)
 {
     Currency value = state.InputVals[CapitalField];
     const double w = state.InputVals[DrawnField].toDouble() / 100;
@@ -144,7 +144,7 @@ Currency payMonths(Currency &value, Currency monthlyRate, Currency amount, qint6
 // The fixed monthly withdrawal, year by year, until the capital is gone or
 // 50 years have passed; sets t to the totals column, or returns the message
 // that stopped it.
-std::optional<Message> fixedAmountYears(AppState &state, float r, int &t)
+std::optional<Message> fixedAmountYears(CalcState &state, float r, int &t)
 {
     Currency value = state.InputVals[CapitalField];
     const Currency amount = state.InputVals[DrawnField];
@@ -305,15 +305,15 @@ QString ChartTitle(int choice)
                                  : QStringLiteral("Retirement value at end of each Year");
 }
 
-void SizeTables(AppState &state)
+void SizeTables(CalcState &state)
 {
     state.NumTable.redim(0, 5, 0, kLastColumn);
     state.InputVals.redim(0, 5);
 }
 
-std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice)
 {
-    state.ItemCount = 0;
+    state.ChartRows = 0;
     return RunCalculation([&]() -> std::optional<Message> {
         if (!InputsFitBoxes(state.InputVals, Boxes(choice)))
             return Messages::wrongEntryMessage();
@@ -350,18 +350,18 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice)
             FormatPicture(state.NumTable(kRowValue, t), kTotalPattern),
         }});
 
-        state.ItemCount = qint16(t - 1);
+        state.ChartRows = qint16(t - 1);
         state.ChartKind = ChartKind(choice);
-        state.PassText = ChartTitle(choice);
+        state.ChartTitle = ChartTitle(choice);
         // A number as text: a leading blank, then the digits.
-        state.PromptText = QLatin1Char(' ') + QString::number(t - 1);
+        state.YearRowsText = QLatin1Char(' ') + QString::number(t - 1);
         return std::nullopt;
     });
 }
 
-void Report(const AppState &state, Printout &printout)
+void Report(const CalcState &state, qint16 appMode, Printout &printout)
 {
-    const bool fixed = state.AppMode == FixedAmount;
+    const bool fixed = appMode == FixedAmount;
     const QString rule(72, QLatin1Char('_'));
     Printout &p = printout;
 
@@ -399,7 +399,7 @@ void Report(const AppState &state, Printout &printout)
     // with its totals column after them.
     qint64 years = 0;
     if (fixed) {
-        const double read = ReadNumber(state.PromptText);
+        const double read = ReadNumber(state.YearRowsText);
         if (std::isfinite(read) && read > 0)
             years = qint64(std::floor(std::min(read, double(state.NumTable.colUpper()))));
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "calc/calcstate.h"
 #include "core/boxspec.h"
 #include "core/message.h"
 #include "core/textgrid.h"
@@ -18,7 +18,7 @@ class Printout;
 // gone or 50 years have passed.
 namespace retirement {
 
-// The withdrawal choices, as AppMode holds them.
+// The withdrawal choices, as the form's AppMode holds them.
 inline constexpr int Percentage = 0;
 inline constexpr int FixedAmount = 2;
 
@@ -51,18 +51,18 @@ qint16 ChartKind(int choice);
 QString ChartTitle(int choice);
 
 // Sizes the tables at form load: NumTable 0..5 x 0..362, InputVals 0..5.
-void SizeTables(AppState &state);
+void SizeTables(CalcState &state);
 
 // Calculate after the help panel was closed and the results reset: checks
 // the Percentage choice's 50-year limit, computes the years of the chosen
-// method into NumTable, then sizes and fills the grid and sets ItemCount,
-// ChartKind, PassText and PromptText. Returns the message to show when it
-// stops early; the grid is then left as it was and ItemCount stays 0.
-std::optional<Message> Calculate(AppState &state, TextGrid &grid, int choice);
+// method into NumTable, then sizes and fills the grid and sets ChartRows,
+// ChartKind, ChartTitle and YearRowsText. Returns the message to show when it
+// stops early; the grid is then left as it was and ChartRows stays 0.
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int choice);
 
-// The printed report of the inputs and of whatever the results table holds
-// (the years of the Percentage choice are field 4, those of the Fixed Amount
-// choice are read back from PromptText).
-void Report(const AppState &state, Printout &printout);
+// The printed report of the inputs and of whatever the results table holds,
+// in the choice appMode holds (the years of the Percentage choice are field
+// 4, those of the Fixed Amount choice are read back from YearRowsText).
+void Report(const CalcState &state, qint16 appMode, Printout &printout);
 
 } // namespace retirement

@@ -234,16 +234,16 @@ QString ChartTitle()
     return QStringLiteral("Investment value at end of each Year");
 }
 
-void SizeTables(AppState &state)
+void SizeTables(CalcState &state)
 {
     state.NumTable.redim(0, 5, 0, 101);
     state.InputVals.redim(0, 8);
     state.ReportText.redim(0, 3);
 }
 
-std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int &comparisonCount)
+std::optional<Message> Calculate(CalcState &state, TextGrid &grid, int mode, int &comparisonCount)
 {
-    state.ItemCount = 0;
+    state.ChartRows = 0;
     return RunCalculation([&]() -> std::optional<Message> {
         if (!InputsFitBoxes(state.InputVals, Boxes()))
             return Messages::wrongEntryMessage();
@@ -346,8 +346,8 @@ std::optional<Message> Calculate(AppState &state, TextGrid &grid, int mode, int 
             }});
         }
 
-        state.ItemCount = qint16(n);
-        state.PassText = ChartTitle();
+        state.ChartRows = qint16(n);
+        state.ChartTitle = ChartTitle();
         return std::nullopt;
     });
 }
@@ -366,7 +366,7 @@ void printInput(Printout &p, const QString &caption, const QString &value, const
     p.print();
 }
 
-void printCalculations(const AppState &state, Printout &p)
+void printCalculations(const CalcState &state, Printout &p)
 {
     const QString amount = QStringLiteral("##,,###.00");
     const QString rate = QStringLiteral("###.00");
@@ -402,7 +402,7 @@ void printCalculations(const AppState &state, Printout &p)
                           yeartable::PrintableYears(state.NumTable, state.InputVals[kYears].roundToWhole()));
 }
 
-void printComparisons(const AppState &state, Printout &p)
+void printComparisons(const CalcState &state, Printout &p)
 {
     p.print();
     p.setRunningHead(true);
@@ -421,9 +421,9 @@ void printComparisons(const AppState &state, Printout &p)
 
 } // namespace
 
-void Report(const AppState &state, Printout &printout)
+void Report(const CalcState &state, qint16 appMode, Printout &printout)
 {
-    if (state.AppMode == ComparisonsMode)
+    if (appMode == ComparisonsMode)
         printComparisons(state, printout);
     else
         printCalculations(state, printout);

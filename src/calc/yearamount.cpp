@@ -90,7 +90,7 @@ std::optional<Currency> CalcYearAmount(Currency deposit, Currency ratePercent, i
     return Currency::fromRaw(qint64(raw));
 }
 
-std::optional<Currency> CalcYearAmount(const AppState &state, int periods)
+std::optional<Currency> CalcYearAmount(const CalcState &state, int periods)
 {
     return CalcYearAmount(state.InputVals[kDeposit], state.InputVals[kRate], periods);
 }
@@ -100,12 +100,12 @@ QString ResultText(Currency yearAmount)
     return RightAlignFigure(FormatPicture(yearAmount, kAmountPattern), 13);
 }
 
-void Insert(AppState &state, Currency yearAmount)
+void Insert(CalcState &state, Currency yearAmount)
 {
     state.InputVals[kAnnual] = yearAmount;
 }
 
-void Exit(AppState &state)
+void Exit(CalcState &state)
 {
     state.InputVals[kDeposit] = Currency();
     state.InputVals[kRate] = Currency();

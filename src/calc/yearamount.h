@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "calc/calcstate.h"
 #include "core/boxspec.h"
 #include "core/currency.h"
 
@@ -33,15 +33,15 @@ int PeriodsPerYear(int option);
 std::optional<Currency> CalcYearAmount(Currency deposit, Currency ratePercent, int periods);
 
 // The same from the dialog's inputs in InputVals 8 and 7.
-std::optional<Currency> CalcYearAmount(const AppState &state, int periods);
+std::optional<Currency> CalcYearAmount(const CalcState &state, int periods);
 
 // The result label's text for an amount.
 QString ResultText(Currency yearAmount);
 
 // Insert: the amount becomes the savings calculator's annual investment.
-void Insert(AppState &state, Currency yearAmount);
+void Insert(CalcState &state, Currency yearAmount);
 
 // Exit: the dialog's own inputs are cleared for the next time it opens.
-void Exit(AppState &state);
+void Exit(CalcState &state);
 
 } // namespace yearamount

@@ -17,42 +17,45 @@ void Settings::setPointCount(int n)
 
 QString GainLossTitle() { return QStringLiteral("Current Value "); }
 QString DistributionTitle() { return QStringLiteral("Distribution"); }
+QString TotalReturnTitle() { return QStringLiteral("Total Return"); }
+QString WeightsTitle() { return QStringLiteral("Weight of each Fund"); }
 
-int PointsToPlot(const AppState &state)
+int PointsToPlot(int count)
 {
-    if (state.ItemCount == 1)
+    if (count == 1)
         return 2;
-    return state.ItemCount < 0 ? 0 : state.ItemCount;
+    return count < 0 ? 0 : count;
 }
 
-void PrepareChart(AppState &state, ChartSeries series)
+void PrepareChart(BoundedTable<Currency> &numTable, const BoundedArray<Currency> &inputVals, int rows,
+                  ChartSeries series)
 {
-    const int n = state.ItemCount;
+    const int n = rows;
     // The furthest cells are reached first, so that a table too small for
-    // ItemCount is refused before row 5 is half written.
+    // the rows is refused before row 5 is half written.
     switch (series) {
     case ChartSeries::EndOfEachYear:
         if (n >= 1) {
-            (void)state.NumTable(4, n);
-            (void)state.NumTable(5, n == 1 ? 2 : n);
+            (void)numTable(4, n);
+            (void)numTable(5, n == 1 ? 2 : n);
         }
         for (int i = 1; i <= n; ++i)
-            state.NumTable(5, i) = state.NumTable(4, i);
+            numTable(5, i) = numTable(4, i);
         // One year is plotted as two points; the second is only there for
         // the chart's sake and must not show a figure an earlier chart of
         // the same calculator left in row 5.
         if (n == 1)
-            state.NumTable(5, 2) = Currency();
+            numTable(5, 2) = Currency();
         break;
     case ChartSeries::StartOfEachYear:
-        (void)state.InputVals[1];
+        (void)inputVals[1];
         if (n >= 1) {
-            (void)state.NumTable(4, n);
-            (void)state.NumTable(5, n + 1);
+            (void)numTable(4, n);
+            (void)numTable(5, n + 1);
         }
         for (int i = 1; i <= n; ++i)
-            state.NumTable(5, i + 1) = state.NumTable(4, i);
-        state.NumTable(5, 1) = state.InputVals[1];
+            numTable(5, i + 1) = numTable(4, i);
+        numTable(5, 1) = inputVals[1];
         break;
     case ChartSeries::None:
         break;
@@ -80,20 +83,21 @@ double floorWhole(Currency value)
     return double(whole);
 }
 
-void loadPortfolio(const AppState &state, Settings &loaded, int chartColor, const QString &title,
-                   const QString &axisTitle, int row, bool wholePart, int chartType)
+void loadPortfolio(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
+                   Settings &loaded, int chartColor, const QString &title, const QString &axisTitle, int row,
+                   bool wholePart, int chartType)
 {
     // Loaded aside and taken over whole, so that a table too small for the
     // points leaves the chart as it was.
     Settings settings = loaded;
-    const int n = PointsToPlot(state);
+    const int n = PointsToPlot(funds);
     startSeries(settings, n, chartColor);
     settings.title = title;
     settings.valueAxisTitle = axisTitle;
     for (int i = 1; i <= n; ++i)
-        settings.legendTexts[i - 1] = state.FundNames(0, i);
+        settings.legendTexts[i - 1] = fundNames(0, i);
     for (int i = 1; i <= n; ++i) {
-        const Currency v = state.FundTotals(row, i);
+        const Currency v = fundTotals(row, i);
         settings.values[i - 1] = wholePart ? floorWhole(v) : v.toDouble();
     }
     settings.chartType = chartType;
@@ -103,16 +107,17 @@ void loadPortfolio(const AppState &state, Settings &loaded, int chartColor, cons
 
 } // namespace
 
-void LoadResults2D(const AppState &state, Settings &loaded, int chartColor)
+void LoadResults2D(const BoundedTable<Currency> &numTable, int rows, const QString &title, Settings &loaded,
+                   int chartColor)
 {
     Settings settings = loaded;
-    const int n = PointsToPlot(state);
+    const int n = PointsToPlot(rows);
     startSeries(settings, n, chartColor);
-    settings.title = state.PassText;
+    settings.title = title;
     for (int i = 1; i <= n; ++i)
-        settings.axisLabels[i - 1] = PointLabel(state.NumTable(1, i));
+        settings.axisLabels[i - 1] = PointLabel(numTable(1, i));
     for (int i = 1; i <= n; ++i)
-        settings.values[i - 1] = state.NumTable(5, i).toDouble();
+        settings.values[i - 1] = numTable(5, i).toDouble();
     settings.chartType = Bar2D;
     settings.drawMode = DrawNow;
     loaded = settings;
@@ -125,21 +130,55 @@ void LoadResults3D(Settings &settings, int chartColor)
     settings.drawMode = DrawBuffered;
 }
 
-void LoadGainLoss(const AppState &state, Settings &settings, int chartColor)
+void LoadGainLoss(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
+                  Settings &settings, int chartColor)
 {
-    loadPortfolio(state, settings, chartColor, GainLossTitle(), QStringLiteral("Gain %"), 5, false,
-                  Bar2D);
+    loadPortfolio(fundNames, fundTotals, funds, settings, chartColor, GainLossTitle(), QStringLiteral("Gain %"), 5,
+                  false, Bar2D);
 }
 
-void LoadFundValues(const AppState &state, Settings &settings, int chartColor)
+void LoadFundValues(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
+                    Settings &settings, int chartColor)
 {
-    loadPortfolio(state, settings, chartColor, DistributionTitle(), QStringLiteral("Value"), 3, true,
-                  Pie3D);
+    loadPortfolio(fundNames, fundTotals, funds, settings, chartColor, DistributionTitle(), QStringLiteral("Value"), 3,
+                  true, Pie3D);
 }
 
 void LoadFunds3D(Settings &settings, int chartColor)
 {
     LoadResults3D(settings, chartColor);
+}
+
+namespace {
+
+void loadPerformance(const QStringList &names, const QList<Currency> &figures, Settings &settings, int chartColor,
+                     const QString &title, const QString &axisTitle, int chartType)
+{
+    const int n = int(qMin(names.size(), figures.size()));
+    startSeries(settings, n, chartColor);
+    settings.title = title;
+    settings.valueAxisTitle = axisTitle;
+    for (int i = 0; i < n; ++i) {
+        settings.axisLabels[i] = QString();
+        settings.legendTexts[i] = names.at(i);
+        settings.values[i] = figures.at(i).toDouble();
+    }
+    settings.chartType = chartType;
+    settings.drawMode = DrawNow;
+}
+
+} // namespace
+
+void LoadTotalReturns(const QStringList &names, const QList<Currency> &totalReturns, Settings &settings,
+                      int chartColor)
+{
+    loadPerformance(names, totalReturns, settings, chartColor, TotalReturnTitle(), QStringLiteral("Total return"),
+                    Bar2D);
+}
+
+void LoadWeights(const QStringList &names, const QList<Currency> &values, Settings &settings, int chartColor)
+{
+    loadPerformance(names, values, settings, chartColor, WeightsTitle(), QStringLiteral("Value"), Pie3D);
 }
 
 QString Description(const Settings &settings)

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "core/bounded.h"
 #include "core/currency.h"
+#include "core/modes.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The chart form's data: the series it plots, taken from AppState, and the
+// The chart form's data: the series it plots, taken from a calculator's
+// results or the portfolio's funds, and the
 // settings a chart component draws from (one series of points with labels,
 // legend texts and values, a title, a chart type and a print style).
 namespace chart {
@@ -47,28 +49,45 @@ struct Settings {
 // The chart titles the portfolio charts use.
 QString GainLossTitle();      // "Current Value " (with the trailing blank)
 QString DistributionTitle();  // "Distribution"
+// ... and the performance charts.
+QString TotalReturnTitle();   // "Total Return"
+QString WeightsTitle();       // "Weight of each Fund"
 
-// The number of points a chart plots: ItemCount, or 2 when it is 1 (a bar
-// chart of one point would not be drawn), never below 0.
-int PointsToPlot(const AppState &state);
+// The number of points a chart of count rows (a calculator's chart rows or
+// the funds) plots: count, or 2 when it is 1 (a bar chart of one point would
+// not be drawn), never below 0.
+int PointsToPlot(int count);
 
-// Writes the series to plot into NumTable row 5: for the end-of-year series
-// a copy of row 4 (and, for ItemCount 1, a zero in column 2, the empty
-// second point); for the start-of-year series InputVals 1 first, then row 4
-// moved one column on (point i is the value at the start of year i). No
-// series (the portfolio) copies nothing. Throws IndexOutOfRange, with row 5
-// untouched, when the tables are too small for ItemCount.
-void PrepareChart(AppState &state, ChartSeries series);
+// Writes the series to plot into a calculator's results (numTable) row 5:
+// for the end-of-year series a copy of row 4 (and, for 1 row, a zero in
+// column 2, the empty second point); for the start-of-year series
+// inputVals 1 first, then row 4 moved one column on (point i is the value at
+// the start of year i). No series (the portfolio) copies nothing. Throws
+// IndexOutOfRange, with row 5 untouched, when the tables are too small for
+// the rows.
+void PrepareChart(BoundedTable<Currency> &numTable, const BoundedArray<Currency> &inputVals, int rows,
+                  ChartSeries series);
 
-// The settings of each view, loaded from AppState as the chart form's
-// drawing routines load them. The 3D views keep the data as loaded and
-// change only the type and the print style. A table too small for the
-// points throws IndexOutOfRange and leaves the settings as they were.
-void LoadResults2D(const AppState &state, Settings &settings, int chartColor);
+// The settings of each view, loaded as the chart form's drawing routines
+// load them: a calculator's from its results (numTable rows 1 and 5), its
+// chart rows and title; the portfolio's from its funds' names and totals.
+// The 3D views keep the data as loaded and change only the type and the
+// print style. A table too small for the points throws IndexOutOfRange and
+// leaves the settings as they were.
+void LoadResults2D(const BoundedTable<Currency> &numTable, int rows, const QString &title, Settings &settings,
+                   int chartColor);
 void LoadResults3D(Settings &settings, int chartColor);
-void LoadGainLoss(const AppState &state, Settings &settings, int chartColor);
-void LoadFundValues(const AppState &state, Settings &settings, int chartColor);
+void LoadGainLoss(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
+                  Settings &settings, int chartColor);
+void LoadFundValues(const BoundedTable<QString> &fundNames, const BoundedTable<Currency> &fundTotals, int funds,
+                    Settings &settings, int chartColor);
 void LoadFunds3D(Settings &settings, int chartColor);
+// The performance charts of the funds the report hands over, by name: each
+// fund's total return as bars, and its value as a slice of the 3D pie (a
+// slice's share is the fund's weight).
+void LoadTotalReturns(const QStringList &names, const QList<Currency> &totalReturns, Settings &settings,
+                      int chartColor);
+void LoadWeights(const QStringList &names, const QList<Currency> &values, Settings &settings, int chartColor);
 
 // Each slice's share of a pie in percent: its value (a negative one counts
 // as none) as a part of the sum of the values; all 0 when none is positive.

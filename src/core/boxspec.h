@@ -8,6 +8,13 @@
 
 enum class KeyFilter { Digit, Decimal };
 
+// What a form's numeric boxes read into: the figures by field number, and
+// whether an entry is open.
+struct TypedInputs {
+    BoundedArray<Currency> InputVals;   // the current form's numeric inputs by field number
+    int EntryChanged = 0;        // 1 from the first key typed into a box until it is read
+};
+
 // One numeric input box of a calculator: where its value lives, which keys
 // it takes, how its value is shown and where Enter takes the focus.
 struct BoxSpec {

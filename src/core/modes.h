@@ -27,6 +27,7 @@ enum : qint16 {
     Capital = 5,
     Compound = 6,
     Plan401k = 7,
+    Performance = 8,        // the performance report's total returns and values
 };
 } // namespace chartkind
 

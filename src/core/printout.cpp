@@ -3,7 +3,6 @@
 
 #include "core/picture.h"
 
-#include "core/appstate.h"
 #include "core/printsetup.h"
 
 namespace {
@@ -283,9 +282,9 @@ void EndPrintout(Printout &printout)
     printout.endJob();
 }
 
-void RunPrintout(PrintDevice &device, AppState &state, const std::function<void(Printout &)> &body)
+void RunPrintout(PrintDevice &device, PrintSettings &settings, const std::function<void(Printout &)> &body)
 {
-    Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
+    Printout printout(device, settings.PrinterFontMode, settings.LinesPerPage);
     if (printout.printerFontMode() == printerfont::Courier)
         SetPrinterCourier(printout);
     body(printout);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-struct AppState;
+struct PrintSettings;
 
 // One run of text on a printed line, starting at a character column
 // (column 1 is the first).
@@ -162,8 +162,8 @@ void EndPrintout(Printout &printout);
 
 // A whole report on a device: Courier first in the Courier font mode, then
 // the report's own lines, then EndPrintout. The printing takes the font mode
-// from the state and keeps the lines per page there.
-void RunPrintout(PrintDevice &device, AppState &state, const std::function<void(Printout &)> &body);
+// and the lines per page from the print settings.
+void RunPrintout(PrintDevice &device, PrintSettings &settings, const std::function<void(Printout &)> &body);
 
 // The footer of a page of a longer report: "Page n of m".
 QString PageFooter(int pageNumber, int pageCount);

@@ -32,14 +32,21 @@ QString matchIgnoringCase(const QString &directory, const QString &part)
 
 } // namespace
 
-QString Pattern(qint16 appMode)
+QString Caption(Purpose purpose)
 {
-    return QStringLiteral("*") + Extension(appMode);
+    return purpose == Purpose::Save ? QStringLiteral("Save File") : QStringLiteral("Load File");
 }
 
-QString Extension(qint16 appMode)
+QString Pattern(qint16 fileKind)
 {
-    return appMode == NetWorthKind ? QStringLiteral(".PQW") : QStringLiteral(".PQS");
+    return QStringLiteral("*") + Extension(fileKind);
+}
+
+QString Extension(qint16 fileKind)
+{
+    if (fileKind == CsvKind)
+        return QStringLiteral(".csv");
+    return fileKind == NetWorthKind ? QStringLiteral(".PQW") : QStringLiteral(".PQS");
 }
 
 QString ExtensionOf(const QString &name)
@@ -48,18 +55,19 @@ QString ExtensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-QString WithExtension(const QString &name, qint16 appMode)
+QString WithExtension(const QString &name, qint16 fileKind)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('.')))
         return name;
-    return name + Extension(appMode);
+    return name + Extension(fileKind);
 }
 
-std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption)
+std::optional<Message> CheckExtension(const QString &name, qint16 fileKind, const QString &caption)
 {
-    if (ExtensionOf(name).compare(Extension(appMode), Qt::CaseInsensitive) == 0)
+    const QString extension = fileKind == CsvKind ? name.mid(name.lastIndexOf(QLatin1Char('.'))) : ExtensionOf(name);
+    if (name.contains(QLatin1Char('.')) && extension.compare(Extension(fileKind), Qt::CaseInsensitive) == 0)
         return std::nullopt;
-    return Message{QStringLiteral("Must be ") + Extension(appMode), caption};
+    return Message{QStringLiteral("Must be ") + Extension(fileKind), caption};
 }
 
 bool HasWildcard(const QString &name)

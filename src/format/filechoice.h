@@ -12,23 +12,37 @@ namespace filechoice {
 
 inline constexpr qint16 PortfolioKind = 1;   // "*.PQS"
 inline constexpr qint16 NetWorthKind = 2;    // "*.PQW"
-inline constexpr qint16 Cancelled = 6;       // AppMode after Cancel
+inline constexpr qint16 CsvKind = 3;         // "*.csv", a broker's export to import
 
-// The file list's pattern for the file kind ("*.PQS" or "*.PQW").
-QString Pattern(qint16 appMode);
-// The extension a name must have for the kind (".PQS" or ".PQW").
-QString Extension(qint16 appMode);
+// What the file dialog is asked for: a file to load, or where to save.
+enum class Purpose { Load, Save };
+
+// The dialog's caption for it: "Load File" or "Save File".
+QString Caption(Purpose purpose);
+
+// The file the user chose: its directory, always ending in "/", and the
+// name as the dialog hands it back.
+struct Choice {
+    QString dir;
+    QString name;
+};
+
+// The file list's pattern for the file kind ("*.PQS", "*.PQW" or "*.csv").
+QString Pattern(qint16 fileKind);
+// The extension a name must have for the kind (".PQS", ".PQW" or ".csv").
+QString Extension(qint16 fileKind);
 
 // The text from the first "." to the end; empty without a ".".
 QString ExtensionOf(const QString &name);
 
 // The name with the kind's extension added when it has none (no "." at all).
-QString WithExtension(const QString &name, qint16 appMode);
+QString WithExtension(const QString &name, qint16 fileKind);
 
 // The message that refuses a name of the wrong kind, titled with the
 // dialog's caption; nothing when the extension is right, in any case
-// (".PQS", ".pqs").
-std::optional<Message> CheckExtension(const QString &name, qint16 appMode, const QString &caption);
+// (".PQS", ".pqs"). A broker's export is often named with dots of its own
+// ("trades.2024.csv"): for it only the text after the last "." counts.
+std::optional<Message> CheckExtension(const QString &name, qint16 fileKind, const QString &caption);
 
 bool HasWildcard(const QString &name);
 
@@ -40,12 +54,13 @@ QString ReplaceQuestion(const QString &name);
 // already does).
 QString ChosenDirOf(const QString &directory);
 
-// The file that ChosenDir followed by PassText names. File names are
+// The file that a chosen directory followed by a chosen name names. File names are
 // case-sensitive here while the dialog hands names back in capitals, so: the
 // exact name when that file exists, otherwise the one file of the directory
 // whose name matches ignoring case, otherwise the exact name (a new file).
 // Saving through it replaces a file that differs only in case instead of
 // creating a twin.
 QString ResolvePath(const QString &chosenDir, const QString &passText);
+inline QString ResolvePath(const Choice &choice) { return ResolvePath(choice.dir, choice.name); }
 
 } // namespace filechoice

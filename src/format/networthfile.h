@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/netsheet.h"
+#include "core/bounded.h"
+#include "core/cell.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,6 +11,35 @@
 #include <optional>
 
 class QIODevice;
+
+// The net worth statement's two lists as its file stores them: the line
+// counts of the last recalculation and two tables of rows 0..31, each row a
+// name cell (column 0) and an amount cell (column 1). Row 0 is never used,
+// rows 1..30 hold the lines and row 31 stays empty. A name is a text, a
+// number (from a file written elsewhere) or empty; an amount a number or
+// empty.
+struct NetTables {
+    static constexpr int FirstRow = 1;
+    static constexpr int MaxLines = 30;
+    static constexpr int LastRow = 31;
+    static constexpr int NameCol = 0;
+    static constexpr int AmountCol = 1;
+
+    qint16 AssetCount = 0;
+    qint16 LiabilityCount = 0;
+    BoundedTable<Cell> NetAssets;
+    BoundedTable<Cell> NetLiabilities;
+
+    // Both tables sized and every cell empty; the counts 0.
+    NetTables() { clear(); }
+    void clear()
+    {
+        AssetCount = 0;
+        LiabilityCount = 0;
+        NetAssets.redim(0, LastRow, NameCol, AmountCol);
+        NetLiabilities.redim(0, LastRow, NameCol, AmountCol);
+    }
+};
 
 // The net worth file: exactly 32 lines in the sequential text format. Line
 // 1 holds the asset and liability counts; lines 2 to 32 hold table rows 1

@@ -6,14 +6,14 @@
 
 namespace networth {
 
-std::optional<Message> NothingToSave(const NetSheet &sheet)
+std::optional<Message> NothingToSaveMessage(const NetSheet &sheet)
 {
     if (sheet.AssetCount != 0 || sheet.LiabilityCount != 0)
         return std::nullopt;
     return Message{QStringLiteral("No Records to Save"), QStringLiteral("Help")};
 }
 
-Message SavingError(const QString &passText, const QString &reason)
+Message SaveFailedMessage(const QString &passText, const QString &reason)
 {
     QString text = passText + QStringLiteral(" Bad Filename. Must be in the form MYFILE.PQW");
     if (!reason.isEmpty())
@@ -21,13 +21,13 @@ Message SavingError(const QString &passText, const QString &reason)
     return {text, QStringLiteral("Saving Error")};
 }
 
-Message LoadingError()
+Message LoadFailedMessage()
 {
     return {QStringLiteral("File not found or wrong format. Check Filename and/or Directory."),
             QStringLiteral("Loading Error")};
 }
 
-std::optional<Message> LoadQuestion(const NetSheet &sheet)
+std::optional<Message> LoadOverChangesQuestion(const NetSheet &sheet)
 {
     if (Leaving(sheet) != LeaveStep::Ask)
         return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<Message> SaveSheet(NetSheet &sheet, const QString &chosenDir, cons
     QString reason;
     const QString path = filechoice::ResolvePath(chosenDir, passText);
     if (!networthfile::Save(path, sheet, wrap, &reason))
-        return SavingError(passText, reason);
+        return SaveFailedMessage(passText, reason);
     sheet.NetFileOnDisk.take(path);
     sheet.NetFileName = passText;
     sheet.NetFilePath = path;
@@ -68,12 +68,12 @@ std::optional<Message> LoadSheet(NetSheet &sheet, const QString &chosenDir, cons
     onDisk.take(path);
     std::optional<NetTables> tables = networthfile::ReadFile(path);
     if (!tables)
-        return LoadingError();
+        return LoadFailedMessage();
     NetSheet loaded = sheet;
     static_cast<NetTables &>(loaded) = std::move(*tables);
     // A file whose figures cannot be totalled is refused as a whole.
     if (RecalcSheet(loaded))
-        return LoadingError();
+        return LoadFailedMessage();
     loaded.NetFileName = passText;
     loaded.NetFileOnDisk = onDisk;
     loaded.NetFilePath = path;

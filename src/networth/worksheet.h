@@ -2,7 +2,7 @@
 
 #include "core/celltyping.h"
 #include "core/message.h"
-#include "core/netsheet.h"
+#include "networth/netsheet.h"
 #include "core/textgrid.h"
 
 #include <QChar>

@@ -23,7 +23,7 @@ enum FundRow { Shares = 0, Book = 1, Price = 2, Current = 3, Gain = 4, Percent =
 const QString kAmount = QStringLiteral("####,,###.00");
 
 // Every figure but the prices, back to 0 for funds and totals.
-void clearFigures(AppState &state)
+void clearFigures(PortfolioState &state)
 {
     for (const int row : {Shares, Book, Current, Gain, Percent, Cost})
         for (int f = 1; f <= kTotals; ++f)
@@ -54,7 +54,7 @@ QString underline()
     return QStringLiteral("  ") + QString(77, QLatin1Char('_'));
 }
 
-PriceKeyOutcome clearPrice(AppState &state, PriceEntry &entry)
+PriceKeyOutcome clearPrice(PortfolioState &state, PriceEntry &entry)
 {
     state.FundTotals(Price, entry.PriceRow) = Currency();
     entry.TypedPrice.clear();
@@ -66,9 +66,9 @@ PriceKeyOutcome clearPrice(AppState &state, PriceEntry &entry)
 
 } // namespace
 
-std::optional<Message> CheckEmptyFunds(AppState &state)
+std::optional<Message> CheckEmptyFunds(const PortfolioState &state, Handover &handover)
 {
-    for (int f = 1; f <= state.ItemCount; ++f) {
+    for (int f = 1; f <= state.FundCount; ++f) {
         if (state.FundNames(0, f).isEmpty() && state.RecCount >= 1)
             continue;
         const double number = ReadNumber(state.FundNames(1, f));
@@ -76,7 +76,7 @@ std::optional<Message> CheckEmptyFunds(AppState &state)
         for (int i = 1; i <= state.RecCount && !found; ++i)
             found = state.NumTable(field::Fund, i).toDouble() == number;
         if (!found) {
-            state.AppMode = EmptyFundMode;
+            handover.AppMode = EmptyFundMode;
             return Message{QStringLiteral("You have Added a Fund Name but have not entered a record in it.")
                                + QStringLiteral(" Either delete the Fund name or add a record.")
                                + QStringLiteral(" I cannot work with an empty Fund."),
@@ -97,7 +97,7 @@ GridSpec PriceGridSetup()
     return gridSpec;
 }
 
-void OpenPrices(AppState &state)
+void OpenPrices(PortfolioState &state)
 {
     state.RowIdx = 2;
     if (state.FundTotals(Price, 1).isZero())
@@ -105,10 +105,10 @@ void OpenPrices(AppState &state)
     clearFigures(state);
 }
 
-QList<QStringList> PriceRows(const AppState &state)
+QList<QStringList> PriceRows(const PortfolioState &state)
 {
     QList<QStringList> rows(PriceGridSetup().rows - 1, QStringList(2, QString()));
-    for (int f = 1; f <= state.ItemCount; ++f) {
+    for (int f = 1; f <= state.FundCount; ++f) {
         const Currency price = state.FundTotals(Price, f);
         rows[f - 1] = {state.FundNames(0, f), price.isZero() ? QString() : FormatPicture(price, kAmount)};
     }
@@ -122,7 +122,7 @@ void PriceCellSelected(PriceEntry &entry, int row, int col)
     entry.TypedPrice.clear();
 }
 
-PriceKeyOutcome PriceCharTyped(AppState &state, PriceEntry &entry, QChar ch)
+PriceKeyOutcome PriceCharTyped(PortfolioState &state, PriceEntry &entry, QChar ch)
 {
     PriceKeyOutcome outcome;
     celltyping::CellRules rules;
@@ -162,7 +162,7 @@ PriceKeyOutcome PriceCharTyped(AppState &state, PriceEntry &entry, QChar ch)
     return outcome;
 }
 
-PriceKeyOutcome PriceDeleted(AppState &state, PriceEntry &entry)
+PriceKeyOutcome PriceDeleted(PortfolioState &state, PriceEntry &entry)
 {
     if (entry.PriceRow > PriceRowLimit || entry.PriceRow < 1 || entry.PriceCol == 0)
         return {};
@@ -179,17 +179,17 @@ Message PricesHelp()
             QStringLiteral("Help")};
 }
 
-std::optional<Message> SumFunds(AppState &state)
+std::optional<Message> SumFunds(PortfolioState &state)
 {
     std::optional<Message> result = RunCalculation(
         [&]() -> std::optional<Message> {
-            for (int f = 1; f <= state.ItemCount; ++f) {
+            for (int f = 1; f <= state.FundCount; ++f) {
                 const Figures figures = FiguresOf(state, f);
                 state.FundTotals(Shares, f) = figures.shareBalance;
                 state.FundTotals(Book, f) = figures.bookValue;
                 state.FundTotals(Cost, f) = figures.cost;
             }
-            for (int f = 1; f <= state.ItemCount; ++f) {
+            for (int f = 1; f <= state.FundCount; ++f) {
                 if (state.FundNames(0, f).isEmpty())
                     continue;
                 if (state.FundTotals(Price, f) <= Currency() && !state.FundTotals(Shares, f).isZero())
@@ -203,7 +203,7 @@ std::optional<Message> SumFunds(AppState &state)
     return result;
 }
 
-TableContent FillValueTable(AppState &state)
+TableContent FillValueTable(PortfolioState &state)
 {
     TableContent content;
     GridSpec &gridSpec = content.grid;
@@ -223,7 +223,7 @@ TableContent FillValueTable(AppState &state)
         + underline() + QStringLiteral("\n\n");
     QString second;
 
-    const int funds = state.ItemCount;
+    const int funds = state.FundCount;
     for (int f = 1; f <= funds; ++f) {
         BoundedTable<Currency> &t = state.FundTotals;
         t(Current, f) = CurrentTotal(t(Shares, f), t(Price, f));

@@ -2,7 +2,7 @@
 
 #include "portfolio/recordstable.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/celltyping.h"
 #include "core/message.h"
 #include "core/textgrid.h"
@@ -25,8 +25,9 @@ inline constexpr qint16 EmptyFundMode = 10;
 inline constexpr int PriceRowLimit = 30;
 
 // Finds the first fund without a record (a fund with no name is passed over
-// while there are records), sets AppMode to 10 and returns its message.
-std::optional<Message> CheckEmptyFunds(AppState &state);
+// while there are records), sets the handover's AppMode to 10 and returns
+// its message.
+std::optional<Message> CheckEmptyFunds(const PortfolioState &state, Handover &handover);
 
 // The price grid as the form opens: two columns of 35 rows, the names
 // widened by 3220 twips and the prices by 1000, right-aligned, with their
@@ -35,11 +36,11 @@ GridSpec PriceGridSetup();
 
 // Opening the prices form: the prices kept from the last visit stay unless
 // fund 1 has none, and every other figure of FundTotals goes back to 0.
-void OpenPrices(AppState &state);
+void OpenPrices(PortfolioState &state);
 
 // The price grid's rows below the heading: each fund's name and its price,
 // when it has one.
-QList<QStringList> PriceRows(const AppState &state);
+QList<QStringList> PriceRows(const PortfolioState &state);
 
 // What the user has typed into the price grid: the cell selected and the
 // characters typed into it since.
@@ -56,9 +57,9 @@ using PriceKeyOutcome = celltyping::KeyOutcome;
 // A cell selected by a click or an arrow key: typing starts afresh there.
 void PriceCellSelected(PriceEntry &entry, int row, int col);
 // A character typed (Enter is 13, Backspace 8) into the price grid.
-PriceKeyOutcome PriceCharTyped(AppState &state, PriceEntry &entry, QChar ch);
+PriceKeyOutcome PriceCharTyped(PortfolioState &state, PriceEntry &entry, QChar ch);
 // The Delete key: as Backspace, without the row limit's message.
-PriceKeyOutcome PriceDeleted(AppState &state, PriceEntry &entry);
+PriceKeyOutcome PriceDeleted(PortfolioState &state, PriceEntry &entry);
 
 // The help of the prices form.
 Message PricesHelp();
@@ -66,14 +67,14 @@ Message PricesHelp();
 // Calculate's first steps: every fund's shares, book value and cost summed
 // from its records into its column; a fund that holds shares but has no price returns
 // "Check missing entry" with the sums set back to 0.
-std::optional<Message> SumFunds(AppState &state);
+std::optional<Message> SumFunds(PortfolioState &state);
 
 // Values every fund at its price: the current totals, gains and their
 // percentages in FundTotals with their sums in column 31, the table of the
 // results, and the report in ReportText 1 (and 2 from the 12th fund on). A
 // fund whose records sell more shares than it held is marked "* " before
 // its name, in the table and the report, and named in the table's note.
-TableContent FillValueTable(AppState &state);
+TableContent FillValueTable(PortfolioState &state);
 
 // The mark of a fund whose records sell more shares than it held.
 QString OversoldMark();

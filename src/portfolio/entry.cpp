@@ -1,7 +1,7 @@
 // The record entry rules: the boxes of a code, what an entry holds, storing and deleting.
 #include "portfolio/entry.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "core/picture.h"
 #include "portfolio/figures.h"
@@ -14,36 +14,109 @@
 
 namespace portfolio {
 
-bool IsCode(QChar c)
+namespace {
+
+struct CodeSpelling {
+    Code code;
+    char letter;
+    const char *word;
+};
+
+// Each code's letter, as the code cell and the portfolio file hold it, and
+// its word in a CSV file of records.
+constexpr CodeSpelling kCodes[] = {
+    {Code::Bought, 'B', "Bought"},         {Code::Sold, 'S', "Sold"},
+    {Code::DividendShares, 'D', "Div. Shares"}, {Code::CashDividend, 'C', "Cash Div."},
+    {Code::Fee, 'F', "Fee Cash"},          {Code::UnitFee, 'U', "Unit Fee"},
+};
+
+const CodeSpelling &SpellingOf(Code code)
 {
-    return QStringLiteral("BSCDFU").contains(c.toUpper()) && c.unicode() < 128;
+    for (const CodeSpelling &s : kCodes)
+        if (s.code == code)
+            return s;
+    Q_UNREACHABLE();
 }
 
-bool CodeUsesBox(const QString &code, int box)
+} // namespace
+
+QString CodeLetter(Code code)
 {
-    if (code == QLatin1String("B") || code == QLatin1String("S"))
+    return QString(QLatin1Char(SpellingOf(code).letter));
+}
+
+std::optional<Code> CodeFromLetter(const QString &text)
+{
+    if (text.size() != 1)
+        return std::nullopt;
+    for (const CodeSpelling &s : kCodes)
+        if (text.at(0) == QLatin1Char(s.letter))
+            return s.code;
+    return std::nullopt;
+}
+
+std::optional<Code> TypedCode(QChar c)
+{
+    // Only the ASCII letters: toUpper() maps some other letters onto them.
+    if (c.unicode() >= 128)
+        return std::nullopt;
+    return CodeFromLetter(QString(c.toUpper()));
+}
+
+std::optional<Code> RecordCode(const PortfolioState &state, int record)
+{
+    return CodeFromLetter(CodeOf(state, record));
+}
+
+QString CodeWord(Code code)
+{
+    return QString::fromLatin1(SpellingOf(code).word);
+}
+
+bool CodeUsesBox(std::optional<Code> code, int box)
+{
+    if (!code)
+        return true;
+    switch (*code) {
+    case Code::Bought:
+    case Code::Sold:
         return box != CashDividendBox;
-    if (code == QLatin1String("C"))
+    case Code::CashDividend:
         return box == CashDividendBox;
-    if (code == QLatin1String("D") || code == QLatin1String("U"))
+    case Code::DividendShares:
+    case Code::UnitFee:
         return box == PriceBox || box == SharesBox;
-    if (code == QLatin1String("F"))
+    case Code::Fee:
         return box == CommissionBox;
+    }
     return true;
+}
+
+std::optional<int> NextBoxUsed(std::optional<Code> code, int after)
+{
+    for (int b = std::max(after + 1, int(PriceBox)); b <= CashDividendBox; ++b)
+        if (CodeUsesBox(code, b))
+            return b;
+    return std::nullopt;
 }
 
 bool EntryValid(const Entry &e)
 {
     const Currency zero;
-    const QString &c = e.code;
-    if (c == QLatin1String("B") || c == QLatin1String("S"))
+    if (!e.code)
+        return false;
+    switch (*e.code) {
+    case Code::Bought:
+    case Code::Sold:
         return e.price > zero && e.shares > zero && e.cashDividend.isZero();
-    if (c == QLatin1String("D") || c == QLatin1String("U"))
+    case Code::DividendShares:
+    case Code::UnitFee:
         return e.price > zero && e.shares > zero && e.commission.isZero() && e.cashDividend.isZero();
-    if (c == QLatin1String("C"))
+    case Code::CashDividend:
         return e.price.isZero() && e.shares.isZero() && e.commission.isZero() && e.cashDividend > zero;
-    if (c == QLatin1String("F"))
+    case Code::Fee:
         return e.price.isZero() && e.shares.isZero() && e.cashDividend.isZero() && e.commission > zero;
+    }
     return false;
 }
 
@@ -51,16 +124,15 @@ std::optional<int> FirstFaultyBox(const Entry &e)
 {
     if (EntryValid(e))
         return std::nullopt;
-    const QString &c = e.code;
-    if (c.size() != 1 || !IsCode(c.at(0)) || c != c.toUpper())
+    if (!e.code)
         return 0;
     const Currency zero;
     const Currency values[] = {zero, e.price, e.shares, e.commission, e.cashDividend};
     for (int b = PriceBox; b <= CashDividendBox; ++b) {
-        const bool used = CodeUsesBox(c, b);
+        const bool used = CodeUsesBox(e.code, b);
         // A purchase's or a sale's commission may be 0; every other figure
         // the code uses must be above 0, and the others 0.
-        const bool anyValue = b == CommissionBox && (c == QLatin1String("B") || c == QLatin1String("S"));
+        const bool anyValue = b == CommissionBox && (e.code == Code::Bought || e.code == Code::Sold);
         if (anyValue)
             continue;
         if (used ? !(values[b] > zero) : !values[b].isZero())
@@ -69,10 +141,10 @@ std::optional<int> FirstFaultyBox(const Entry &e)
     return 0;
 }
 
-std::optional<Message> OversoldRefusal(const AppState &state, int fund, int except, const Entry &entry,
+std::optional<Message> OversoldRefusal(const PortfolioState &state, int fund, int except, const Entry &entry,
                                        const QDate &date, bool correction)
 {
-    if (entry.code != QLatin1String("S") && entry.code != QLatin1String("U"))
+    if (entry.code != Code::Sold && entry.code != Code::UnitFee)
         return std::nullopt;
     const Currency free = SharesFreeToSell(state, fund, date, except);
     if (entry.shares <= free)
@@ -126,25 +198,25 @@ Message InvalidDateMessage()
     return Message{QStringLiteral("Correct date format is ") + dates::DateSample(), QStringLiteral("Invalid Date")};
 }
 
-void StoreRecord(AppState &state, int index, int fund, const Entry &e, const QDate &date)
+void StoreRecord(PortfolioState &state, int index, int fund, const Entry &e, const QDate &date)
 {
     Currency shares = e.shares;
     Currency book;
-    const QString &c = e.code;
+    const std::optional<Code> c = e.code;
     // The rules in their order; a later one that applies wins.
-    if (c == QLatin1String("S"))
+    if (c == Code::Sold)
         shares = -shares;
-    if (c == QLatin1String("C"))
+    if (c == Code::CashDividend)
         book = -e.cashDividend;
-    if (c == QLatin1String("D"))
+    if (c == Code::DividendShares)
         book = Currency();
-    if (c == QLatin1String("F") && e.price.isZero() && shares.isZero())
+    if (c == Code::Fee && e.price.isZero() && shares.isZero())
         book = e.commission;
-    if (c == QLatin1String("U") && shares > Currency()) {
+    if (c == Code::UnitFee && shares > Currency()) {
         shares = -shares;
         book = Currency();
     }
-    if (c == QLatin1String("B") || c == QLatin1String("S"))
+    if (c == Code::Bought || c == Code::Sold)
         book = e.price * shares + e.commission;
 
     state.NumTable(field::Fund, index) = Currency::fromInt(fund);
@@ -153,18 +225,18 @@ void StoreRecord(AppState &state, int index, int fund, const Entry &e, const QDa
     state.NumTable(field::Commission, index) = e.commission;
     state.NumTable(field::CashDividend, index) = e.cashDividend;
     state.NumTable(field::BookValue, index) = book;
-    state.RecVars(recvar::Code, index) = Cell(c);
+    state.RecVars(recvar::Code, index) = Cell(c ? CodeLetter(*c) : QString());
     state.RecVars(recvar::Date, index) = Cell(date);
 }
 
 namespace {
-bool IsOf(const AppState &state, int fund, int record)
+bool IsOf(const PortfolioState &state, int fund, int record)
 {
     return state.NumTable(field::Fund, record) == Currency::fromInt(fund);
 }
 } // namespace
 
-std::optional<int> NextRecordOf(const AppState &state, int fund, int from)
+std::optional<int> NextRecordOf(const PortfolioState &state, int fund, int from)
 {
     for (int i = std::max(from, 1); i <= state.RecCount; ++i)
         if (IsOf(state, fund, i))
@@ -172,7 +244,7 @@ std::optional<int> NextRecordOf(const AppState &state, int fund, int from)
     return std::nullopt;
 }
 
-std::optional<int> PrevRecordOf(const AppState &state, int fund, int from)
+std::optional<int> PrevRecordOf(const PortfolioState &state, int fund, int from)
 {
     for (int i = std::min<int>(from, state.RecCount); i >= 1; --i)
         if (IsOf(state, fund, i))
@@ -180,7 +252,7 @@ std::optional<int> PrevRecordOf(const AppState &state, int fund, int from)
     return std::nullopt;
 }
 
-std::optional<int> PositionOf(const AppState &state, int fund, int record)
+std::optional<int> PositionOf(const PortfolioState &state, int fund, int record)
 {
     int count = 0;
     for (int i = 1; i <= state.RecCount; ++i) {
@@ -193,7 +265,7 @@ std::optional<int> PositionOf(const AppState &state, int fund, int record)
     return std::nullopt;
 }
 
-int RecordsOf(const AppState &state, int fund)
+int RecordsOf(const PortfolioState &state, int fund)
 {
     int n = 0;
     for (int i = 1; i <= state.RecCount; ++i)
@@ -201,15 +273,15 @@ int RecordsOf(const AppState &state, int fund)
     return n;
 }
 
-int AddFund(AppState &state, const QString &name)
+int AddFund(PortfolioState &state, const QString &name)
 {
-    const int k = ++state.ItemCount;
+    const int k = ++state.FundCount;
     state.FundNames(0, k) = name;
     state.FundNames(1, k) = NumberText(k);
     return k;
 }
 
-std::optional<Message> DeleteRecord(AppState &state, int index)
+std::optional<Message> DeleteRecord(PortfolioState &state, int index)
 {
     const int n = state.RecCount;
     // The record goes to the first column past the records, as every
@@ -235,7 +307,7 @@ std::optional<Message> DeleteRecord(AppState &state, int index)
     return SortRecords(state);
 }
 
-Message DeleteQuestion(const AppState &state, int fund)
+Message DeleteQuestion(const PortfolioState &state, int fund)
 {
     if (RecordsOf(state, fund) == 0)
         return {QStringLiteral("Are you sure you wish to delete the fund ") + state.FundNames(0, fund)
@@ -244,9 +316,9 @@ Message DeleteQuestion(const AppState &state, int fund)
     return {QStringLiteral("Are you sure you wish to delete the current record."), QStringLiteral("Help")};
 }
 
-void DeleteFund(AppState &state, int fund)
+void DeleteFund(PortfolioState &state, int fund)
 {
-    const int n = state.ItemCount;
+    const int n = state.FundCount;
     auto numberOf = [&](int column) { return Currency::fromText(state.FundNames(1, column)); };
     for (int c = fund + 1; c <= n; ++c) {
         const Currency from = numberOf(c);
@@ -258,7 +330,7 @@ void DeleteFund(AppState &state, int fund)
     }
     state.FundNames(0, n) = QString();
     state.FundNames(1, n) = QString();
-    state.ItemCount = qint16(n - 1);
+    state.FundCount = qint16(n - 1);
     state.FileChanged = 1;
     SortFunds(state);
 }

@@ -1,10 +1,11 @@
 // The portfolio's records written as a CSV file that the import reads back.
 #include "portfolio/exportcsv.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "core/savewhole.h"
 #include "format/csvfile.h"
+#include "portfolio/entry.h"
 #include "portfolio/tables.h"
 
 #include <QIODevice>
@@ -13,20 +14,16 @@ namespace portfolio::exportcsv {
 
 namespace {
 
+// A record's code by its word; a code that is none of the six as stored.
 QString TypeWord(const QString &code)
 {
-    if (code == QLatin1String("B")) return QStringLiteral("Bought");
-    if (code == QLatin1String("S")) return QStringLiteral("Sold");
-    if (code == QLatin1String("D")) return QStringLiteral("Div. Shares");
-    if (code == QLatin1String("C")) return QStringLiteral("Cash Div.");
-    if (code == QLatin1String("F")) return QStringLiteral("Fee Cash");
-    if (code == QLatin1String("U")) return QStringLiteral("Unit Fee");
-    return code;
+    const std::optional<Code> c = CodeFromLetter(code);
+    return c ? CodeWord(*c) : code;
 }
 
 } // namespace
 
-QByteArray RecordsCsv(const AppState &state)
+QByteArray RecordsCsv(const PortfolioState &state)
 {
     std::vector<QStringList> rows;
     rows.push_back({QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Shares"),
@@ -36,7 +33,7 @@ QByteArray RecordsCsv(const AppState &state)
         const Cell &dateCell = state.RecVars(recvar::Date, i);
         const std::optional<QDate> date = dates::CellDate(dateCell);
         const int fund = int(state.NumTable(field::Fund, i).truncateToWhole());
-        const QString name = fund >= 1 && fund <= state.ItemCount ? state.FundNames(0, fund) : QString();
+        const QString name = fund >= 1 && fund <= state.FundCount ? state.FundNames(0, fund) : QString();
         QStringList row;
         row << (date ? date->toString(Qt::ISODate) : dateCell.text()) << TypeWord(CodeOf(state, i)) << name;
         // Four decimals always: "1.234" alone could be read as thousands.
@@ -47,7 +44,7 @@ QByteArray RecordsCsv(const AppState &state)
     return csvfile::WriteRows(rows);
 }
 
-bool SaveRecordsCsv(const QString &path, const AppState &state, QString *error)
+bool SaveRecordsCsv(const QString &path, const PortfolioState &state, QString *error)
 {
     const QByteArray bytes = RecordsCsv(state);
     return SaveWhole(path, [&](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct AppState;
+struct PortfolioState;
 
 // The portfolio's records as a CSV file that the importer reads back into
 // the same records: a header of the words it recognises, one row per record
@@ -11,10 +11,10 @@ struct AppState;
 // program shows, figures with a decimal point and four decimals.
 namespace portfolio::exportcsv {
 
-QByteArray RecordsCsv(const AppState &state);
+QByteArray RecordsCsv(const PortfolioState &state);
 
 // Saves the CSV whole (an old file of that name stays whole when the save
 // fails); false, with the reason in `error`, when it could not be written.
-bool SaveRecordsCsv(const QString &path, const AppState &state, QString *error = nullptr);
+bool SaveRecordsCsv(const QString &path, const PortfolioState &state, QString *error = nullptr);
 
 } // namespace portfolio::exportcsv

@@ -1,8 +1,9 @@
 // The figures over a set of records: shares, book value, average cost.
 #include "portfolio/figures.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
+#include "portfolio/entry.h"
 #include "portfolio/tables.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ namespace {
 const Currency HalfCent = Currency::fromRaw(50);   // 0.005
 }
 
-Figures FiguresOf(const AppState &state, int fund)
+Figures FiguresOf(const PortfolioState &state, int fund)
 {
     Figures f;
     const Currency wanted = Currency::fromInt(fund);
@@ -27,7 +28,7 @@ Figures FiguresOf(const AppState &state, int fund)
         f.bookValue += state.NumTable(field::BookValue, i);
         f.commissions += state.NumTable(field::Commission, i);
         f.cashDividends += state.NumTable(field::CashDividend, i);
-        if (CodeOf(state, i) != QLatin1String("S"))
+        if (RecordCode(state, i) != Code::Sold)
             f.cost += state.NumTable(field::BookValue, i);
     }
     return f;
@@ -37,7 +38,7 @@ namespace {
 
 // The dates of the fund's records that can be read, from `from` on (all when
 // `from` is null), each once.
-QList<QDate> recordDates(const AppState &state, int fund, const QDate &from)
+QList<QDate> recordDates(const PortfolioState &state, int fund, const QDate &from)
 {
     const Currency wanted = Currency::fromInt(fund);
     QList<QDate> out;
@@ -54,7 +55,7 @@ QList<QDate> recordDates(const AppState &state, int fund, const QDate &from)
 
 } // namespace
 
-Currency SharesHeld(const AppState &state, int fund, const QDate &date, int except)
+Currency SharesHeld(const PortfolioState &state, int fund, const QDate &date, int except)
 {
     const Currency wanted = Currency::fromInt(fund);
     Currency held;
@@ -68,7 +69,7 @@ Currency SharesHeld(const AppState &state, int fund, const QDate &date, int exce
     return held;
 }
 
-Currency SharesFreeToSell(const AppState &state, int fund, const QDate &date, int except)
+Currency SharesFreeToSell(const PortfolioState &state, int fund, const QDate &date, int except)
 {
     Currency least = SharesHeld(state, fund, date, except);
     for (const QDate &d : recordDates(state, fund, date))
@@ -76,7 +77,7 @@ Currency SharesFreeToSell(const AppState &state, int fund, const QDate &date, in
     return least;
 }
 
-std::optional<QDate> FirstOversoldDate(const AppState &state, int fund)
+std::optional<QDate> FirstOversoldDate(const PortfolioState &state, int fund)
 {
     for (const QDate &d : recordDates(state, fund, QDate()))
         if (SharesHeld(state, fund, d) < Currency())

@@ -1,7 +1,7 @@
 // Loading and saving the portfolio file, with the fund menu's messages.
 #include "portfolio/filing.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "format/filechoice.h"
 #include "format/portfoliofile.h"
@@ -26,12 +26,12 @@ Message SaveFailedMessage(const QString &passText, const QString &reason)
     return Message{text, QStringLiteral("Saving Error")};
 }
 
-Message NoRecordsToSaveMessage()
+Message NothingToSaveMessage()
 {
     return Message{QStringLiteral("No Records to Save"), QStringLiteral("Help")};
 }
 
-std::optional<Message> LoadOverChangesQuestion(const AppState &state)
+std::optional<Message> LoadOverChangesQuestion(const PortfolioState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<Message> LoadOverChangesQuestion(const AppState &state)
                    QStringLiteral("Changed File in Memory")};
 }
 
-std::optional<Message> CheckLoadedDates(const AppState &state)
+std::optional<Message> CheckLoadedDates(const PortfolioState &state)
 {
     // Every record is checked, so that no date is found unreadable only when
     // the portfolio is saved; the first one is named.
@@ -56,7 +56,7 @@ std::optional<Message> CheckLoadedDates(const AppState &state)
     return std::nullopt;
 }
 
-LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QString &passText)
+LoadResult LoadPortfolio(PortfolioState &state, const QString &chosenDir, const QString &passText)
 {
     LoadResult result;
     std::optional<portfoliofile::Tables> t;
@@ -74,7 +74,7 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
         return result;
     }
     state.RecCount = t->RecCount;
-    state.ItemCount = t->ItemCount;
+    state.FundCount = t->ItemCount;
     state.NumTable = std::move(t->NumTable);
     state.RecVars = std::move(t->RecVars);
     state.FundNames = std::move(t->FundNames);
@@ -89,7 +89,7 @@ LoadResult LoadPortfolio(AppState &state, const QString &chosenDir, const QStrin
     return result;
 }
 
-std::optional<Message> ChangedOnDiskQuestion(const AppState &state, const QString &chosenDir,
+std::optional<Message> ChangedOnDiskQuestion(const PortfolioState &state, const QString &chosenDir,
                                              const QString &passText)
 {
     if (passText.isEmpty() || !state.CurFileOnDisk.changedSince(filechoice::ResolvePath(chosenDir, passText)))
@@ -100,7 +100,7 @@ std::optional<Message> ChangedOnDiskQuestion(const AppState &state, const QStrin
                    QStringLiteral("Save File")};
 }
 
-std::optional<Message> SavePortfolio(AppState &state, const QString &chosenDir, const QString &passText)
+std::optional<Message> SavePortfolio(PortfolioState &state, const QString &chosenDir, const QString &passText)
 {
     if (passText.isEmpty())
         return SaveFailedMessage(passText);

@@ -1,7 +1,7 @@
 // Importing a broker's CSV file: the columns' roles, the codes and the plan.
 #include "portfolio/importcsv.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/entry.h"
 #include "portfolio/sorting.h"
 #include "portfolio/tables.h"
@@ -232,17 +232,6 @@ QString OrderText(dates::Order order)
     return QString();
 }
 
-QString Label(const QString &code)
-{
-    if (code == QLatin1String("B")) return QStringLiteral("Bought");
-    if (code == QLatin1String("S")) return QStringLiteral("Sold");
-    if (code == QLatin1String("D")) return QStringLiteral("Div. Shares");
-    if (code == QLatin1String("C")) return QStringLiteral("Cash Div.");
-    if (code == QLatin1String("F")) return QStringLiteral("Fee Cash");
-    if (code == QLatin1String("U")) return QStringLiteral("Unit Fee");
-    return code;
-}
-
 QStringList ColumnValues(const csvfile::Table &table, int column, int firstRow)
 {
     QStringList values;
@@ -400,17 +389,17 @@ QString DefaultCode(const QString &value)
                 return true;
         return false;
     };
-    if (is({"buy", "bought", "kauf"})) return QStringLiteral("B");
-    if (is({"sell", "sold", "verkauf"})) return QStringLiteral("S");
-    if (is({"dividend", "distribution", "dividende"})) return QStringLiteral("C");
-    if (l.startsWith(QLatin1String("reinvest"))) return QStringLiteral("D");
-    if (is({"fee", "gebühr"})) return QStringLiteral("F");
+    if (is({"buy", "bought", "kauf"})) return CodeLetter(Code::Bought);
+    if (is({"sell", "sold", "verkauf"})) return CodeLetter(Code::Sold);
+    if (is({"dividend", "distribution", "dividende"})) return CodeLetter(Code::CashDividend);
+    if (l.startsWith(QLatin1String("reinvest"))) return CodeLetter(Code::DividendShares);
+    if (is({"fee", "gebühr"})) return CodeLetter(Code::Fee);
     // What this program's own export writes: the labels and the letters.
-    if (is({"div. shares"})) return QStringLiteral("D");
-    if (is({"cash div."})) return QStringLiteral("C");
-    if (is({"fee cash"})) return QStringLiteral("F");
-    if (is({"unit fee"})) return QStringLiteral("U");
-    if (v.size() == 1 && QStringLiteral("BSDCFU").contains(v))
+    if (is({"div. shares"})) return CodeLetter(Code::DividendShares);
+    if (is({"cash div."})) return CodeLetter(Code::CashDividend);
+    if (is({"fee cash"})) return CodeLetter(Code::Fee);
+    if (is({"unit fee"})) return CodeLetter(Code::UnitFee);
+    if (CodeFromLetter(v))
         return v;
     return QString();
 }
@@ -707,7 +696,7 @@ std::optional<Mapping> MappingFromText(const QString &text, const Mapping &base,
             const QString code = match.captured(2);
             if (code.compare(QLatin1String("unknown"), Qt::CaseInsensitive) == 0)
                 m.setCode(value, QString());
-            else if (code.size() == 1 && QStringLiteral("BSDCFU").contains(code.toUpper()))
+            else if (CodeFromLetter(code.toUpper()))
                 m.setCode(value, code.toUpper());
             else
                 return fail(QStringLiteral("no code \"%1\"").arg(code));
@@ -736,16 +725,26 @@ Key KeyOf(int fund, const QDate &date, const QString &code, Currency shares, Cur
     return Key{fund, date.toJulianDay(), code, shares.raw(), price.raw(), commission.raw(), dividend.raw()};
 }
 
-bool GivesUpShares(const QString &code) { return code == QLatin1String("S") || code == QLatin1String("U"); }
-bool ReceivesShares(const QString &code) { return code == QLatin1String("B") || code == QLatin1String("D"); }
+bool GivesUpShares(const QString &code)
+{
+    const std::optional<Code> c = CodeFromLetter(code);
+    return c == Code::Sold || c == Code::UnitFee;
+}
+bool ReceivesShares(const QString &code)
+{
+    const std::optional<Code> c = CodeFromLetter(code);
+    return c == Code::Bought || c == Code::DividendShares;
+}
 
+// What a valid record of the code must hold.
 QString Requirement(const QString &code)
 {
-    if (code == QLatin1String("C"))
-        return QStringLiteral("Cash Div.: the cash dividend must be above 0");
-    if (code == QLatin1String("F"))
-        return QStringLiteral("Fee Cash: the fee must be above 0");
-    return Label(code) + QStringLiteral(": the price and the shares must be above 0");
+    const std::optional<Code> c = CodeFromLetter(code);
+    if (c == Code::CashDividend)
+        return CodeWord(*c) + QStringLiteral(": the cash dividend must be above 0");
+    if (c == Code::Fee)
+        return CodeWord(*c) + QStringLiteral(": the fee must be above 0");
+    return (c ? CodeWord(*c) : code) + QStringLiteral(": the price and the shares must be above 0");
 }
 
 struct Candidate {
@@ -767,7 +766,7 @@ struct Holdings {
     std::vector<Currency> leastFrom;   // the least of held[i..]
     Currency undated;
 
-    Holdings(const AppState &state, int fund)
+    Holdings(const PortfolioState &state, int fund)
     {
         std::vector<std::pair<QDate, Currency>> records;
         const Currency number = Currency::fromInt(fund);
@@ -813,11 +812,11 @@ struct Holdings {
 
 } // namespace
 
-Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping &mapping)
+Plan MakePlan(const PortfolioState &state, const csvfile::Table &table, const Mapping &mapping)
 {
     Plan plan;
     plan.baseRecords = state.RecCount;
-    plan.baseFunds = state.ItemCount;
+    plan.baseFunds = state.FundCount;
     const int first = mapping.hasHeader ? 1 : 0;
     plan.rows = std::max(0, table.rowCount() - first);
 
@@ -859,7 +858,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
 
     // The portfolio's funds by name, and its records for duplicates.
     std::map<QString, int> funds;
-    for (int k = state.ItemCount; k >= 1; --k)
+    for (int k = state.FundCount; k >= 1; --k)
         funds[state.FundNames(0, k).trimmed()] = k;
     std::map<Key, int> existing;
     for (int i = 1; i <= state.RecCount; ++i) {
@@ -872,7 +871,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
                          state.NumTable(field::CashDividend, i))];
     }
 
-    AppState scratch;
+    PortfolioState scratch;
     scratch.NumTable.redim(0, portfoliofile::NumRows - 1, 0, 1);
     scratch.RecVars.redim(0, 1, 0, 1);
 
@@ -928,9 +927,9 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
                 continue;
             }
             if (sharesSigned || !hasAmount || amount.isZero())
-                code = shares < Currency() ? QStringLiteral("S") : QStringLiteral("B");
+                code = CodeLetter(shares < Currency() ? Code::Sold : Code::Bought);
             else
-                code = amount > Currency() ? QStringLiteral("S") : QStringLiteral("B");
+                code = CodeLetter(amount > Currency() ? Code::Sold : Code::Bought);
         }
 
         const QString fundName = fundCol >= 0 ? Trimmed(table.field(r, fundCol)) : QString();
@@ -946,23 +945,23 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
         // The figures the code takes, as the record entry form's boxes take
         // them: positive, and 0 in the boxes the code does not use.
         Entry e;
-        e.code = code;
+        e.code = CodeFromLetter(code);
         bool ok = true;
-        if (CodeUsesBox(code, PriceBox))
+        if (CodeUsesBox(e.code, PriceBox))
             ok = ok && figure(priceCol, e.price);
-        if (CodeUsesBox(code, SharesBox))
+        if (CodeUsesBox(e.code, SharesBox))
             ok = ok && figure(sharesCol, e.shares);
-        if (code == QLatin1String("C")) {
+        if (e.code == Code::CashDividend) {
             bool present = false;
             ok = ok && figure(dividendCol, e.cashDividend, &present);
             if (ok && !present)
                 ok = figure(amountCol, e.cashDividend);
-        } else if (code == QLatin1String("F")) {
+        } else if (e.code == Code::Fee) {
             bool present = false;
             ok = ok && figure(feeCol, e.commission, &present);
             if (ok && !present)
                 ok = figure(amountCol, e.commission);
-        } else if (CodeUsesBox(code, CommissionBox)) {
+        } else if (CodeUsesBox(e.code, CommissionBox)) {
             ok = ok && figure(feeCol, e.commission);
         }
         if (!ok) {
@@ -1036,7 +1035,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
             if (!c.newFund.isEmpty()) {
                 const auto it = newFundNumbers.find(c.newFund);
                 if (it == newFundNumbers.end()) {
-                    if (state.ItemCount + plan.newFunds.size() >= MaxFunds) {
+                    if (state.FundCount + plan.newFunds.size() >= MaxFunds) {
                         skip(rec.line, Reason::FundLimit, Quoted(c.newFund));
                         continue;
                     }
@@ -1045,7 +1044,7 @@ Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping 
                         continue;
                     }
                     plan.newFunds << c.newFund;
-                    rec.fund = state.ItemCount + int(plan.newFunds.size());
+                    rec.fund = state.FundCount + int(plan.newFunds.size());
                     newFundNumbers[c.newFund] = rec.fund;
                 } else {
                     rec.fund = it->second;
@@ -1143,16 +1142,16 @@ QString RefusalText(csvfile::Refusal refusal)
     return QString();
 }
 
-bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMessage)
+bool ApplyPlan(PortfolioState &state, const Plan &plan, std::optional<Message> *sortMessage)
 {
-    if (state.RecCount != plan.baseRecords || state.ItemCount != plan.baseFunds)
+    if (state.RecCount != plan.baseRecords || state.FundCount != plan.baseFunds)
         return false;
     if (plan.records.empty() && plan.newFunds.isEmpty())
         return true;
-    AppState work;
+    PortfolioState work;
     try {
         work.RecCount = state.RecCount;
-        work.ItemCount = state.ItemCount;
+        work.FundCount = state.FundCount;
         work.NumTable = state.NumTable;
         work.RecVars = state.RecVars;
         work.FundNames = state.FundNames;
@@ -1161,11 +1160,11 @@ bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMe
         for (const QString &name : plan.newFunds)
             AddFund(work, name);
         for (const PlannedRecord &rec : plan.records) {
-            if (rec.fund < 1 || rec.fund > work.ItemCount || work.RecCount >= MaxRecords)
+            if (rec.fund < 1 || rec.fund > work.FundCount || work.RecCount >= MaxRecords)
                 return false;
             const int index = ++work.RecCount;
             StoreRecord(work, index, rec.fund,
-                        Entry{rec.code, rec.price, rec.shares, rec.commission, rec.cashDividend}, rec.date);
+                        Entry{CodeFromLetter(rec.code), rec.price, rec.shares, rec.commission, rec.cashDividend}, rec.date);
         }
         SortFunds(work);
         const std::optional<Message> sorted = SortRecords(work);
@@ -1177,7 +1176,7 @@ bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMe
         return false;
     }
     state.RecCount = work.RecCount;
-    state.ItemCount = work.ItemCount;
+    state.FundCount = work.FundCount;
     state.NumTable = std::move(work.NumTable);
     state.RecVars = std::move(work.RecVars);
     state.FundNames = std::move(work.FundNames);

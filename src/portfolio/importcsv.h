@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-struct AppState;
+struct PortfolioState;
 
 // Bringing a broker's records in from a CSV file: which column holds what
 // (recognised from the header, changed by the user), how the type column's
@@ -151,7 +151,7 @@ struct Plan {
 };
 
 // What importing the file with the mapping would do to the portfolio.
-Plan MakePlan(const AppState &state, const csvfile::Table &table, const Mapping &mapping);
+Plan MakePlan(const PortfolioState &state, const csvfile::Table &table, const Mapping &mapping);
 
 // "1,184 rows: 1,150 records ready, 22 already in the portfolio, 12 skipped"
 QString SummaryLine(const Plan &plan);
@@ -174,6 +174,6 @@ QString RefusalText(csvfile::Refusal refusal);
 // portfolio is left exactly as it was and false is returned. `sortMessage`
 // receives the record sort's message when a date of the portfolio cannot be
 // read (the records are added all the same, as far in order as the sort got).
-bool ApplyPlan(AppState &state, const Plan &plan, std::optional<Message> *sortMessage = nullptr);
+bool ApplyPlan(PortfolioState &state, const Plan &plan, std::optional<Message> *sortMessage = nullptr);
 
 } // namespace portfolio::importcsv

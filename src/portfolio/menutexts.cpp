@@ -1,15 +1,15 @@
 // The fund menu's texts and tests.
 #include "portfolio/menutexts.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "portfolio/tables.h"
 
 namespace portfolio {
 
-QString InfoBoxText(const AppState &state)
+QString InfoBoxText(const PortfolioState &state)
 {
     // " (changed)" while there are changes not yet saved.
-    const QString counts = QStringLiteral(" Funds =") + NumberText(state.ItemCount)
+    const QString counts = QStringLiteral(" Funds =") + NumberText(state.FundCount)
                            + QStringLiteral("    Records =") + NumberText(state.RecCount)
                            + (state.FileChanged == 1 ? QStringLiteral(" (changed) ") : QStringLiteral(" "));
     if (state.CurFileName.isEmpty())
@@ -31,7 +31,7 @@ Message FundMenuHelp()
                    QStringLiteral("Help")};
 }
 
-std::optional<Message> NoRecordsInMemory(const AppState &state)
+std::optional<Message> NoRecordsInMemory(const PortfolioState &state)
 {
     if (!CodeCellEmpty(state.RecVars(recvar::Code, 1)))
         return std::nullopt;
@@ -43,7 +43,7 @@ QString InMemorySubject(const QString &fileName, const QString &without)
     return fileName.isEmpty() ? without : fileName + QStringLiteral(" file");
 }
 
-std::optional<Message> LeavingQuestion(const AppState &state)
+std::optional<Message> LeaveQuestion(const PortfolioState &state)
 {
     if (state.FileChanged != 1 || state.RecCount == 0)
         return std::nullopt;

@@ -1,9 +1,10 @@
 #include "portfolio/performance.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "core/picture.h"
 #include "core/printout.h"
+#include "portfolio/entry.h"
 #include "portfolio/tables.h"
 
 #include <boost/math/tools/toms748_solve.hpp>
@@ -55,11 +56,6 @@ struct Dated {
     QDate date;
     int record;
 };
-
-bool knownCode(const QString &code)
-{
-    return code.size() == 1 && QStringLiteral("BSDCFU").contains(code);
-}
 
 double npvAt(const std::vector<std::pair<double, double>> &flows, double rate)
 {
@@ -233,7 +229,7 @@ namespace {
 
 // Walks one fund's records and sets its figures; false (with a note) when a
 // record cannot be used.
-bool fundFigures(const AppState &state, PerformanceRow &row, const QDate &valuationDate, QStringList &notes)
+bool fundFigures(const PortfolioState &state, PerformanceRow &row, const QDate &valuationDate, QStringList &notes)
 {
     const Currency wanted = Currency::fromInt(row.fund);
     std::vector<Dated> records;
@@ -250,7 +246,7 @@ bool fundFigures(const AppState &state, PerformanceRow &row, const QDate &valuat
             return false;
         }
         const QString code = CodeOf(state, i);
-        if (!knownCode(code)) {
+        if (!CodeFromLetter(code)) {
             notes << QStringLiteral("%1: record %2 has the code \"%3\", which is none of B, S, D, C, F and U; "
                                     "its figures are n/a.")
                          .arg(row.name)
@@ -266,23 +262,23 @@ bool fundFigures(const AppState &state, PerformanceRow &row, const QDate &valuat
     Currency shares, cost;
     for (const Dated &r : records) {
         const int i = r.record;
-        const QChar code = CodeOf(state, i).at(0);
+        const Code code = *RecordCode(state, i);   // every code was checked above
         const Currency n = state.NumTable(field::Shares, i);
         const Currency book = state.NumTable(field::BookValue, i);
         if (!book.isZero())
             row.flows.append({r.date, -book.toDouble()});
-        switch (code.toLatin1()) {
-        case 'B':
+        switch (code) {
+        case Code::Bought:
             shares += n;
             cost += book;
             break;
-        case 'D':
+        case Code::DividendShares:
             // Shares at no cost; a file's D with a book value keeps it in the cost.
             shares += n;
             cost += book;
             break;
-        case 'S':
-        case 'U': {
+        case Code::Sold:
+        case Code::UnitFee: {
             const Currency given = -n;   // stored negative
             Currency removed;
             if (shares > Currency() && given <= shares) {
@@ -296,7 +292,7 @@ bool fundFigures(const AppState &state, PerformanceRow &row, const QDate &valuat
             }
             cost -= removed;
             shares -= given;
-            if (code == u'S') {
+            if (code == Code::Sold) {
                 row.realised += (-book) - removed;
             } else {
                 // Units given up for a fee: their cost (and a file's book value) is the fee.
@@ -304,10 +300,10 @@ bool fundFigures(const AppState &state, PerformanceRow &row, const QDate &valuat
             }
             break;
         }
-        case 'C':
+        case Code::CashDividend:
             row.income += -book;
             break;
-        case 'F':
+        case Code::Fee:
             row.fees += book;
             break;
         }
@@ -334,11 +330,11 @@ Currency sum(const QList<PerformanceRow> &rows, Currency PerformanceRow::*member
 
 } // namespace
 
-PerformanceReport ComputePerformance(const AppState &state, const Prices &prices, const QDate &valuationDate)
+PerformanceReport ComputePerformance(const PortfolioState &state, const Prices &prices, const QDate &valuationDate)
 {
     PerformanceReport report;
     report.valuationDate = valuationDate;
-    for (int f = 1; f <= state.ItemCount; ++f) {
+    for (int f = 1; f <= state.FundCount; ++f) {
         const Currency wanted = Currency::fromInt(f);
         bool hasRecords = false;
         for (int i = 1; i <= state.RecCount && !hasRecords; ++i)

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-struct AppState;
+struct PortfolioState;
 class Printout;
 
 // How each fund did up to a valuation date: the shares and their cost by the
@@ -93,7 +93,7 @@ using Prices = QMap<int, Currency>;
 // taken in date order (one date's in table order); those dated after the
 // valuation date count nowhere. Throws CurrencyOverflow when a figure leaves
 // the Currency range.
-PerformanceReport ComputePerformance(const AppState &state, const Prices &prices, const QDate &valuationDate);
+PerformanceReport ComputePerformance(const PortfolioState &state, const Prices &prices, const QDate &valuationDate);
 
 // The column headings, in order.
 QStringList PerformanceHeadings();

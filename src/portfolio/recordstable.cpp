@@ -37,12 +37,12 @@ double divide(double dividend, Currency divisor)
     return dividend / divisor.toDouble();
 }
 
-bool belongs(const AppState &state, int record, bool all)
+bool belongs(const PortfolioState &state, int record, bool all)
 {
     return all || state.NumTable(field::Fund, record) == Currency::fromInt(state.SelFund);
 }
 
-bool showsAll(const AppState &state)
+bool showsAll(const PortfolioState &state)
 {
     return state.FundNames(1, state.SelFund) == QLatin1String("31");
 }
@@ -52,7 +52,7 @@ enum TotalRow { SharesRow = 0, BookRow = 1, CostRow = 2, CommissionRow = 4, Divi
 
 // The figures of the records shown into column 31 (the cost only when the
 // table is filled; the printout leaves it as the table left it).
-Figures setTotals(AppState &state, bool all, bool withCost)
+Figures setTotals(PortfolioState &state, bool all, bool withCost)
 {
     const Figures figures = FiguresOf(state, all ? int(AllRecords) : int(state.SelFund));
     state.FundTotals(SharesRow, AllRecords) = figures.shareBalance;
@@ -65,7 +65,7 @@ Figures setTotals(AppState &state, bool all, bool withCost)
 }
 
 // A record's figures as the grid shows them, after its label and date.
-QStringList shownRecord(AppState &state, int i)
+QStringList shownRecord(PortfolioState &state, int i)
 {
     return {RecordLabel(state, i),
             RecordDate(state.RecVars(recvar::Date, i)),
@@ -77,7 +77,7 @@ QStringList shownRecord(AppState &state, int i)
 }
 
 // The name of the fund a record belongs to.
-QString fundNameOf(const AppState &state, int record)
+QString fundNameOf(const PortfolioState &state, int record)
 {
     const int fund = int(state.NumTable(field::Fund, record).toDouble());
     return fund >= 1 && fund <= 30 ? state.FundNames(0, fund) : QString();
@@ -89,7 +89,7 @@ QString fundNameOf(const AppState &state, int record)
 // costs nothing more.
 class Oversold {
 public:
-    explicit Oversold(const AppState &state) : m_state(state) {}
+    explicit Oversold(const PortfolioState &state) : m_state(state) {}
 
     bool marks(int record)
     {
@@ -120,7 +120,7 @@ private:
         return *m_first.insert(fund, FirstOversoldDate(m_state, fund));
     }
 
-    const AppState &m_state;
+    const PortfolioState &m_state;
     QHash<int, std::optional<QDate>> m_first;
     QList<int> m_named;
     QStringList m_funds;
@@ -146,7 +146,7 @@ GridSpec TableGridSetup(qint16 appMode, int rows)
     return gridSpec;
 }
 
-int RecordsShown(const AppState &state)
+int RecordsShown(const PortfolioState &state)
 {
     if (showsAll(state))
         return state.RecCount;
@@ -157,7 +157,7 @@ int RecordsShown(const AppState &state)
     return n;
 }
 
-QString RecordLabel(AppState &state, int record)
+QString RecordLabel(PortfolioState &state, int record)
 {
     state.RowIdx = qint16(record);
     SetTransLabel(state);
@@ -171,7 +171,7 @@ QString RecordDate(const Cell &date)
     return date.text();
 }
 
-TableContent FillRecordsTable(AppState &state)
+TableContent FillRecordsTable(PortfolioState &state)
 {
     const bool all = showsAll(state);
     const int n = RecordsShown(state);
@@ -249,7 +249,7 @@ Message CannotCalculate()
     return {QStringLiteral("Cannot calculate."), QStringLiteral("Error")};
 }
 
-std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString &priceText)
+std::optional<Message> ValueFund(PortfolioState &state, TextGrid &grid, const QString &priceText)
 {
     state.ReportText[1] = QString();
     try {
@@ -305,7 +305,7 @@ std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString 
     return CannotCalculate();
 }
 
-QString PrintTitle(const AppState &state)
+QString PrintTitle(const PortfolioState &state)
 {
     return state.TableKind == ValueKind ? QStringLiteral("Current Value of all Funds")
                                         : state.FundNames(0, state.SelFund);
@@ -316,7 +316,7 @@ namespace {
 // The value report's lines, ReportText 1 and then 2, on pages: the title
 // and the column headings (the first six lines) repeat on every page, each
 // fund's lines stay together and the totals stay with the last fund.
-void printValueReport(AppState &state, Printout &p)
+void printValueReport(PortfolioState &state, Printout &p)
 {
     QString text = state.ReportText[1];
     if (!state.ReportText[2].isEmpty())
@@ -345,7 +345,7 @@ int dateFieldWidth()
     return qMax(11, dates::LongestShortDate() + 1);
 }
 
-void printRecords(AppState &state, Printout &p)
+void printRecords(PortfolioState &state, Printout &p)
 {
     const qint16 rowIdx = state.RowIdx;
     const bool all = showsAll(state);
@@ -417,19 +417,19 @@ void printRecords(AppState &state, Printout &p)
 
 } // namespace
 
-void TableReport(AppState &state, Printout &printout)
+void TableReport(PortfolioState &state, Handover &handover, const QString &header, Printout &printout)
 {
     printout.print();
     // The user's header heads every page with the report's title.
     printout.setRunningHead(true);
-    printout.print({Tab{2}, state.PromptText});
+    printout.print({Tab{2}, header});
     printout.print();
     printout.setRunningHead(false);
     if (state.TableKind == ValueKind)
         printValueReport(state, printout);
     else
         printRecords(state, printout);
-    state.AppMode = 0;
+    handover.AppMode = 0;
 }
 
 } // namespace portfolio

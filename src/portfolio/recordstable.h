@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "core/handover.h"
+#include "portfolio/portfoliostate.h"
 #include "core/message.h"
 #include "core/textgrid.h"
 
@@ -47,13 +48,13 @@ GridSpec TableGridSetup(qint16 appMode, int rows);
 
 // The records the table shows: those of fund SelFund, or all of them when
 // the fund's number text is "31".
-int RecordsShown(const AppState &state);
+int RecordsShown(const PortfolioState &state);
 
 // The label a record is shown with: its code's label, or the code as it is
 // stored (a "?" when it holds none) when no label rule applies, so that a
 // record never shows the label of the one shown before it. Sets RowIdx and
 // TransLabel, as every use of the label does.
-QString RecordLabel(AppState &state, int record);
+QString RecordLabel(PortfolioState &state, int record);
 
 // A record's date in the short date format; a date text that cannot be read
 // as a date is shown as it stands.
@@ -65,7 +66,7 @@ QString RecordDate(const Cell &date);
 // first column and no average cost, which over several funds means nothing.
 // A sale or unit fee that takes shares its fund did not hold on that date is
 // marked "* " before its label, and its fund named in the table's note.
-TableContent FillRecordsTable(AppState &state);
+TableContent FillRecordsTable(PortfolioState &state);
 
 // Writes a filled table into a grid: its size and headings, then every row.
 void ShowTable(TextGrid &grid, const TableContent &content);
@@ -78,14 +79,15 @@ Message CannotCalculate();
 // cost in the grid, and the same figures as a block of report lines in
 // ReportText 1. A division by zero or a figure out of range returns
 // "Cannot calculate." with the grid untouched.
-std::optional<Message> ValueFund(AppState &state, TextGrid &grid, const QString &priceText);
+std::optional<Message> ValueFund(PortfolioState &state, TextGrid &grid, const QString &priceText);
 
 // The print job's title.
-QString PrintTitle(const AppState &state);
+QString PrintTitle(const PortfolioState &state);
 
-// The printout of the table shown (the header already in PromptText): the
-// records of the fund with their totals, average cost and value, page
-// breaks included; or the current value report on one or two pages.
-void TableReport(AppState &state, Printout &printout);
+// The printout of the table shown under the user's header: the records of
+// the fund with their totals, average cost and value, page breaks
+// included; or the current value report on one or two pages. Leaves
+// AppMode 0.
+void TableReport(PortfolioState &state, Handover &handover, const QString &header, Printout &printout);
 
 } // namespace portfolio

@@ -1,7 +1,7 @@
 // The fund and record sorts.
 #include "portfolio/sorting.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
 #include "core/dates.h"
 #include "portfolio/tables.h"
 
@@ -34,9 +34,9 @@ bool ShellSort(int n, Greater greater, Exchange exchange)
 
 } // namespace
 
-std::optional<Message> SortFunds(AppState &state)
+std::optional<Message> SortFunds(PortfolioState &state)
 {
-    const int n = state.ItemCount;
+    const int n = state.FundCount;
     // Every fund's number is read before anything moves: a number text that
     // is no figure in range stops the sort with the portfolio as it was.
     std::vector<Currency> numbers(std::size_t(n) + 1);
@@ -74,7 +74,7 @@ Message SortFundNumberMessage(const QString &numberText)
                    QStringLiteral("Help")};
 }
 
-std::optional<Message> SortRecords(AppState &state)
+std::optional<Message> SortRecords(PortfolioState &state)
 {
     const int n = state.RecCount;
     // Each date read once and kept beside its record; reading a cell is the

@@ -1,11 +1,12 @@
 // The portfolio's tables: funds, records and their sizes.
 #include "portfolio/tables.h"
 
-#include "core/appstate.h"
+#include "portfolio/portfoliostate.h"
+#include "portfolio/entry.h"
 
 namespace portfolio {
 
-void CreateTables(AppState &state)
+void CreateTables(PortfolioState &state)
 {
     portfoliofile::Tables t = portfoliofile::EmptyTables();
     state.NumTable = std::move(t.NumTable);
@@ -15,14 +16,14 @@ void CreateTables(AppState &state)
     state.ReportText.redim(0, 3);
 }
 
-void ReleaseTables(AppState &state)
+void ReleaseTables(PortfolioState &state)
 {
     state.FileChanged = 0;
     state.CurFileName.clear();
     state.CurFileOnDisk = {};
     state.CurFilePath.clear();
     state.RecCount = 0;
-    state.ItemCount = 0;
+    state.FundCount = 0;
     state.ReportText.release();
     state.FundNames.release();
     state.FundTotals.release();
@@ -30,16 +31,16 @@ void ReleaseTables(AppState &state)
     state.NumTable.release();
 }
 
-void ClearFundTotals(AppState &state)
+void ClearFundTotals(PortfolioState &state)
 {
     state.FundTotals.redim(0, portfoliofile::TotalRows - 1, 0, AllRecordsColumn);
 }
 
-portfoliofile::Tables FileTables(const AppState &state)
+portfoliofile::Tables FileTables(const PortfolioState &state)
 {
     portfoliofile::Tables t;
     t.RecCount = state.RecCount;
-    t.ItemCount = state.ItemCount;
+    t.ItemCount = state.FundCount;
     t.NumTable = state.NumTable;
     t.RecVars = state.RecVars;
     t.FundNames = state.FundNames;
@@ -51,7 +52,7 @@ QString NumberText(int value)
     return value >= 0 ? QLatin1Char(' ') + QString::number(value) : QString::number(value);
 }
 
-QString CodeOf(const AppState &state, int record)
+QString CodeOf(const PortfolioState &state, int record)
 {
     return state.RecVars(recvar::Code, record).text();
 }
@@ -61,7 +62,7 @@ bool CodeCellEmpty(const Cell &cell)
     return cell.isEmpty() || (cell.isText() && cell.text().isEmpty());
 }
 
-void SetTransLabel(AppState &state)
+void SetTransLabel(PortfolioState &state)
 {
     const int i = state.RowIdx;
     const Cell &cell = state.RecVars(recvar::Code, i);
@@ -70,17 +71,18 @@ void SetTransLabel(AppState &state)
     const Currency book = state.NumTable(field::BookValue, i);
 
     QString label = code.isEmpty() ? QStringLiteral("?") : code;
-    if (code == QLatin1String("B"))
+    const std::optional<Code> c = CodeFromLetter(code);
+    if (c == Code::Bought)
         label = QStringLiteral("Bought  ");
-    if (code == QLatin1String("S"))
+    if (c == Code::Sold)
         label = QStringLiteral("Sold    ");
-    if (code == QLatin1String("F") && price.isZero())
+    if (c == Code::Fee && price.isZero())
         label = QStringLiteral("Fee Cash");
-    if (code == QLatin1String("U") && price > Currency())
+    if (c == Code::UnitFee && price > Currency())
         label = QStringLiteral("Unit Fee");
-    if (code == QLatin1String("C") && price.isZero())
+    if (c == Code::CashDividend && price.isZero())
         label = QStringLiteral("Cash Div.");
-    if (code == QLatin1String("D") && book.isZero())
+    if (c == Code::DividendShares && book.isZero())
         label = QStringLiteral("Div. Shares");
     state.TransLabel = label;
 }

@@ -5,10 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
-struct AppState;
+struct PortfolioState;
 struct Cell;
 
-// The portfolio's tables in AppState: funds in columns 1..ItemCount of
+// The portfolio's tables in its state: funds in columns 1..FundCount of
 // FundNames, records in columns 1..RecCount of NumTable and RecVars.
 namespace portfolio {
 
@@ -28,22 +28,22 @@ enum : int { Code = 0, Date = 1 };
 // Recreates NumTable, RecVars, FundTotals, FundNames and ReportText empty at
 // the portfolio's bounds and writes column 31 ("All Records", "31"). The
 // counters, CurFileName and FileChanged are left alone.
-void CreateTables(AppState &state);
+void CreateTables(PortfolioState &state);
 // Clears the counters, CurFileName and FileChanged and releases the tables,
 // as leaving the investment manager does.
-void ReleaseTables(AppState &state);
+void ReleaseTables(PortfolioState &state);
 // FundTotals recreated empty: the current prices typed before are forgotten.
-void ClearFundTotals(AppState &state);
+void ClearFundTotals(PortfolioState &state);
 
 // The tables the portfolio file holds, copied from the state, for saving.
-portfoliofile::Tables FileTables(const AppState &state);
+portfoliofile::Tables FileTables(const PortfolioState &state);
 
 // A count as the forms show it: a leading blank for 0 and above (" 3").
 QString NumberText(int value);
 
 // The code text of a record's code cell: its text, or nothing for a cell
 // that holds no text.
-QString CodeOf(const AppState &state, int record);
+QString CodeOf(const PortfolioState &state, int record);
 // True when the code cell is empty (nothing, or an empty text).
 bool CodeCellEmpty(const Cell &cell);
 
@@ -52,6 +52,6 @@ bool CodeCellEmpty(const Cell &cell);
 // price 0), "Div. Shares" (D, book value 0); the last rule that applies wins.
 // A record that no rule fits shows its code as stored (a "?" when the cell
 // holds no text), never the label of the record shown before it.
-void SetTransLabel(AppState &state);
+void SetTransLabel(PortfolioState &state);
 
 } // namespace portfolio

@@ -1,7 +1,6 @@
 // The name and number dialogs' texts and rules.
 #include "prompts/smalldialogs.h"
 
-#include "core/appstate.h"
 #include "core/modes.h"
 
 namespace smalldialogs {
@@ -44,13 +43,6 @@ QString ProposedNumber(qint16 appMode, qint16 suggestedLine)
     if (appMode == appmode::InsertAssetLine || appMode == appmode::InsertLiabilityLine)
         return QString::number(suggestedLine);
     return QString();
-}
-
-QString OpenNumberDialog(AppState &state)
-{
-    const QString prompt = NumberPrompt(state.AppMode, state.SuggestedLine);
-    state.SuggestedLine = 0;
-    return prompt;
 }
 
 bool IsNumberAnswered(const QString &promptText)

@@ -11,7 +11,7 @@
 #include "calc/retirement.h"
 #include "calc/savings.h"
 #include "calc/yearamount.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/textgrid.h"
 
 #include <QList>
@@ -62,28 +62,28 @@ inline QList<BoxSpec> boxesOf(const QString &calc)
 inline void sizeTables(const QString &calc, AppState &state, MemoryGrid &grid)
 {
     if (calc == QLatin1String("savings") || calc == QLatin1String("yearamount")) {
-        savings::SizeTables(state);
+        savings::SizeTables(state.Calc);
         grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
     } else if (calc == QLatin1String("comparisons")) {
-        savings::SizeTables(state);
+        savings::SizeTables(state.Calc);
         grid.applyTexts(savings::GridSetup(savings::ComparisonsMode));
     } else if (calc == QLatin1String("planner401k")) {
-        planner401k::SizeTables(state);
+        planner401k::SizeTables(state.Calc);
         grid.applyTexts(planner401k::GridSetup());
     } else if (calc.startsWith(QLatin1String("retirement"))) {
-        retirement::SizeTables(state);
+        retirement::SizeTables(state.Calc);
         grid.applyTexts(retirement::GridSetup());
     } else if (calc == QLatin1String("capital")) {
-        capital::SizeTables(state);
+        capital::SizeTables(state.Calc);
         grid.applyTexts(capital::GridSetup());
     } else if (calc == QLatin1String("compound")) {
-        compound::SizeTables(state);
+        compound::SizeTables(state.Calc);
         grid.applyTexts(compound::GridSetup());
     } else if (calc == QLatin1String("mortgage")) {
-        mortgage::SizeTables(state);
+        mortgage::SizeTables(state.Calc);
         grid.applyTexts(mortgage::GridSetup(mortgage::MortgageMode));
     } else if (calc == QLatin1String("loan")) {
-        mortgage::SizeTables(state);
+        mortgage::SizeTables(state.Calc);
         grid.applyTexts(mortgage::GridSetup(mortgage::LoanMode));
     }
 }
@@ -106,9 +106,9 @@ inline void run(const QString &calc, const QList<ExampleEntry> &entries, Example
     AppState state;
     sizeTables(calc, state, out.grid);
     for (const BoxSpec &box : boxes)
-        state.InputVals[box.field] = box.preset;
+        state.Calc.InputVals[box.field] = box.preset;
     if (calc == QLatin1String("retirement-fixed"))
-        state.InputVals[retirement::CapitalField] = retirement::FixedAmountCapital();
+        state.Calc.InputVals[retirement::CapitalField] = retirement::FixedAmountCapital();
 
     int comparisons = 0;
     int steps = 1;
@@ -125,23 +125,23 @@ inline void run(const QString &calc, const QList<ExampleEntry> &entries, Example
                 out.error = calc + QStringLiteral(" has no box ") + e.box;
                 return;
             }
-            state.InputVals[box->field] = Currency::fromText(e.typed);
+            state.Calc.InputVals[box->field] = Currency::fromText(e.typed);
         }
         std::optional<Message> message;
         if (calc == QLatin1String("savings"))
-            message = savings::Calculate(state, out.grid, savings::CalculationsMode, comparisons);
+            message = savings::Calculate(state.Calc, out.grid, savings::CalculationsMode, comparisons);
         else if (calc == QLatin1String("comparisons"))
-            message = savings::Calculate(state, out.grid, savings::ComparisonsMode, comparisons);
+            message = savings::Calculate(state.Calc, out.grid, savings::ComparisonsMode, comparisons);
         else if (calc == QLatin1String("planner401k"))
-            message = planner401k::Calculate(state, out.grid);
+            message = planner401k::Calculate(state.Calc, out.grid);
         else if (calc == QLatin1String("retirement-percentage"))
-            message = retirement::Calculate(state, out.grid, retirement::Percentage);
+            message = retirement::Calculate(state.Calc, out.grid, retirement::Percentage);
         else if (calc == QLatin1String("retirement-fixed"))
-            message = retirement::Calculate(state, out.grid, retirement::FixedAmount);
+            message = retirement::Calculate(state.Calc, out.grid, retirement::FixedAmount);
         else if (calc == QLatin1String("capital"))
-            message = capital::Calculate(state, out.grid);
+            message = capital::Calculate(state.Calc, out.grid);
         else if (calc == QLatin1String("compound"))
-            message = compound::Calculate(state, out.grid, choiceOf(entries, "NamInv", step), comparisons);
+            message = compound::Calculate(state.Calc, out.grid, choiceOf(entries, "NamInv", step), comparisons);
         else if (calc == QLatin1String("mortgage") || calc == QLatin1String("loan")) {
             const QString period = choiceOf(entries, "Comperiod", 1);
             QString listed;
@@ -153,7 +153,7 @@ inline void run(const QString &calc, const QList<ExampleEntry> &entries, Example
                 return;
             }
             mortgage::ResultLabels labels;
-            message = mortgage::Calculate(state, out.grid,
+            message = mortgage::Calculate(state.Calc, out.grid,
                                           calc == QLatin1String("loan") ? mortgage::LoanMode : mortgage::MortgageMode,
                                           listed, labels);
             out.labels[QStringLiteral("InMonthPI")] = labels.monthlyPayment;
@@ -167,7 +167,7 @@ inline void run(const QString &calc, const QList<ExampleEntry> &entries, Example
                 return;
             }
             const std::optional<Currency> amount =
-                yearamount::CalcYearAmount(state, yearamount::PeriodsPerYear(option));
+                yearamount::CalcYearAmount(state.Calc, yearamount::PeriodsPerYear(option));
             out.labels[QStringLiteral("YearAmount")] = amount ? yearamount::ResultText(*amount) : QString();
         }
         if (message)

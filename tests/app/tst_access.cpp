@@ -3,7 +3,7 @@
 // dialog as its user does, and each check runs on every window it shows.
 #include "app/shell.h"
 #include "menu/menu.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/kit/dialogs.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/chart/chartform.h"
@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,6 +48,22 @@ QString plain(const QString &caption)
     text.remove(QLatin1Char('&'));
     return text.simplified();
 }
+
+// Which buttons were painted pressed: a button that its access key
+// clicks at once is down only while it is painted, before its action runs.
+class PressWatch : public QObject {
+public:
+    QSet<QAbstractButton *> paintedDown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto *b = qobject_cast<QAbstractButton *>(watched); b && b->isDown())
+                paintedDown.insert(b);
+        return false;
+    }
+};
 
 void settle()
 {
@@ -220,7 +237,7 @@ private:
         if (!fundMenu)
             return;
         look(fundMenu, QStringLiteral("FundMenu"), check);
-        portfolio::LoadPortfolio(*state, datafolders::SamplesFolder() + QLatin1Char('/'),
+        portfolio::LoadPortfolio(state->Portfolio, datafolders::SamplesFolder() + QLatin1Char('/'),
                                  QStringLiteral("Dtasampl.PQS"));
 
         click(fundMenu, "Editrec");
@@ -252,33 +269,54 @@ private:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         state->AppMode = 0;
-        state->SelFund = 0;
+        state->Portfolio.SelFund = 0;
         fundMenu->show();
         click(fundMenu, "CompCurr");
-        if (FormBase *prices = shown("CurrentValueForm"))
+        if (FormBase *prices = shown("CurrentValueForm")) {
             look(prices, QStringLiteral("CurrValue"), check);
+            prices->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        fundMenu->show();
+        click(fundMenu, "Performance");
+        if (FormBase *report = shown("PerformanceForm")) {
+            look(report, QStringLiteral("Perform"), check);
+            report->unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            QTest::qFail("no performance report", __FILE__, __LINE__);
+        }
+        // The import preview of the sample broker export.
+        dialogs->modalScripts.append([](QDialog &dialog) {
+            static_cast<FileDialog &>(dialog).openDirectory(datafolders::SamplesFolder());
+            dialog.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(QStringLiteral("BrokerSampl.csv"));
+            dialog.findChild<QAbstractButton *>(QStringLiteral("Calc"))->click();
+        });
+        fundMenu->show();
+        click(fundMenu, "ImportCsv");
+        if (FormBase *preview = shown("ImportPreviewForm"))
+            look(preview, QStringLiteral("ImportPreview"), check);
+        else
+            QTest::qFail("no import preview", __FILE__, __LINE__);
         closeForms();
-        state->RecCount = 0;
-        state->ItemCount = 0;
+        state->Portfolio.RecCount = 0;
+        state->Portfolio.FundCount = 0;
     }
 
     void smallDialogs(const Check &check)
     {
-        state->AppMode = 1;
-        state->FileDlgTitle = QStringLiteral("Load File");
         {
-            FileDialog files(*state, *dialogs);
+            FileDialog files(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
             files.setCurrentFileName(QStringLiteral("DTASAMPL.PQS"));
             look(&files, QStringLiteral("FileOpen"), check);
         }
         {
-            NameDialog names(*state);
+            NameDialog names;
             names.setPrompt(QStringLiteral("Enter Printout Header"));
             look(&names, QStringLiteral("NamInput"), check);
         }
-        state->SuggestedLine = 4;
         {
-            NumberDialog number(*state, *dialogs);
+            NumberDialog number(*dialogs, appmode::InsertAssetLine, 4);
             look(&number, QStringLiteral("InCurVal"), check);
         }
         state->AppMode = 0;
@@ -417,16 +455,27 @@ void checkKeyboard(QWidget *window, const QString &where)
     for (QWidget *c : controls)
         if (auto *b = qobject_cast<QAbstractButton *>(c); b && b->text().contains(QLatin1Char('&')))
             buttons.append(b);
-    for (QAbstractButton *b : std::as_const(buttons))
+    PressWatch watch;
+    for (QAbstractButton *b : std::as_const(buttons)) {
         b->blockSignals(true);
+        b->installEventFilter(&watch);
+    }
     for (QAbstractButton *b : std::as_const(buttons)) {
         const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
         QVERIFY2(!mnemonic.isEmpty(), qPrintable(where + QStringLiteral(": ") + b->objectName()));
+        watch.paintedDown.clear();
         QTest::keyClick(window, Qt::Key(mnemonic[0].key()), Qt::AltModifier);
-        QVERIFY2(b->isDown(), qPrintable(QStringLiteral("%1: %2 does not answer its access key (%3)")
-                                              .arg(where, b->objectName(), mnemonic.toString())));
+        QVERIFY2(b->isDown() || watch.paintedDown.contains(b),
+                 qPrintable(QStringLiteral("%1: %2 does not answer its access key (%3)")
+                                .arg(where, b->objectName(), mnemonic.toString())));
+        watch.paintedDown.remove(b);
+        QVERIFY2(watch.paintedDown.isEmpty(),
+                 qPrintable(QStringLiteral("%1: the access key of %2 presses another button too")
+                                .arg(where, b->objectName())));
         b->setDown(false);
     }
+    for (QAbstractButton *b : std::as_const(buttons))
+        b->removeEventFilter(&watch);
     // The presses end with a click, which nobody hears: once the wait is
     // over every press's release is due, and one more pass over the events
     // delivers those a busy machine left waiting while the signals are

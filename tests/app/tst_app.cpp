@@ -13,7 +13,7 @@
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/settings.h"
 #include "format/filechoice.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/bounded.h"
 #include "support/scripteddialogs.h"
 
@@ -92,8 +92,8 @@ private slots:
         QVERIFY(shown.contains(shell->backdrop()));
         QCOMPARE(shell->menu()->windowTitle(), QStringLiteral("Ledgerwick"));
         QCOMPARE(shell->backdrop()->windowTitle(), QStringLiteral("Ledgerwick"));
-        QCOMPARE(state->LinesPerPage, qint16(59));
-        QCOMPARE(state->PrinterFontMode, qint16(0));
+        QCOMPARE(state->Print.LinesPerPage, qint16(59));
+        QCOMPARE(state->Print.PrinterFontMode, qint16(0));
     }
 
     void menuButtons_data()
@@ -147,8 +147,8 @@ private slots:
         // The printer is asked once the menu is on the screen.
         dialogs->textHeightTwips = 250.0;
         shell->start();
-        QTRY_COMPARE(state->LinesPerPage, qint16(56));
-        state->PrinterFontMode = 6;
+        QTRY_COMPARE(state->Print.LinesPerPage, qint16(56));
+        state->Print.PrinterFontMode = 6;
         // The investment manager unloads the menu; leaving it loads the menu
         // again, which asks the printer again and keeps the font mode.
         dialogs->textHeightTwips = 240.0;
@@ -162,8 +162,8 @@ private slots:
         QVERIFY(shell->menu());
         QVERIFY(shell->menu()->isVisible());
         QVERIFY(!visibleWindow<FundMenu>());
-        QTRY_COMPARE(state->LinesPerPage, qint16(59));
-        QCOMPARE(state->PrinterFontMode, qint16(6));
+        QTRY_COMPARE(state->Print.LinesPerPage, qint16(59));
+        QCOMPARE(state->Print.PrinterFontMode, qint16(6));
         QVERIFY(shell->backdrop()->isVisible());
     }
 
@@ -174,11 +174,11 @@ private slots:
         dialogs->textHeightTwips = 250.0;
         shell->start();
         menuButton("LoanPmt")->click();
-        QCOMPARE(state->LinesPerPage, qint16(56));
+        QCOMPARE(state->Print.LinesPerPage, qint16(56));
         // The menu asks only once per load.
         dialogs->textHeightTwips = 240.0;
         QCoreApplication::processEvents();
-        QCOMPARE(state->LinesPerPage, qint16(56));
+        QCOMPARE(state->Print.LinesPerPage, qint16(56));
     }
 
     void samplesCopiedForTheUserOnce()
@@ -231,7 +231,7 @@ private slots:
             auto *sheet = visibleWindow<NetWorthForm>();
             QVERIFY(sheet);
             QVERIFY(shell->menu() && !shell->menu()->isVisible());
-            QCOMPARE(state->Worksheet.NetFileName, name);
+            QCOMPARE(state->NetWorth.Worksheet.NetFileName, name);
             const Grid *assets = sheet->grid(networth::Side::Assets);
             QCOMPARE(assets->text(1, 0), QStringLiteral("Chequing account"));
             QCOMPARE(assets->text(11, 0), QStringLiteral("Sub Total"));
@@ -243,8 +243,8 @@ private slots:
             QVERIFY(manager);
             // The menu was unloaded, as the Investment Manager button does.
             QVERIFY(!shell->menu());
-            QCOMPARE(state->RecCount, qint16(42));
-            QCOMPARE(state->ItemCount, qint16(5));
+            QCOMPARE(state->Portfolio.RecCount, qint16(42));
+            QCOMPARE(state->Portfolio.FundCount, qint16(5));
             QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(),
                      u' ' + name + QStringLiteral("    Funds = 5    Records = 42 "));
         }
@@ -288,8 +288,8 @@ private slots:
         QCOMPARE(dialogs->last().title, title);
         QVERIFY(shell->menu() && shell->menu()->isVisible());
         QVERIFY(!visibleWindow<FundMenu>() && !visibleWindow<NetWorthForm>());
-        QCOMPARE(state->RecCount, qint16(0));
-        QVERIFY(state->Worksheet.NetFileName.isEmpty());
+        QCOMPARE(state->Portfolio.RecCount, qint16(0));
+        QVERIFY(state->NetWorth.Worksheet.NetFileName.isEmpty());
     }
 
     // The printer font and the file dialog's folder outlive the run: a
@@ -300,27 +300,25 @@ private slots:
         shell->start();
         dialogs->answers = {Dialogs::Answer::Yes};
         menuButton("PrintFontButton")->click();
-        QCOMPARE(state->PrinterFontMode, qint16(6));
-        state->AppMode = filechoice::NetWorthKind;
-        state->FileDlgTitle = QStringLiteral("Save File");
+        QCOMPARE(state->Print.PrinterFontMode, qint16(6));
         const QString chosen = QDir(folder.path()).canonicalPath();
         dialogs->modalScripts.append([&chosen](QDialog &d) {
             QVERIFY(static_cast<FileDialog &>(d).openDirectory(chosen));
             d.findChild<QLineEdit *>("TxtOpenFile")->setText(QStringLiteral("MINE.PQW"));
             d.findChild<QPushButton *>("Calc")->click();
         });
-        RunFileDialog(*dialogs, *state, QString(), shell->menu());
-        QCOMPARE(state->ChosenDir, chosen + u'/');
+        const std::optional<filechoice::Choice> choice = RunFileDialog(
+            *dialogs, filechoice::NetWorthKind, filechoice::Purpose::Save, QString(), QString(), shell->menu());
+        QVERIFY(choice);
+        QCOMPARE(choice->dir, chosen + u'/');
 
         shell.reset();
         state = std::make_unique<AppState>();
         shell = std::make_unique<Shell>(*state, *dialogs);
         shell->quit = [this] { ++quits; };
         shell->start();
-        QCOMPARE(state->PrinterFontMode, qint16(6));
-        state->AppMode = filechoice::NetWorthKind;
-        state->FileDlgTitle = QStringLiteral("Load File");
-        FileDialog again(*state, *dialogs);
+        QCOMPARE(state->Print.PrinterFontMode, qint16(6));
+        FileDialog again(*dialogs, filechoice::NetWorthKind, filechoice::Purpose::Load);
         QCOMPARE(again.directory(), chosen);
         // Where they are kept: the user's configuration folder.
         const QString file = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/Ledgerwick/Ledgerwick.conf";
@@ -375,7 +373,7 @@ private slots:
         QPushButton *toggle = menuButton("PrintFontButton");
         dialogs->answers = {Dialogs::Answer::No};
         toggle->click();
-        QCOMPARE(state->PrinterFontMode, qint16(0));
+        QCOMPARE(state->Print.PrinterFontMode, qint16(0));
         QCOMPARE(dialogs->last().text,
                  QStringLiteral("To Windows Courier New 11 point Font, from standard printer font."));
         QCOMPARE(dialogs->last().title, QStringLiteral("Change Printer Font"));
@@ -383,18 +381,18 @@ private slots:
 
         dialogs->answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
         toggle->click();
-        QCOMPARE(state->PrinterFontMode, qint16(6));
+        QCOMPARE(state->Print.PrinterFontMode, qint16(6));
         toggle->click();
         QCOMPARE(dialogs->last().text,
                  QStringLiteral("To standard printer font, from Windows Courier New 11 point font."));
-        QCOMPARE(state->PrinterFontMode, qint16(0));
+        QCOMPARE(state->Print.PrinterFontMode, qint16(0));
 
         // Any other mode: the click does nothing.
-        state->PrinterFontMode = 3;
+        state->Print.PrinterFontMode = 3;
         const int asked = int(dialogs->shown.size());
         toggle->click();
         QCOMPARE(int(dialogs->shown.size()), asked);
-        QCOMPARE(state->PrinterFontMode, qint16(3));
+        QCOMPARE(state->Print.PrinterFontMode, qint16(3));
     }
 
     void helpButtons_data()

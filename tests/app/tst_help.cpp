@@ -5,14 +5,16 @@
 #include "app/aboutbox.h"
 #include "app/shell.h"
 #include "menu/menu.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/calc/savingsform.h"
 #include "gui/calc/yeardialog.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/chart/chartform.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/kit/helpwindow.h"
 #include "gui/dialogs/numberdialog.h"
 #include "gui/dialogs/namedialog.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -58,12 +60,8 @@ QString manualPath()
 
 } // namespace
 
-class TestHelp : public QObject {
+class TestHelp : public QObject, private FormDriver {
     Q_OBJECT
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Shell> shell;
 
     QWidget *shownForm() const
     {
@@ -87,26 +85,13 @@ class TestHelp : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        state = std::make_unique<AppState>();
-        dialogs = std::make_unique<ScriptedDialogs>();
-        shell = std::make_unique<Shell>(*state, *dialogs);
-        shell->quit = [] {};
-        shell->start();
-    }
+    void init() { start(); }
 
     void cleanup()
     {
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows)
-            if (auto *form = qobject_cast<FormBase *>(w); form && form != shell->menu() && form != shell->backdrop())
-                form->unload();
         if (HelpWindow::current())
             delete HelpWindow::current();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
-        shell.reset();
+        finish();
     }
 
     void f1OnEveryForm_data()
@@ -151,16 +136,16 @@ private slots:
     void sectionOfEveryDialog()
     {
         const QSet<QString> ids = idsOf(pageText(manualPath()));
-        state->AppMode = 1;
-        state->FileDlgTitle = QStringLiteral("Load File");
-        FileDialog files(*state, *dialogs);
+        FileDialog files(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load);
         auto *savings = new SavingsForm(shell->context());
         YearDialog year(*state, *dialogs, {}, savings);
         AboutBox about(shell->context());
         ChartForm chart(shell->context(), nullptr);
-        NameDialog name(*state);
-        NumberDialog number(*state, *dialogs);
-        const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, shell->backdrop()};
+        NameDialog name;
+        NumberDialog number(*dialogs, appmode::InsertAssetLine, 0);
+        PerformanceForm performance(shell->context(), nullptr);
+        const QList<QWidget *> windows = {&files, &year, &about, &chart, &name, &number, &performance,
+                                          shell->backdrop()};
         for (QWidget *window : windows) {
             const QString anchor = HelpAnchorOf(window);
             QVERIFY2(ids.contains(anchor), qPrintable(window->objectName() + ": no section " + anchor));

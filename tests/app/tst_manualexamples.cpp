@@ -5,6 +5,11 @@
 #include "app/shell.h"
 #include "menu/menu.h"
 #include "core/numread.h"
+#include "format/csvfile.h"
+#include "gui/kit/datafolders.h"
+#include "portfolio/filing.h"
+#include "portfolio/importcsv.h"
+#include "portfolio/menutexts.h"
 #include "portfolio/performance.h"
 #include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
@@ -84,7 +89,7 @@ private slots:
             QStringLiteral("planner401k"), QStringLiteral("retirement-percentage"),
             QStringLiteral("retirement-fixed"), QStringLiteral("capital"), QStringLiteral("compound"),
             QStringLiteral("mortgage"), QStringLiteral("loan"), QStringLiteral("records"),
-            QStringLiteral("performance")};
+            QStringLiteral("performance"), QStringLiteral("import")};
         for (const QString &calc : expected)
             QVERIFY2(calcs.contains(calc), qPrintable(calc + " has no worked example"));
     }
@@ -95,7 +100,8 @@ private slots:
         QTest::addColumn<QString>("html");
         QMap<QString, int> count;
         for (const PageExample &e : pageExamples())
-            if (e.calc != QLatin1String("records") && e.calc != QLatin1String("performance"))
+            if (e.calc != QLatin1String("records") && e.calc != QLatin1String("performance")
+                && e.calc != QLatin1String("import"))
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(e.page, e.calc).arg(++count[e.page + e.calc])))
                     << e.calc << e.html;
     }
@@ -150,17 +156,17 @@ private slots:
         QFETCH(QString, html);
 
         AppState state;
-        state.NumTable.redim(0, 5, 0, 1002);
-        state.RecVars.redim(0, 1, 0, 1002);
-        state.FundTotals.redim(0, 6, 0, 31);
-        state.FundNames.redim(0, 1, 0, 31);
-        state.ReportText.redim(0, 3);
-        state.FundNames(0, 1) = QStringLiteral("Example Fund");
-        state.FundNames(1, 1) = QStringLiteral(" 1");
-        state.FundNames(0, 31) = QStringLiteral("All Records");
-        state.FundNames(1, 31) = QStringLiteral("31");
-        state.ItemCount = 1;
-        state.SelFund = 1;
+        state.Portfolio.NumTable.redim(0, 5, 0, 1002);
+        state.Portfolio.RecVars.redim(0, 1, 0, 1002);
+        state.Portfolio.FundTotals.redim(0, 6, 0, 31);
+        state.Portfolio.FundNames.redim(0, 1, 0, 31);
+        state.Portfolio.ReportText.redim(0, 3);
+        state.Portfolio.FundNames(0, 1) = QStringLiteral("Example Fund");
+        state.Portfolio.FundNames(1, 1) = QStringLiteral(" 1");
+        state.Portfolio.FundNames(0, 31) = QStringLiteral("All Records");
+        state.Portfolio.FundNames(1, 31) = QStringLiteral("31");
+        state.Portfolio.FundCount = 1;
+        state.Portfolio.SelFund = 1;
 
         static const QRegularExpression record(
             QStringLiteral("data-record=\"(\\d+)\" data-price=\"([^\"]*)\" data-commission=\"([^\"]*)\" "
@@ -174,14 +180,14 @@ private slots:
             const int i = match.captured(1).toInt();
             QCOMPARE(i, int(codes.size()) + 1);
             codes.append(match.captured(5));
-            state.NumTable(0, i) = Currency::fromInt(1);
-            state.NumTable(1, i) = Currency::fromText(match.captured(2));
-            state.NumTable(2, i) = Currency::fromDouble(shownNumber(shares.at(i - 1).second));
-            state.NumTable(3, i) = Currency::fromText(match.captured(3));
-            state.NumTable(4, i) = Currency::fromText(match.captured(4));
-            state.NumTable(5, i) = Currency::fromDouble(shownNumber(books.at(i - 1).second));
-            state.RecVars(0, i) = match.captured(5);
-            state.RecVars(1, i) = QDate(2024, 1, i);
+            state.Portfolio.NumTable(0, i) = Currency::fromInt(1);
+            state.Portfolio.NumTable(1, i) = Currency::fromText(match.captured(2));
+            state.Portfolio.NumTable(2, i) = Currency::fromDouble(shownNumber(shares.at(i - 1).second));
+            state.Portfolio.NumTable(3, i) = Currency::fromText(match.captured(3));
+            state.Portfolio.NumTable(4, i) = Currency::fromText(match.captured(4));
+            state.Portfolio.NumTable(5, i) = Currency::fromDouble(shownNumber(books.at(i - 1).second));
+            state.Portfolio.RecVars(0, i) = match.captured(5);
+            state.Portfolio.RecVars(1, i) = QDate(2024, 1, i);
         }
         if (page == menu::HowToHelpFile())
             QCOMPARE(codes, QStringList({"B", "D", "C", "F", "U", "S"}));
@@ -189,9 +195,9 @@ private slots:
         QCOMPARE(shares.size(), codes.size());
         QCOMPARE(books.size(), codes.size());
         QCOMPARE(shown.size(), codes.size());
-        state.RecCount = qint16(codes.size());
+        state.Portfolio.RecCount = qint16(codes.size());
 
-        const portfolio::TableContent table = portfolio::FillRecordsTable(state);
+        const portfolio::TableContent table = portfolio::FillRecordsTable(state.Portfolio);
         for (int i = 0; i < codes.size(); ++i)
             QCOMPARE(table.body.at(i).at(0).trimmed(), shown.at(i).second);
 
@@ -208,9 +214,9 @@ private slots:
         QCOMPARE(price.size(), 1);
         MemoryGrid grid;
         portfolio::ShowTable(grid, table);
-        const std::optional<Message> failed = portfolio::ValueFund(state, grid, price.first().second);
+        const std::optional<Message> failed = portfolio::ValueFund(state.Portfolio, grid, price.first().second);
         QVERIFY2(!failed, failed ? qPrintable(failed->text) : "");
-        const int r = state.RowIdx + 5;
+        const int r = state.Portfolio.RowIdx + 5;
         QCOMPARE(grid.text(r, 3).trimmed(), totals.value("value"));
         QCOMPARE(grid.text(r, 4).trimmed(), totals.value("gain"));
     }
@@ -228,30 +234,30 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
         AppState state;
-        portfolio::CreateTables(state);
-        state.ItemCount = 1;
-        state.FundNames(0, 1) = QStringLiteral("Example Fund");
-        state.FundNames(1, 1) = QStringLiteral(" 1");
+        portfolio::CreateTables(state.Portfolio);
+        state.Portfolio.FundCount = 1;
+        state.Portfolio.FundNames(0, 1) = QStringLiteral("Example Fund");
+        state.Portfolio.FundNames(1, 1) = QStringLiteral(" 1");
         static const QRegularExpression record(
             QStringLiteral("data-perf-record=\"([A-Z])\" data-date=\"([^\"]+)\" data-price=\"([^\"]*)\" "
                            "data-shares=\"([^\"]*)\" data-commission=\"([^\"]*)\" data-dividend=\"([^\"]*)\" "
                            "data-book=\"([^\"]*)\""));
         for (auto m = record.globalMatch(html); m.hasNext();) {
             const auto match = m.next();
-            const int i = ++state.RecCount;
-            state.NumTable(0, i) = Currency::fromInt(1);
+            const int i = ++state.Portfolio.RecCount;
+            state.Portfolio.NumTable(0, i) = Currency::fromInt(1);
             for (int f = 1; f <= 5; ++f)
-                state.NumTable(f, i) = Currency::fromText(match.captured(f + 2));
-            state.RecVars(0, i) = match.captured(1);
-            state.RecVars(1, i) = QDate::fromString(match.captured(2), Qt::ISODate);
+                state.Portfolio.NumTable(f, i) = Currency::fromText(match.captured(f + 2));
+            state.Portfolio.RecVars(0, i) = match.captured(1);
+            state.Portfolio.RecVars(1, i) = QDate::fromString(match.captured(2), Qt::ISODate);
         }
-        QVERIFY(state.RecCount > 0);
+        QVERIFY(state.Portfolio.RecCount > 0);
         const auto valuation = marked(html, QStringLiteral("data-valuation"));
         const auto price = marked(html, QStringLiteral("data-perf-price"));
         QCOMPARE(valuation.size(), 1);
         QCOMPARE(price.size(), 1);
         const portfolio::PerformanceReport report = portfolio::ComputePerformance(
-            state, {{1, Currency::fromText(price.first().second)}},
+            state.Portfolio, {{1, Currency::fromText(price.first().second)}},
             QDate::fromString(valuation.first().first, Qt::ISODate));
         QCOMPARE(report.funds.size(), 1);
         const QStringList cells = portfolio::PerformanceCells(report.funds.first(), report);
@@ -265,6 +271,41 @@ private slots:
         }
         QVERIFY(checked >= 8);
         QVERIFY(report.notes.isEmpty());
+    }
+
+    // The import example: the sample broker export imported into the sample
+    // portfolio, as the preview and the fund menu show it, and once more.
+    void importExample()
+    {
+        QString html;
+        for (const PageExample &e : pageExamples())
+            if (e.calc == QLatin1String("import"))
+                html = e.html;
+        QVERIFY2(!html.isEmpty(), "the manual has no import example");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QMap<QString, QString> stated;
+        for (const auto &[what, text] : marked(html, QStringLiteral("data-import")))
+            stated.insert(what, text);
+        QCOMPARE(stated.size(), 6);
+
+        PortfolioState state;
+        portfolio::CreateTables(state);
+        const QString samples = datafolders::SamplesFolder() + QLatin1Char('/');
+        QVERIFY(portfolio::LoadPortfolio(state, samples, QStringLiteral("Dtasampl.PQS")).loaded);
+        QCOMPARE(portfolio::InfoBoxText(state).trimmed(), stated.value("before"));
+        csvfile::ReadResult read = csvfile::ReadFile(samples + QStringLiteral("BrokerSampl.csv"));
+        QVERIFY(read.table);
+        namespace ic = portfolio::importcsv;
+        const ic::Mapping mapping = ic::GuessMapping(*read.table).mapping;
+        const ic::Plan plan = ic::MakePlan(state, *read.table, mapping);
+        QCOMPARE(ic::SummaryLine(plan), stated.value("summary"));
+        QCOMPARE(ic::NewFundsLine(plan), stated.value("newfunds"));
+        QCOMPARE(ic::SkippedLines(plan), QStringList{stated.value("skipped")});
+        QVERIFY(plan.notes.isEmpty());
+        QVERIFY(ic::ApplyPlan(state, plan));
+        QCOMPARE(portfolio::InfoBoxText(state).trimmed(), stated.value("after"));
+        QCOMPARE(ic::SummaryLine(ic::MakePlan(state, *read.table, mapping)), stated.value("again"));
+        QLocale::setDefault(QLocale::c());
     }
 };
 

@@ -1,7 +1,8 @@
 // Every calculator's Calculate on inputs that no box lets through, and on
 // random inputs from the extremes of every box, with its printout and its
 // chart: nothing escapes, no figure is shown or printed so that it reads as
-// another number, no NaN or infinity reaches the user, ItemCount stays >= 0.
+// another number, no NaN or infinity reaches the user, ChartRows stays >= 0.
+#include "state/appstate.h"
 #include "calc/calculator.h"
 #include "calc/capital.h"
 #include "calc/retirement.h"
@@ -51,10 +52,10 @@ std::optional<Message> calculate(Calculator &c, QRandomGenerator &random, AppSta
     const calculator::Description &d = *c.d;
     c.session.text = d.textChoices.isEmpty() ? QStringLiteral("Fund")
                                              : d.textChoices.at(random.bounded(int(d.textChoices.size())));
-    const std::optional<Message> m = d.calculate(state, grid, c.session);
+    const std::optional<Message> m = d.calculate(state.Calc, state, grid, c.session);
     shown << c.session.results;
-    if (state.ReportText.upper() >= 1)
-        shown << state.ReportText[1].split(QLatin1Char('\n'));
+    if (state.Calc.ReportText.upper() >= 1)
+        shown << state.Calc.ReportText[1].split(QLatin1Char('\n'));
     return m;
 }
 
@@ -149,10 +150,10 @@ void TestCalcInputs::inputsNoBoxLetsThrough()
         fieldIsABox = fieldIsABox || b.field == field;
     QVERIFY(fieldIsABox);
     AppState state;
-    c.d->sizeTables(state);
+    c.d->sizeTables(state.Calc);
     for (const BoxSpec &b : c.d->boxes)
-        state.InputVals[b.field] = b.preset.isZero() ? Currency::fromInt(10) : b.preset;
-    state.InputVals[field] = Currency::fromDouble(value);
+        state.Calc.InputVals[b.field] = b.preset.isZero() ? Currency::fromInt(10) : b.preset;
+    state.Calc.InputVals[field] = Currency::fromDouble(value);
     MemoryGrid grid;
     grid.applyTexts(c.d->grid);
     QStringList shown;
@@ -160,7 +161,7 @@ void TestCalcInputs::inputsNoBoxLetsThrough()
     const std::optional<Message> m = calculate(c, random, state, grid, shown);
     QVERIFY2(m, qPrintable(QStringLiteral("seed=%1 text=").arg(testSeed()) + c.session.text));
     QCOMPARE(m->text, QStringLiteral("Wrong entry, try again"));
-    QCOMPARE(state.ItemCount, qint16(0));
+    QCOMPARE(state.Calc.ChartRows, qint16(0));
 }
 
 void TestCalcInputs::figuresAreNeverCut_data()
@@ -190,16 +191,16 @@ void TestCalcInputs::figuresAreNeverCut()
         if (key != QLatin1String("mortgage") && key != QLatin1String("loan") && key != QLatin1String("comparisons"))
             continue;
         AppState state;
-        c.d->sizeTables(state);
+        c.d->sizeTables(state.Calc);
         for (const BoxSpec &b : c.d->boxes)
-            state.InputVals[b.field] = b.preset;
-        state.InputVals[1] = Currency::fromInt(key == QLatin1String("comparisons") ? 100000000 : 9999999999LL);
+            state.Calc.InputVals[b.field] = b.preset;
+        state.Calc.InputVals[1] = Currency::fromInt(key == QLatin1String("comparisons") ? 100000000 : 9999999999LL);
         MemoryGrid grid;
         grid.applyTexts(c.d->grid);
         QStringList shown;
         (void)calculate(c, random, state, grid, shown);
         TextPrintDevice device;
-        RunPrintout(device, state, [&](Printout &p) { c.d->report(state, c.session, p); });
+        RunPrintout(device, state.Print, [&](Printout &p) { c.d->report(state.Calc, state, c.session, p); });
         const QString bad = badFigure(shown + gridTexts(grid) + device.lines());
         QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("seed=%1 ").arg(testSeed()) + key + QStringLiteral(" text=")
                                            + c.session.text + QStringLiteral(": ") + bad));
@@ -224,19 +225,19 @@ void TestCalcInputs::randomInputs()
     for (int n = 0; n < 3000; ++n) {
         Calculator &c = all[n % all.size()];
         AppState state;
-        c.d->sizeTables(state);
+        c.d->sizeTables(state.Calc);
         for (const BoxSpec &b : c.d->boxes) {
             const int pick = random.bounded(4);
-            state.InputVals[b.field] = pick == 0 ? b.preset
+            state.Calc.InputVals[b.field] = pick == 0 ? b.preset
                                      : pick == 1 ? extremes.at(random.bounded(int(extremes.size())))
                                                  : Currency::fromDouble(random.bounded(200000.0) - 20000);
         }
-        state.LinesPerPage = linesPerPage.at(random.bounded(int(linesPerPage.size())));
-        state.PrinterFontMode = random.bounded(2) ? printerfont::Courier : printerfont::Standard;
+        state.Print.LinesPerPage = linesPerPage.at(random.bounded(int(linesPerPage.size())));
+        state.Print.PrinterFontMode = random.bounded(2) ? printerfont::Courier : printerfont::Standard;
         QString inputs;
         for (const BoxSpec &b : c.d->boxes)
-            inputs += QStringLiteral(" %1=%2").arg(b.name).arg(state.InputVals[b.field].toDouble(), 0, 'g', 17);
-        inputs += QStringLiteral(" LinesPerPage=%1").arg(state.LinesPerPage);
+            inputs += QStringLiteral(" %1=%2").arg(b.name).arg(state.Calc.InputVals[b.field].toDouble(), 0, 'g', 17);
+        inputs += QStringLiteral(" LinesPerPage=%1").arg(state.Print.LinesPerPage);
         // The text Calculate is given is picked as it runs.
         const auto where = [&] {
             return QStringLiteral("seed=%1 case=%2 ").arg(seed).arg(n) + c.d->key + QStringLiteral(" text=")
@@ -250,12 +251,13 @@ void TestCalcInputs::randomInputs()
         chart::Settings settings;
         try {
             (void)calculate(c, random, state, grid, shown);
-            QVERIFY2(state.ItemCount >= 0, qPrintable(where()));
-            RunPrintout(device, state, [&](Printout &p) { c.d->report(state, c.session, p); });
-            if (state.ItemCount > 0) {
-                state.ChartKind = c.d->chartKind;
-                chart::PrepareChart(state, c.d->chartSeries);
-                chart::LoadResults2D(state, settings, chart::Colour);
+            QVERIFY2(state.Calc.ChartRows >= 0, qPrintable(where()));
+            RunPrintout(device, state.Print, [&](Printout &p) { c.d->report(state.Calc, state, c.session, p); });
+            if (state.Calc.ChartRows > 0) {
+                state.Calc.ChartKind = c.d->chartKind;
+                chart::PrepareChart(state.Calc.NumTable, state.Calc.InputVals, state.Calc.ChartRows, c.d->chartSeries);
+                chart::LoadResults2D(state.Calc.NumTable, state.Calc.ChartRows, state.Calc.ChartTitle, settings,
+                                     chart::Colour);
                 for (const double v : settings.values)
                     QVERIFY2(std::isfinite(v), qPrintable(where()));
                 chart::LoadResults3D(settings, chart::Monochrome);

@@ -1,6 +1,7 @@
 // The list of the calculators holds together: what the menu, the chart form
 // and the help read from it names things that exist, and no two entries
 // claim the same thing.
+#include "state/appstate.h"
 #include "calc/calculator.h"
 #include "menu/menu.h"
 

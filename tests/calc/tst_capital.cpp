@@ -1,4 +1,5 @@
 // The capital-required calculator: its figures and report lines.
+#include "state/appstate.h"
 #include "calc/capital.h"
 #include "core/picture.h"
 #include "core/printout.h"
@@ -18,17 +19,17 @@ const QStringList E4 = {QString(), QString(), QString(), QString()};
 struct Form {
     Form()
     {
-        capital::SizeTables(state);
+        capital::SizeTables(state.Calc);
         grid.applyTexts(capital::GridSetup());
     }
 
     void set(const Inputs &in)
     {
         for (int i = 0; i < in.size(); ++i)
-            state.InputVals[i + 1] = Currency::fromDouble(in.at(i));
+            state.Calc.InputVals[i + 1] = Currency::fromDouble(in.at(i));
     }
 
-    std::optional<Message> calculate() { return capital::Calculate(state, grid); }
+    std::optional<Message> calculate() { return capital::Calculate(state.Calc, grid); }
 
     QStringList row(int r) const
     {
@@ -49,7 +50,7 @@ struct Form {
     QStringList report()
     {
         TextPrintDevice dev;
-        RunPrintout(dev, state, [&](Printout &p) { capital::Report(state, p); });
+        RunPrintout(dev, state.Print, [&](Printout &p) { capital::Report(state.Calc, p); });
         return dev.lines();
     }
 
@@ -121,12 +122,12 @@ void TestCapital::yearlyRows()
     for (int r = int(rows.size()) + 1; r < form.grid.rows(); ++r)
         QCOMPARE(form.row(r), E4);
     const int n = int(inputs.at(2));
-    QCOMPARE(int(form.state.ItemCount), n);
-    QCOMPARE(form.state.PassText, QStringLiteral("Investment value at end of each Year"));
+    QCOMPARE(int(form.state.Calc.ChartRows), n);
+    QCOMPARE(form.state.Calc.ChartTitle, QStringLiteral("Investment value at end of each Year"));
     // The chart's data: years in row 1, values in row 4.
     for (int y = 1; y <= n; ++y) {
-        QCOMPARE(form.state.NumTable(1, y), Currency::fromInt(y));
-        QCOMPARE(FormatPicture(form.state.NumTable(4, y), QStringLiteral("####,,###.00")), rows.at(y - 1).at(3));
+        QCOMPARE(form.state.Calc.NumTable(1, y), Currency::fromInt(y));
+        QCOMPARE(FormatPicture(form.state.Calc.NumTable(4, y), QStringLiteral("####,,###.00")), rows.at(y - 1).at(3));
     }
 }
 
@@ -142,9 +143,9 @@ void TestCapital::presetsReachTheCapital()
     QCOMPARE(form.row(25), (QStringList{"25", "176.56", "16,666.67", "100,000.00"}));
     QCOMPARE(form.row(26), E4);
     QCOMPARE(form.row(27), (QStringList{"Total:", "4,414.02", "95,585.98", "100,000.00"}));
-    const Currency payment = form.state.NumTable(2, 1);
-    const Currency rest = form.state.NumTable(4, 26) - Currency::fromInt(25) * payment;
-    QVERIFY(qAbs((rest - form.state.NumTable(3, 26)).raw()) <= 25);
+    const Currency payment = form.state.Calc.NumTable(2, 1);
+    const Currency rest = form.state.Calc.NumTable(4, 26) - Currency::fromInt(25) * payment;
+    QVERIFY(qAbs((rest - form.state.Calc.NumTable(3, 26)).raw()) <= 25);
 }
 
 void TestCapital::gridRowsFollowYears_data()
@@ -192,7 +193,7 @@ void TestCapital::refusals()
     Form form;
     form.set(inputs);
     QCOMPARE(form.calculate(), message);
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
     QCOMPARE(form.grid.rows(), gridRows);
     QVERIFY(form.bodyEmpty());
 }
@@ -235,7 +236,7 @@ void TestCapital::reportStaysInsideTheTable()
     form.set({100000, 20, 150});
     QCOMPARE(form.calculate(), (Message{QStringLiteral("Wrong entry, 100 Years limit."), kCaption}));
     // The report's lines as they flow, without the layout of pages.
-    form.state.LinesPerPage = 0;
+    form.state.Print.LinesPerPage = 0;
     const QStringList lines = form.report();
     const int firstYear = lines.indexOf(line({{2, kRule}})) + 2;
     QCOMPARE(lines.lastIndexOf(line({{2, kRule}})) - firstYear, 100);

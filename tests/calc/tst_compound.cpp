@@ -1,4 +1,5 @@
 // The compound growth finder: its rates, comparisons and report lines.
+#include "state/appstate.h"
 #include "calc/compound.h"
 #include "core/picture.h"
 #include "core/printout.h"
@@ -18,21 +19,21 @@ const QString kRule = QLatin1Char(' ') + QString(78, QLatin1Char('_')) + QLatin1
 struct Finder {
     Finder()
     {
-        compound::SizeTables(state);
+        compound::SizeTables(state.Calc);
         grid.applyTexts(compound::GridSetup());
     }
 
     // Cost, value and term, as the boxes store them.
     void set(double cost, double value, double term)
     {
-        state.InputVals[1] = Currency::fromDouble(cost);
-        state.InputVals[2] = Currency::fromDouble(value);
-        state.InputVals[3] = Currency::fromDouble(term);
+        state.Calc.InputVals[1] = Currency::fromDouble(cost);
+        state.Calc.InputVals[2] = Currency::fromDouble(value);
+        state.Calc.InputVals[3] = Currency::fromDouble(term);
     }
 
     std::optional<Message> calculate(const QString &name = QString())
     {
-        return compound::Calculate(state, grid, name, comparisons);
+        return compound::Calculate(state.Calc, grid, name, comparisons);
     }
 
     QStringList row(int r) const
@@ -43,7 +44,7 @@ struct Finder {
         return texts;
     }
 
-    qint64 yearValue(int year) const { return state.NumTable(4, year).truncateToWhole(); }
+    qint64 yearValue(int year) const { return state.Calc.NumTable(4, year).truncateToWhole(); }
 
     AppState state;
     MemoryGrid grid;
@@ -121,9 +122,9 @@ void TestCompound::figures()
     QCOMPARE(f.calculate(), std::nullopt);
     QCOMPARE(f.comparisons, 1);
     QCOMPARE(f.row(1), gridLine);
-    QCOMPARE(f.state.ItemCount, qint16(term));
+    QCOMPARE(f.state.Calc.ChartRows, qint16(term));
 
-    const QStringList lines = f.state.ReportText[1].split(u'\n');
+    const QStringList lines = f.state.Calc.ReportText[1].split(u'\n');
     QCOMPARE(lines.size(), 5);
     const QString figures = lines.at(1);
     // A gain too wide for its field is printed whole, after one blank.
@@ -144,28 +145,28 @@ void TestCompound::yearValuesAreCutToWholeUnits()
     QCOMPARE(f.calculate(), std::nullopt);
     const qint64 expected[] = {1148, 1319, 1515, 1741, 2000};
     for (int year = 1; year <= 5; ++year) {
-        QCOMPARE(f.state.NumTable(1, year), Currency::fromInt(year));
-        QCOMPARE(f.state.NumTable(4, year), Currency::fromInt(expected[year - 1]));
+        QCOMPARE(f.state.Calc.NumTable(1, year), Currency::fromInt(year));
+        QCOMPARE(f.state.Calc.NumTable(4, year), Currency::fromInt(expected[year - 1]));
     }
-    QCOMPARE(f.state.NumTable(4, 6), Currency());
-    QCOMPARE(f.state.ItemCount, qint16(5));
+    QCOMPARE(f.state.Calc.NumTable(4, 6), Currency());
+    QCOMPARE(f.state.Calc.ChartRows, qint16(5));
 
     // The last year is the value typed, though the repeated growth leaves it a
     // hair below (1,999.9999999999998 and 499.9999999999999 in doubles).
     f.set(1000, 2000, 10);
     QCOMPARE(f.calculate(), std::nullopt);
-    QCOMPARE(f.state.NumTable(4, 9), Currency::fromInt(1866));
-    QCOMPARE(f.state.NumTable(4, 10), Currency::fromInt(2000));
+    QCOMPARE(f.state.Calc.NumTable(4, 9), Currency::fromInt(1866));
+    QCOMPARE(f.state.Calc.NumTable(4, 10), Currency::fromInt(2000));
     f.set(1000, 500, 4);
     QCOMPARE(f.calculate(), std::nullopt);
-    QCOMPARE(f.state.NumTable(4, 3), Currency::fromInt(594));
-    QCOMPARE(f.state.NumTable(4, 4), Currency::fromInt(500));
+    QCOMPARE(f.state.Calc.NumTable(4, 3), Currency::fromInt(594));
+    QCOMPARE(f.state.Calc.NumTable(4, 4), Currency::fromInt(500));
 
     // One year: a single value, the whole of the end value.
     f.set(500, 612.5, 1);
     QCOMPARE(f.calculate(), std::nullopt);
-    QCOMPARE(f.state.ItemCount, qint16(1));
-    QCOMPARE(f.state.NumTable(4, 1), Currency::fromInt(612));
+    QCOMPARE(f.state.Calc.ChartRows, qint16(1));
+    QCOMPARE(f.state.Calc.NumTable(4, 1), Currency::fromInt(612));
     QCOMPARE(f.row(4).at(4), QStringLiteral("22.500%"));
 }
 
@@ -174,17 +175,17 @@ void TestCompound::shorterTermLeavesLaterColumns()
     Finder f;
     f.set(1000, 2000, 10);
     QCOMPARE(f.calculate(), std::nullopt);
-    const Currency tenthYear = f.state.NumTable(4, 10);
+    const Currency tenthYear = f.state.Calc.NumTable(4, 10);
     QCOMPARE(tenthYear, Currency::fromInt(2000));
-    const Currency sixthYear = f.state.NumTable(4, 6);
+    const Currency sixthYear = f.state.Calc.NumTable(4, 6);
 
     f.set(1000, 2000, 5);
     QCOMPARE(f.calculate(), std::nullopt);
-    QCOMPARE(f.state.ItemCount, qint16(5));
-    QCOMPARE(f.state.NumTable(4, 5), Currency::fromInt(2000));
-    QCOMPARE(f.state.NumTable(4, 6), sixthYear);
-    QCOMPARE(f.state.NumTable(4, 10), tenthYear);
-    QCOMPARE(f.state.NumTable(1, 10), Currency::fromInt(10));
+    QCOMPARE(f.state.Calc.ChartRows, qint16(5));
+    QCOMPARE(f.state.Calc.NumTable(4, 5), Currency::fromInt(2000));
+    QCOMPARE(f.state.Calc.NumTable(4, 6), sixthYear);
+    QCOMPARE(f.state.Calc.NumTable(4, 10), tenthYear);
+    QCOMPARE(f.state.Calc.NumTable(1, 10), Currency::fromInt(10));
 }
 
 // The limit and the missing figures stop Calculate before anything changes.
@@ -213,16 +214,16 @@ void TestCompound::refusals()
     Finder f;
     f.set(100, 200, 3);
     QCOMPARE(f.calculate(QStringLiteral("first")), std::nullopt);
-    const QString report = f.state.ReportText[1];
-    const Currency thirdYear = f.state.NumTable(4, 3);
+    const QString report = f.state.Calc.ReportText[1];
+    const Currency thirdYear = f.state.Calc.NumTable(4, 3);
 
     f.set(cost, value, term);
     QCOMPARE(f.calculate(QStringLiteral("second")), message);
     QCOMPARE(f.comparisons, 1);
-    QCOMPARE(f.state.ItemCount, qint16(3));
-    QCOMPARE(f.state.NumTable(4, 3), thirdYear);
-    QCOMPARE(f.state.NumTable(4, 4), Currency());
-    QCOMPARE(f.state.ReportText[1], report);
+    QCOMPARE(f.state.Calc.ChartRows, qint16(3));
+    QCOMPARE(f.state.Calc.NumTable(4, 3), thirdYear);
+    QCOMPARE(f.state.Calc.NumTable(4, 4), Currency());
+    QCOMPARE(f.state.Calc.ReportText[1], report);
     QVERIFY(f.row(2).join(QString()).isEmpty());
 }
 
@@ -233,15 +234,15 @@ void TestCompound::valueBeyondRangeIsWrongEntry()
     Finder f;
     f.set(100, 200, 3);
     QCOMPARE(f.calculate(), std::nullopt);
-    const QString report = f.state.ReportText[1];
+    const QString report = f.state.Calc.ReportText[1];
 
-    f.state.InputVals[1] = Currency::fromInt(3);
-    f.state.InputVals[2] = Currency::fromRaw(std::numeric_limits<qint64>::max());
-    f.state.InputVals[3] = Currency::fromInt(1);
+    f.state.Calc.InputVals[1] = Currency::fromInt(3);
+    f.state.Calc.InputVals[2] = Currency::fromRaw(std::numeric_limits<qint64>::max());
+    f.state.Calc.InputVals[3] = Currency::fromInt(1);
     QCOMPARE(f.calculate(), kWrongEntry);
     QCOMPARE(f.comparisons, 1);
-    QCOMPARE(f.state.ItemCount, qint16(3));
-    QCOMPARE(f.state.ReportText[1], report);
+    QCOMPARE(f.state.Calc.ChartRows, qint16(3));
+    QCOMPARE(f.state.Calc.ReportText[1], report);
     QVERIFY(f.row(2).join(QString()).isEmpty());
 }
 
@@ -269,9 +270,9 @@ void TestCompound::comparisonsAccumulate()
     QCOMPARE(f.row(2), (QStringList{"", "20", "25,000.00", "200,000.00", "10.957%", "700.00%"}));
     QCOMPARE(f.row(3), (QStringList{"Stripped Bond", "6", "500.00", "1,000.00", "12.246%", "100.00%"}));
     QVERIFY(f.row(4).join(QString()).isEmpty());
-    QCOMPARE(f.state.ItemCount, qint16(6));
+    QCOMPARE(f.state.Calc.ChartRows, qint16(6));
 
-    const QStringList lines = f.state.ReportText[1].split(u'\n');
+    const QStringList lines = f.state.Calc.ReportText[1].split(u'\n');
     const QStringList expected = {
         "",
         " Mutual Fund",
@@ -292,8 +293,8 @@ void TestCompound::comparisonsAccumulate()
         "",
     };
     QCOMPARE(lines, expected);
-    QVERIFY(f.state.ReportText[0].isEmpty());
-    QVERIFY(f.state.ReportText[2].isEmpty());
+    QVERIFY(f.state.Calc.ReportText[0].isEmpty());
+    QVERIFY(f.state.Calc.ReportText[2].isEmpty());
 }
 
 // The 30-row grid has rows for 29 comparisons. From the 30th on Calculate
@@ -305,20 +306,20 @@ void TestCompound::gridHoldsTwentyNineComparisons()
     for (int i = 1; i <= 29; ++i)
         QCOMPARE(f.calculate(QString::number(i)), std::nullopt);
     QCOMPARE(f.grid.text(29, 0), QStringLiteral("29"));
-    const QString report = f.state.ReportText[1];
+    const QString report = f.state.Calc.ReportText[1];
 
     f.set(500, 1000, 6);
     QCOMPARE(f.calculate(QStringLiteral("30")), kWrongEntry);
     QCOMPARE(f.comparisons, 30);
     QCOMPARE(f.grid.rows(), 30);
-    QCOMPARE(f.state.ReportText[1], report);
-    QCOMPARE(f.state.ItemCount, qint16(6));
-    QCOMPARE(f.state.NumTable(4, 6), Currency::fromInt(1000));
+    QCOMPARE(f.state.Calc.ReportText[1], report);
+    QCOMPARE(f.state.Calc.ChartRows, qint16(6));
+    QCOMPARE(f.state.Calc.NumTable(4, 6), Currency::fromInt(1000));
 
     QCOMPARE(f.calculate(QStringLiteral("31")), kWrongEntry);
     QCOMPARE(f.comparisons, 31);
     QCOMPARE(f.grid.text(1, 0), QStringLiteral("1"));
-    QCOMPARE(f.state.ReportText[1], report);
+    QCOMPARE(f.state.Calc.ReportText[1], report);
 }
 
 void TestCompound::helpText()
@@ -351,7 +352,7 @@ void TestCompound::helpText()
         QCOMPARE(f.calculate(), std::nullopt);
         QCOMPARE(lines.at(e.line), QString::fromLatin1(e.rate));
         const QString rate = QString::fromLatin1(e.rate).section(u' ', -1).chopped(1);
-        QVERIFY2(f.state.ReportText[1].contains(rate), qPrintable(rate));
+        QVERIFY2(f.state.Calc.ReportText[1].contains(rate), qPrintable(rate));
     }
 }
 
@@ -368,14 +369,14 @@ void TestCompound::printout()
 {
     QFETCH(int, fontMode);
     Finder f;
-    f.state.PrinterFontMode = qint16(fontMode);
+    f.state.Print.PrinterFontMode = qint16(fontMode);
     f.set(1000, 2000, 5);
     QCOMPARE(f.calculate(QStringLiteral("Mutual Fund")), std::nullopt);
     f.set(1000, 500, 4);
     QCOMPARE(f.calculate(), std::nullopt);
 
     TextPrintDevice dev;
-    RunPrintout(dev, f.state, [&](Printout &p) { compound::Report(f.state, p); });
+    RunPrintout(dev, f.state.Print, [&](Printout &p) { compound::Report(f.state.Calc, p); });
 
     QStringList expected;
     if (fontMode == 6)
@@ -409,7 +410,7 @@ void TestCompound::printoutBeforeAnyCalculate()
 {
     Finder f;
     TextPrintDevice dev;
-    RunPrintout(dev, f.state, [&](Printout &p) { compound::Report(f.state, p); });
+    RunPrintout(dev, f.state.Print, [&](Printout &p) { compound::Report(f.state.Calc, p); });
     const QStringList lines = dev.lines();
     QCOMPARE(lines.size(), 8);
     QCOMPARE(lines.at(1), blanks(26) + "Annual Compounding Comparisons");

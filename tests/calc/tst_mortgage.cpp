@@ -1,4 +1,5 @@
 // The mortgage and loan tables: payments, schedules and report lines.
+#include "state/appstate.h"
 #include "calc/mortgage.h"
 #include "core/picture.h"
 #include "core/printout.h"
@@ -23,20 +24,20 @@ const Message kWrongEntry{QStringLiteral("Wrong entry, try again"), QStringLiter
 struct Form {
     explicit Form(int mode) : mode(mode)
     {
-        mortgage::SizeTables(state);
+        mortgage::SizeTables(state.Calc);
         grid.applyTexts(mortgage::GridSetup(mode));
     }
 
     void set(double principal, double rate, double term)
     {
-        state.InputVals[1] = Currency::fromDouble(principal);
-        state.InputVals[2] = Currency::fromDouble(rate);
-        state.InputVals[3] = Currency::fromDouble(term);
+        state.Calc.InputVals[1] = Currency::fromDouble(principal);
+        state.Calc.InputVals[2] = Currency::fromDouble(rate);
+        state.Calc.InputVals[3] = Currency::fromDouble(term);
     }
 
     std::optional<Message> calculate(const QString &compounding)
     {
-        return mortgage::Calculate(state, grid, mode, compounding, labels);
+        return mortgage::Calculate(state.Calc, grid, mode, compounding, labels);
     }
 
     QStringList row(int r) const
@@ -165,8 +166,8 @@ void TestMortgage::workedExamples()
         QCOMPARE(form.row(r), QStringList({"", "", "", ""}));
     // The total of all payments is the total principal plus the total interest.
     const int t = term + 1;
-    QVERIFY(qAbs((form.state.NumTable(5, t) - form.state.NumTable(2, t) - form.state.NumTable(3, t)).raw()) <= 1);
-    QCOMPARE(form.labels.allPayments, RightAlign(FormatPicture(form.state.NumTable(5, t), "###,,###.00"), 12));
+    QVERIFY(qAbs((form.state.Calc.NumTable(5, t) - form.state.Calc.NumTable(2, t) - form.state.Calc.NumTable(3, t)).raw()) <= 1);
+    QCOMPARE(form.labels.allPayments, RightAlign(FormatPicture(form.state.Calc.NumTable(5, t), "###,,###.00"), 12));
 }
 
 void TestMortgage::yearOfPaymentsRoundsHalvesUp_data()
@@ -272,13 +273,13 @@ void TestMortgage::termLimits()
     QCOMPARE(form.grid.rows(), term + 4);
     if (message.isEmpty()) {
         QCOMPARE(shown, std::nullopt);
-        QCOMPARE(form.state.ItemCount, qint16(term));
+        QCOMPARE(form.state.Calc.ChartRows, qint16(term));
         QCOMPARE(form.grid.text(term, 0), QString::number(term));
         QCOMPARE(form.grid.text(term + 2, 0), QStringLiteral("Total:"));
         QCOMPARE(form.grid.text(term + 2, 2), QStringLiteral("10,000.00"));
     } else {
         QCOMPARE(shown, Message({message, mortgage::Mode(mode).caption}));
-        QCOMPARE(form.state.ItemCount, qint16(0));
+        QCOMPARE(form.state.Calc.ChartRows, qint16(0));
         QVERIFY(form.bodyEmpty());
         QCOMPARE(form.labels.monthlyPayment, QString());
     }
@@ -313,9 +314,9 @@ void TestMortgage::failures()
 
     Form form(mortgage::MortgageMode);
     form.set(principal, rate, term);
-    form.state.ItemCount = 9;
+    form.state.Calc.ChartRows = 9;
     QCOMPARE(form.calculate(compounding), kWrongEntry);
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
     QCOMPARE(form.labels.monthlyPayment.isEmpty(), !paymentShown);
     QCOMPARE(form.labels.allPayments, QString());
     QVERIFY(form.bodyEmpty());
@@ -343,18 +344,18 @@ void TestMortgage::chartData()
 
     // The chart plots the principal, then the balance at the end of periods
     // 1 to N - 1: the balance at the start of each period.
-    QCOMPARE(form.state.ItemCount, qint16(term));
-    QCOMPARE(form.state.PassText, title);
-    QCOMPARE(form.state.InputVals[1], Currency::fromInt(100000));
-    QVERIFY(form.state.NumTable.colUpper() >= term + 1);
-    Currency previous = form.state.InputVals[1];
+    QCOMPARE(form.state.Calc.ChartRows, qint16(term));
+    QCOMPARE(form.state.Calc.ChartTitle, title);
+    QCOMPARE(form.state.Calc.InputVals[1], Currency::fromInt(100000));
+    QVERIFY(form.state.Calc.NumTable.colUpper() >= term + 1);
+    Currency previous = form.state.Calc.InputVals[1];
     for (int k = 1; k <= term; ++k) {
-        QCOMPARE(form.state.NumTable(1, k), Currency::fromInt(k));
-        QCOMPARE(FormatPicture(form.state.NumTable(4, k), "####,,###.00"), form.grid.text(k, 3));
+        QCOMPARE(form.state.Calc.NumTable(1, k), Currency::fromInt(k));
+        QCOMPARE(FormatPicture(form.state.Calc.NumTable(4, k), "####,,###.00"), form.grid.text(k, 3));
         // The balance goes down by the principal repaid in the period.
-        const Currency repaid = form.state.NumTable(3, k);
-        QVERIFY(qAbs((previous - repaid - form.state.NumTable(4, k)).raw()) <= 2);
-        previous = form.state.NumTable(4, k);
+        const Currency repaid = form.state.Calc.NumTable(3, k);
+        QVERIFY(qAbs((previous - repaid - form.state.Calc.NumTable(4, k)).raw()) <= 2);
+        previous = form.state.Calc.NumTable(4, k);
     }
 }
 
@@ -443,14 +444,14 @@ namespace {
 void fillTable(AppState &state, int periods)
 {
     for (int k = 1; k <= periods; ++k) {
-        state.NumTable(1, k) = Currency::fromInt(k);
-        state.NumTable(2, k) = Currency::fromInt(k);
-        state.NumTable(3, k) = Currency::fromInt(1000 + k);
-        state.NumTable(4, k) = Currency::fromInt(50000 - 1000 * k);
+        state.Calc.NumTable(1, k) = Currency::fromInt(k);
+        state.Calc.NumTable(2, k) = Currency::fromInt(k);
+        state.Calc.NumTable(3, k) = Currency::fromInt(1000 + k);
+        state.Calc.NumTable(4, k) = Currency::fromInt(50000 - 1000 * k);
     }
-    state.NumTable(1, periods + 1) = Currency::fromInt(periods);
-    state.NumTable(2, periods + 1) = Currency::fromInt(820);
-    state.NumTable(3, periods + 1) = Currency::fromInt(40000);
+    state.Calc.NumTable(1, periods + 1) = Currency::fromInt(periods);
+    state.Calc.NumTable(2, periods + 1) = Currency::fromInt(820);
+    state.Calc.NumTable(3, periods + 1) = Currency::fromInt(40000);
 }
 
 // A table line: the period in 3 characters at column 2, then the three
@@ -488,18 +489,18 @@ void TestMortgage::printoutWithPageBreak()
     QFETCH(int, fontMode);
 
     AppState state;
-    mortgage::SizeTables(state);
-    state.PrinterFontMode = qint16(fontMode);
-    state.LinesPerPage = 59;
-    state.InputVals[1] = Currency::fromInt(50000);
-    state.InputVals[2] = Currency::fromDouble(10.5);
-    state.InputVals[3] = Currency::fromInt(40);
+    mortgage::SizeTables(state.Calc);
+    state.Print.PrinterFontMode = qint16(fontMode);
+    state.Print.LinesPerPage = 59;
+    state.Calc.InputVals[1] = Currency::fromInt(50000);
+    state.Calc.InputVals[2] = Currency::fromDouble(10.5);
+    state.Calc.InputVals[3] = Currency::fromInt(40);
     fillTable(state, 40);
     const mortgage::ReportInputs shown{mortgage::MortgageMode, kSemiAnnually,
                                        {"      894.49", "   10,733.88", "  268,345.98"}};
 
     TextPrintDevice dev;
-    RunPrintout(dev, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
+    RunPrintout(dev, state.Print, [&](Printout &p) { mortgage::Report(state.Calc, shown, p); });
 
     QStringList first;
     if (fontMode == 6)
@@ -554,13 +555,13 @@ void TestMortgage::printoutWithPageBreak()
 void TestMortgage::printoutPagesOfALongLoan()
 {
     AppState state;
-    mortgage::SizeTables(state);
-    state.LinesPerPage = 59;
-    state.InputVals[3] = Currency::fromInt(480);
+    mortgage::SizeTables(state.Calc);
+    state.Print.LinesPerPage = 59;
+    state.Calc.InputVals[3] = Currency::fromInt(480);
     fillTable(state, 480);
     TextPrintDevice dev;
-    RunPrintout(dev, state, [&](Printout &p) {
-        mortgage::Report(state, {mortgage::LoanMode, kMonthly, {}}, p);
+    RunPrintout(dev, state.Print, [&](Printout &p) {
+        mortgage::Report(state.Calc, {mortgage::LoanMode, kMonthly, {}}, p);
     });
 
     // 480 = 35 + 8 x 52 + 29.
@@ -591,11 +592,11 @@ void TestMortgage::printoutOfTheExample()
     Form form(mortgage::MortgageMode);
     form.set(100000, 10, 25);
     QCOMPARE(form.calculate(kSemiAnnually), std::nullopt);
-    form.state.LinesPerPage = 59;
+    form.state.Print.LinesPerPage = 59;
 
     TextPrintDevice dev;
     const mortgage::ReportInputs shown{mortgage::MortgageMode, kSemiAnnually, form.labels};
-    RunPrintout(dev, form.state, [&](Printout &p) { mortgage::Report(form.state, shown, p); });
+    RunPrintout(dev, form.state.Print, [&](Printout &p) { mortgage::Report(form.state.Calc, shown, p); });
 
     const QStringList lines = dev.lines();
     QCOMPARE(dev.pages().size(), 1);
@@ -614,16 +615,16 @@ void TestMortgage::printoutOfTheExample()
 void TestMortgage::printoutOfAnOldTable()
 {
     AppState state;
-    mortgage::SizeTables(state);
-    state.LinesPerPage = 59;
+    mortgage::SizeTables(state.Calc);
+    state.Print.LinesPerPage = 59;
     fillTable(state, 3);
-    state.InputVals[1] = Currency::fromInt(1000);
-    state.InputVals[2] = Currency::fromInt(8);
-    state.InputVals[3] = Currency::fromInt(2);
+    state.Calc.InputVals[1] = Currency::fromInt(1000);
+    state.Calc.InputVals[2] = Currency::fromInt(8);
+    state.Calc.InputVals[3] = Currency::fromInt(2);
     const mortgage::ReportInputs shown{mortgage::LoanMode, kMonthly, {}};
 
     TextPrintDevice dev;
-    RunPrintout(dev, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
+    RunPrintout(dev, state.Print, [&](Printout &p) { mortgage::Report(state.Calc, shown, p); });
     QStringList lines = dev.lines();
     QCOMPARE(lines.at(1), blanks(27) + QStringLiteral("Monthly Payments on a Loan"));
     QCOMPARE(lines.at(3), QStringLiteral(" Principal Amount of Loan") + blanks(21) + QStringLiteral("      1,000.00"));
@@ -633,9 +634,9 @@ void TestMortgage::printoutOfAnOldTable()
     QCOMPARE(lines.mid(21), QStringList({periodLine(1), periodLine(2), kRule, QString(),
                                          tableLine("Total:", "3.00", "1,003.00", "47,000.00")}));
 
-    state.InputVals[3] = Currency::fromInt(900);
+    state.Calc.InputVals[3] = Currency::fromInt(900);
     TextPrintDevice longer;
-    RunPrintout(longer, state, [&](Printout &p) { mortgage::Report(state, shown, p); });
+    RunPrintout(longer, state.Print, [&](Printout &p) { mortgage::Report(state.Calc, shown, p); });
     lines = longer.lines();
     QVERIFY(lines.contains(tableLine("Total:", ".00", ".00", ".00")));
     QVERIFY(lines.contains(tableLine("499", ".00", ".00", ".00")));

@@ -1,4 +1,5 @@
 // The 401(k) planner: its figures and report lines.
+#include "state/appstate.h"
 #include "calc/planner401k.h"
 #include "calc/yearamount.h"
 #include "core/printout.h"
@@ -21,17 +22,17 @@ QString pad(int n, const QString &text) { return blanks(n - int(text.size())) + 
 struct Form {
     Form()
     {
-        planner401k::SizeTables(state);
+        planner401k::SizeTables(state.Calc);
         grid.applyTexts(planner401k::GridSetup());
     }
 
     void set(const Inputs &in)
     {
         for (int i = 0; i < 8; ++i)
-            state.InputVals[i + 1] = Currency::fromDouble(in.at(i));
+            state.Calc.InputVals[i + 1] = Currency::fromDouble(in.at(i));
     }
 
-    std::optional<Message> calculate() { return planner401k::Calculate(state, grid); }
+    std::optional<Message> calculate() { return planner401k::Calculate(state.Calc, grid); }
 
     QStringList row(int r) const
     {
@@ -53,7 +54,7 @@ struct Form {
     QStringList report()
     {
         TextPrintDevice dev;
-        RunPrintout(dev, state, [&](Printout &p) { planner401k::Report(state, p); });
+        RunPrintout(dev, state.Print, [&](Printout &p) { planner401k::Report(state.Calc, p); });
         return dev.lines();
     }
 
@@ -137,7 +138,7 @@ private slots:
     {
         Form form;
         for (const BoxSpec &box : planner401k::Boxes())
-            form.state.InputVals[box.field] = box.preset;
+            form.state.Calc.InputVals[box.field] = box.preset;
         QCOMPARE(form.calculate(), std::nullopt);
         QCOMPARE(form.grid.rows(), 30);
         QCOMPARE(form.row(2), (QStringList{"1", "50,000.00", "4,500.00", "1,450.00", "15,950.00"}));
@@ -147,7 +148,7 @@ private slots:
         QCOMPARE(form.row(26).at(0), QStringLiteral("25"));
         QVERIFY(form.row(27) == E5);
         QCOMPARE(form.row(28).at(0), QStringLiteral("Total:"));
-        QCOMPARE(form.state.ItemCount, qint16(25));
+        QCOMPARE(form.state.Calc.ChartRows, qint16(25));
     }
 
     void gridRowsFollowYears_data()
@@ -182,13 +183,13 @@ private slots:
         if (limited) {
             QCOMPARE(message, (Message{"Wrong entry, 50 Years limit.", "401(k) Investment Growth Calculations"}));
             QVERIFY(form.bodyEmptyFrom(1));
-            QCOMPARE(form.state.ItemCount, qint16(0));
+            QCOMPARE(form.state.Calc.ChartRows, qint16(0));
         } else {
             QCOMPARE(message, std::nullopt);
             const int n = int(Currency::fromDouble(years).roundToWhole());
             const int totalRow = (n < 1 ? 1 : n) + 3;
             QCOMPARE(form.grid.text(totalRow, 0), QStringLiteral("Total:"));
-            QCOMPARE(form.state.ItemCount, qint16(n));
+            QCOMPARE(form.state.Calc.ChartRows, qint16(n));
         }
     }
 
@@ -208,7 +209,7 @@ private slots:
         Form form;
         form.set(inputs);
         QCOMPARE(form.calculate(), (Message{"Wrong entry, try again", "Help"}));
-        QCOMPARE(form.state.ItemCount, qint16(0));
+        QCOMPARE(form.state.Calc.ChartRows, qint16(0));
         QVERIFY(form.grid.rows() < 100);
     }
 
@@ -217,11 +218,11 @@ private slots:
     {
         Form form;
         form.set({100, 500, 10, 10, 10, 10, 0, 3});
-        form.state.PassText = QStringLiteral("stale");
+        form.state.Calc.ChartTitle = QStringLiteral("stale");
         QCOMPARE(form.calculate(), std::nullopt);
-        QCOMPARE(form.state.ItemCount, qint16(3));
-        QCOMPARE(form.state.PassText, QStringLiteral("Investment value at end of each Year"));
-        const auto &t = form.state.NumTable;
+        QCOMPARE(form.state.Calc.ChartRows, qint16(3));
+        QCOMPARE(form.state.Calc.ChartTitle, QStringLiteral("Investment value at end of each Year"));
+        const auto &t = form.state.Calc.NumTable;
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(t(1, i), Currency::fromInt(i));
         QCOMPARE(t(4, 0), Currency::fromInt(100));
@@ -243,8 +244,8 @@ private slots:
         Form form;
         form.set({1000000, 0, 0, 0, 0, 7, 0, 1});
         QCOMPARE(form.calculate(), std::nullopt);
-        QCOMPARE(form.state.NumTable(3, 1), Currency::fromText("70000.0003"));
-        QCOMPARE(form.state.NumTable(4, 1), Currency::fromText("1070000.0003"));
+        QCOMPARE(form.state.Calc.NumTable(3, 1), Currency::fromText("70000.0003"));
+        QCOMPARE(form.state.Calc.NumTable(4, 1), Currency::fromText("1070000.0003"));
     }
 
     void helpTextLines()
@@ -345,9 +346,9 @@ private slots:
         in[7] = calculated;
         form.set(in);
         QCOMPARE(form.calculate(), std::nullopt);
-        form.state.InputVals[8] = Currency::fromDouble(printed);
+        form.state.Calc.InputVals[8] = Currency::fromDouble(printed);
         // The report's lines as they flow, without the layout of pages.
-        form.state.LinesPerPage = 0;
+        form.state.Print.LinesPerPage = 0;
         const QStringList lines = form.report();
         const int firstYear = 25;  // after the heading, its rule, an empty line and the balance
         QCOMPARE(lines.size(), firstYear + yearRows + 3);

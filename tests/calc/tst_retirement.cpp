@@ -1,4 +1,5 @@
 // The retirement income calculator: both withdrawal choices and the report.
+#include "state/appstate.h"
 #include "calc/retirement.h"
 #include "core/printout.h"
 #include "support/printedlines.h"
@@ -21,7 +22,7 @@ const QStringList E4 = {QString(), QString(), QString(), QString()};
 struct Form {
     explicit Form(int choice) : choice(choice)
     {
-        retirement::SizeTables(state);
+        retirement::SizeTables(state.Calc);
         state.AppMode = qint16(choice);
         grid.applyTexts(retirement::GridSetup());
     }
@@ -29,10 +30,10 @@ struct Form {
     void set(const Inputs &in)
     {
         for (int i = 0; i < in.size(); ++i)
-            state.InputVals[i + 1] = Currency::fromDouble(in.at(i));
+            state.Calc.InputVals[i + 1] = Currency::fromDouble(in.at(i));
     }
 
-    std::optional<Message> calculate() { return retirement::Calculate(state, grid, choice); }
+    std::optional<Message> calculate() { return retirement::Calculate(state.Calc, grid, choice); }
 
     QStringList row(int r) const
     {
@@ -54,7 +55,7 @@ struct Form {
     {
         TextPrintDevice dev;
         AppState copy = state;
-        RunPrintout(dev, copy, [&](Printout &p) { retirement::Report(copy, p); });
+        RunPrintout(dev, copy.Print, [&](Printout &p) { retirement::Report(copy.Calc, copy.AppMode, p); });
         return dev.lines();
     }
 
@@ -145,7 +146,7 @@ void TestRetirement::yearlyRows()
     for (int r = int(rows.size()) + 1; r < form.grid.rows(); ++r)
         QCOMPARE(form.row(r), E4);
     // The year rows are all rows but the empty one and the Total line.
-    QCOMPARE(int(form.state.ItemCount), int(rows.size()) - 2);
+    QCOMPARE(int(form.state.Calc.ChartRows), int(rows.size()) - 2);
 }
 
 // Withdrawals below the interest earned: 50 years and no last partial year.
@@ -154,7 +155,7 @@ void TestRetirement::fixedAmountStopsAtFiftyYears()
     Form form(retirement::FixedAmount);
     form.set({100000, 10, 100});
     QCOMPARE(form.calculate(), std::nullopt);
-    QCOMPARE(form.state.ItemCount, qint16(50));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(50));
     QCOMPARE(form.grid.rows(), 54);
     QCOMPARE(form.row(1).mid(0, 3), (QStringList{"1", "9,979.64", "1,200.00"}));
     QCOMPARE(form.grid.text(50, 0), QStringLiteral("50"));
@@ -163,8 +164,8 @@ void TestRetirement::fixedAmountStopsAtFiftyYears()
     QCOMPARE(form.grid.text(52, 2), QStringLiteral("60,000.00"));
     // The Total line's value is the closing value of year 50, not 0.
     QCOMPARE(form.grid.text(52, 3), form.grid.text(50, 3));
-    QVERIFY(form.state.NumTable(4, 50) > Currency::fromInt(100000));
-    QCOMPARE(form.state.PromptText, QStringLiteral(" 50"));
+    QVERIFY(form.state.Calc.NumTable(4, 50) > Currency::fromInt(100000));
+    QCOMPARE(form.state.Calc.YearRowsText, QStringLiteral(" 50"));
 }
 
 void TestRetirement::gridRowsFollowYears_data()
@@ -225,7 +226,7 @@ void TestRetirement::refusals()
     Form form(choice);
     form.set(inputs);
     QCOMPARE(form.calculate(), (Message{text, title}));
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
     QVERIFY(form.bodyEmpty());
     QCOMPARE(form.grid.rows(), 24);
 }
@@ -258,15 +259,15 @@ void TestRetirement::chartData()
     Form form(choice);
     form.set(inputs);
     QCOMPARE(form.calculate(), std::nullopt);
-    QCOMPARE(int(form.state.ChartKind), kind);
-    QCOMPARE(form.state.PassText, title);
-    QCOMPARE(int(form.state.ItemCount), int(values.size()));
-    QCOMPARE(form.state.PromptText, QLatin1Char(' ') + QString::number(values.size()));
+    QCOMPARE(int(form.state.Calc.ChartKind), kind);
+    QCOMPARE(form.state.Calc.ChartTitle, title);
+    QCOMPARE(int(form.state.Calc.ChartRows), int(values.size()));
+    QCOMPARE(form.state.Calc.YearRowsText, QLatin1Char(' ') + QString::number(values.size()));
     for (int i = 0; i < values.size(); ++i) {
-        QCOMPARE(form.state.NumTable(1, i + 1), Currency::fromInt(i + 1));
-        QCOMPARE(form.state.NumTable(4, i + 1), Currency::fromDouble(values.at(i)));
+        QCOMPARE(form.state.Calc.NumTable(1, i + 1), Currency::fromInt(i + 1));
+        QCOMPARE(form.state.Calc.NumTable(4, i + 1), Currency::fromDouble(values.at(i)));
     }
-    QCOMPARE(form.state.InputVals[1], Currency::fromDouble(inputs.at(0)));
+    QCOMPARE(form.state.Calc.InputVals[1], Currency::fromDouble(inputs.at(0)));
 }
 
 void TestRetirement::percentageReport()
@@ -300,7 +301,7 @@ void TestRetirement::percentageReport()
     QCOMPARE(form.report(), expected);
 }
 
-// The years come back from PromptText; the last partial year is printed.
+// The years come back from YearRowsText; the last partial year is printed.
 void TestRetirement::fixedAmountReport()
 {
     Form form(retirement::FixedAmount);
@@ -331,7 +332,7 @@ void TestRetirement::fixedAmountReport()
 }
 
 // A years figure beyond the table (left after the limit message, or a
-// PromptText from elsewhere) prints the 361 years the table holds and the
+// YearRowsText from elsewhere) prints the 361 years the table holds and the
 // totals column after them.
 void TestRetirement::reportStaysInsideTheTable_data()
 {
@@ -353,9 +354,9 @@ void TestRetirement::reportStaysInsideTheTable()
     QFETCH(int, yearLines);
     Form form(choice);
     form.set({500000, 10, 8, years});
-    form.state.PromptText = promptText;
+    form.state.Calc.YearRowsText = promptText;
     // The report's lines as they flow, without the layout of pages.
-    form.state.LinesPerPage = 0;
+    form.state.Print.LinesPerPage = 0;
     const QStringList lines = form.report();
     const int firstYear = lines.indexOf(line({{2, kRule}})) + 2;
     const int secondRule = lines.lastIndexOf(line({{2, kRule}}));

@@ -1,4 +1,5 @@
 // The savings growth calculator: calculations, comparisons and the report.
+#include "state/appstate.h"
 #include "calc/savings.h"
 #include "core/picture.h"
 #include "core/printout.h"
@@ -19,7 +20,7 @@ using Inputs = QList<double>;
 struct Form {
     explicit Form(int mode) : mode(mode)
     {
-        savings::SizeTables(state);
+        savings::SizeTables(state.Calc);
         grid.applyTexts(savings::GridSetup(mode));
     }
 
@@ -27,10 +28,10 @@ struct Form {
     {
         static const int fields[] = {1, 2, 6, 3, 4, 5};
         for (int i = 0; i < 6; ++i)
-            state.InputVals[fields[i]] = Currency::fromDouble(in.at(i));
+            state.Calc.InputVals[fields[i]] = Currency::fromDouble(in.at(i));
     }
 
-    std::optional<Message> calculate() { return savings::Calculate(state, grid, mode, comparisons); }
+    std::optional<Message> calculate() { return savings::Calculate(state.Calc, grid, mode, comparisons); }
 
     QStringList row(int r) const
     {
@@ -182,15 +183,15 @@ void TestSavings::yearlyRows()
 
     Form form(savings::CalculationsMode);
     form.set(inputs);
-    form.state.ItemCount = 7; // left over from an earlier calculation
+    form.state.Calc.ChartRows = 7; // left over from an earlier calculation
     QCOMPARE(form.calculate(), std::nullopt);
 
     QCOMPARE(form.grid.rows(), 25);
     for (int i = 0; i < rows.size(); ++i)
         QCOMPARE(form.row(i + 1), rows.at(i));
     QCOMPARE(form.firstFilledRow(rows.size() + 1), -1);
-    QCOMPARE(form.state.ItemCount, qint16(itemCount));
-    QCOMPARE(form.state.PassText, QStringLiteral("Investment value at end of each Year"));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(itemCount));
+    QCOMPARE(form.state.Calc.ChartTitle, QStringLiteral("Investment value at end of each Year"));
     QCOMPARE(form.comparisons, 0);
 }
 
@@ -201,7 +202,7 @@ void TestSavings::presets()
 {
     Form form(savings::CalculationsMode);
     for (const BoxSpec &box : savings::Boxes())
-        form.state.InputVals[box.field] = box.preset;
+        form.state.Calc.InputVals[box.field] = box.preset;
     QCOMPARE(form.calculate(), std::nullopt);
 
     QCOMPARE(form.grid.rows(), 29);
@@ -212,11 +213,11 @@ void TestSavings::presets()
     QVERIFY(form.rowEmpty(28));
 
     // What the chart reads: the years and the end-of-year values.
-    QCOMPARE(form.state.ItemCount, qint16(25));
-    QCOMPARE(form.state.NumTable(1, 25), Currency::fromInt(25));
-    QCOMPARE(form.state.NumTable(4, 25), Currency::fromRaw(5663773010));
-    QCOMPARE(form.state.NumTable(1, 26), Currency::fromInt(25));
-    QCOMPARE(form.state.NumTable(3, 26), Currency::fromRaw(5413773010));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(25));
+    QCOMPARE(form.state.Calc.NumTable(1, 25), Currency::fromInt(25));
+    QCOMPARE(form.state.Calc.NumTable(4, 25), Currency::fromRaw(5663773010));
+    QCOMPARE(form.state.Calc.NumTable(1, 26), Currency::fromInt(25));
+    QCOMPARE(form.state.Calc.NumTable(3, 26), Currency::fromRaw(5413773010));
 }
 
 void TestSavings::gridRowsFollowYears_data()
@@ -244,7 +245,7 @@ void TestSavings::gridRowsFollowYears()
     QVERIFY(form.rowEmpty(n + 1));
     QCOMPARE(form.grid.text(n + 2, 0), QStringLiteral("Total:"));
     QCOMPARE(form.firstFilledRow(n + 3), -1);
-    QCOMPARE(form.state.ItemCount, qint16(n));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(n));
 }
 
 // 51 years: the grid is sized and emptied, then the limit stops everything.
@@ -269,14 +270,14 @@ void TestSavings::yearLimit()
     Form form(mode);
     form.grid.setText(5, 1, QStringLiteral("stale"));
     form.set({0, 100, 0, 10, 51, 0});
-    form.state.ItemCount = 3;
+    form.state.Calc.ChartRows = 3;
 
     QCOMPARE(form.calculate(), (Message{QStringLiteral("Wrong entry, 50 Years limit."), title}));
     QCOMPARE(form.grid.rows(), gridRows);
     QCOMPARE(form.firstFilledRow(1), -1);
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
     QCOMPARE(form.comparisons, 0);
-    QVERIFY(form.state.ReportText[1].isEmpty());
+    QVERIFY(form.state.Calc.ReportText[1].isEmpty());
     QCOMPARE(savings::Caption(mode), title);
 }
 
@@ -291,7 +292,7 @@ void TestSavings::yearsBeyondSixteenBitsLeaveGridAlone()
     QCOMPARE(form.calculate(), kWrongEntry);
     QCOMPARE(form.grid.rows(), 24);
     QCOMPARE(form.grid.text(5, 1), QStringLiteral("stale"));
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
 }
 
 // A value beyond the currency range ends Calculate with the wrong-entry
@@ -318,13 +319,13 @@ void TestSavings::overflowIsWrongEntry()
 
     Form form(mode);
     form.set(inputs);
-    form.state.ItemCount = 4;
+    form.state.Calc.ChartRows = 4;
 
     QCOMPARE(form.calculate(), kWrongEntry);
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
     QCOMPARE(form.firstFilledRow(1), -1);
     QCOMPARE(form.comparisons, 0);
-    QVERIFY(form.state.ReportText[1].isEmpty());
+    QVERIFY(form.state.Calc.ReportText[1].isEmpty());
 }
 
 void TestSavings::comparisonRowsAccumulate()
@@ -336,7 +337,7 @@ void TestSavings::comparisonRowsAccumulate()
     const QStringList first = {"2", ".00", "100.00", "10.00%", ".00%", ".00%", "200.00", "231.00"};
     QCOMPARE(form.comparisons, 1);
     QCOMPARE(form.row(1), first);
-    QCOMPARE(form.state.ItemCount, qint16(2));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(2));
 
     // A later set of inputs goes into the next row; the increase rate shows its sign.
     form.set({1500, 200, -2.5, 10, 2, 0});
@@ -360,13 +361,13 @@ void TestSavings::comparisonReportText()
         + blanks(2) + "10.00%" + blanks(4) + ".00%" + blanks(4) + ".00%"
         + blanks(7) + "200.00" + blanks(8) + "231.00";
     const QString block = figures + "\n " + QString(77, QLatin1Char('_')) + "\n\n";
-    QCOMPARE(form.state.ReportText[1], block);
+    QCOMPARE(form.state.Calc.ReportText[1], block);
 
     // A second comparison appends its own block.
     QCOMPARE(form.calculate(), std::nullopt);
-    QCOMPARE(form.state.ReportText[1], block + block);
-    QVERIFY(form.state.ReportText[0].isEmpty());
-    QVERIFY(form.state.ReportText[2].isEmpty());
+    QCOMPARE(form.state.Calc.ReportText[1], block + block);
+    QVERIFY(form.state.Calc.ReportText[0].isEmpty());
+    QVERIFY(form.state.Calc.ReportText[2].isEmpty());
 }
 
 // 23 comparison rows fit the 24-row grid; every Calculate after that is a
@@ -378,13 +379,13 @@ void TestSavings::comparisonGridFull()
     for (int i = 1; i <= 23; ++i)
         QCOMPARE(form.calculate(), std::nullopt);
     QCOMPARE(form.grid.text(23, 7), QStringLiteral("231.00"));
-    const QString report = form.state.ReportText[1];
+    const QString report = form.state.Calc.ReportText[1];
 
     QCOMPARE(form.calculate(), kWrongEntry);
     QCOMPARE(form.comparisons, 24);
-    QCOMPARE(form.state.ItemCount, qint16(0));
+    QCOMPARE(form.state.Calc.ChartRows, qint16(0));
     QCOMPARE(form.grid.rows(), 24);
-    QCOMPARE(form.state.ReportText[1], report);
+    QCOMPARE(form.state.Calc.ReportText[1], report);
 
     QCOMPARE(form.calculate(), kWrongEntry);
     QCOMPARE(form.comparisons, 25);
@@ -528,7 +529,7 @@ namespace {
 QStringList printed(AppState &state)
 {
     TextPrintDevice device;
-    RunPrintout(device, state, [&](Printout &p) { savings::Report(state, p); });
+    RunPrintout(device, state.Print, [&](Printout &p) { savings::Report(state.Calc, state.AppMode, p); });
     return device.lines();
 }
 
@@ -550,7 +551,7 @@ void TestSavings::calculationsPrintout()
     form.set({1500, 100, 10, 10, 2, 0});
     QCOMPARE(form.calculate(), std::nullopt);
     form.state.AppMode = savings::CalculationsMode;
-    form.state.PrinterFontMode = qint16(fontMode);
+    form.state.Print.PrinterFontMode = qint16(fontMode);
 
     QStringList expected = {
         "",
@@ -594,9 +595,9 @@ void TestSavings::printoutFollowsTypedYears()
     QCOMPARE(form.calculate(), std::nullopt);
     form.state.AppMode = savings::CalculationsMode;
     // The report's lines as they flow, without the layout of pages.
-    form.state.LinesPerPage = 0;
+    form.state.Print.LinesPerPage = 0;
 
-    form.state.InputVals[4] = Currency::fromInt(1);
+    form.state.Calc.InputVals[4] = Currency::fromInt(1);
     QStringList lines = printed(form.state);
     QCOMPARE(lines.at(12), line({{2, "Time in Years"}, {52, blanks(13) + "1"}}));
     QCOMPARE(lines.at(20), line({{2, "  1"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "10.00"}, {61, blanks(7) + "110.00"}}));
@@ -604,13 +605,13 @@ void TestSavings::printoutFollowsTypedYears()
     // The Total line takes the column after the last printed year.
     QCOMPARE(lines.at(23), line({{2, "Total:"}, {17, blanks(8) + "100.00"}, {39, blanks(8) + "21.00"}, {61, blanks(7) + "231.00"}}));
 
-    form.state.InputVals[4] = Currency::fromInt(5000);
+    form.state.Calc.InputVals[4] = Currency::fromInt(5000);
     lines = printed(form.state);
     QCOMPARE(lines.size(), 20 + 100 + 3);
     // Years never calculated have no number and nothing in them.
     QCOMPARE(lines.at(20 + 99), line({{2, blanks(3)}, {17, blanks(11) + ".00"}, {39, blanks(10) + ".00"}, {61, blanks(10) + ".00"}}));
 
-    form.state.InputVals[4] = Currency::fromInt(-3);
+    form.state.Calc.InputVals[4] = Currency::fromInt(-3);
     lines = printed(form.state);
     QCOMPARE(lines.size(), 20 + 3);
     QCOMPARE(lines.at(22).left(7), QStringLiteral(" Total:"));
@@ -623,7 +624,7 @@ void TestSavings::comparisonsPrintout()
     QCOMPARE(form.calculate(), std::nullopt);
     QCOMPARE(form.calculate(), std::nullopt);
     form.state.AppMode = savings::ComparisonsMode;
-    form.state.PrinterFontMode = 6;
+    form.state.Print.PrinterFontMode = 6;
 
     const QString row = blanks(2) + "2" + blanks(9) + ".00" + blanks(6) + "100.00" + blanks(2) + "10.00%"
         + blanks(4) + ".00%" + blanks(4) + ".00%" + blanks(7) + "200.00" + blanks(8) + "231.00";
@@ -641,6 +642,6 @@ void TestSavings::comparisonsPrintout()
     };
     QCOMPARE(printed(form.state), (head + QStringList{row, underline77, "", row, underline77, "", ""}));
 
-    form.state.ReportText[1].clear();
+    form.state.Calc.ReportText[1].clear();
     QCOMPARE(printed(form.state), (head + QStringList{""}));
 }

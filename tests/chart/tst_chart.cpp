@@ -1,5 +1,6 @@
 // The chart data: the series written for each chart kind, the settings each
 // view loads from the shared state, and the value axis's round ticks.
+#include "state/appstate.h"
 #include "calc/calculator.h"
 #include "calc/savings.h"
 #include "chart/chart.h"
@@ -19,18 +20,18 @@ Currency money(double v) { return Currency::fromDouble(v); }
 AppState calculatorState(qint16 kind, qint16 items)
 {
     AppState s;
-    s.NumTable.redim(0, 5, 0, 101);
-    s.InputVals.redim(0, 8);
+    s.Calc.NumTable.redim(0, 5, 0, 101);
+    s.Calc.InputVals.redim(0, 8);
     for (int c = 0; c <= 101; ++c)
-        s.NumTable(5, c) = money(99);
+        s.Calc.NumTable(5, c) = money(99);
     for (int i = 1; i <= 3; ++i) {
-        s.NumTable(1, i) = Currency::fromInt(i);
-        s.NumTable(4, i) = money(10 * i);
+        s.Calc.NumTable(1, i) = Currency::fromInt(i);
+        s.Calc.NumTable(4, i) = money(10 * i);
     }
-    s.InputVals[1] = money(5);
-    s.ChartKind = kind;
-    s.ItemCount = items;
-    s.PassText = QStringLiteral("Retirement value at start of each Year");
+    s.Calc.InputVals[1] = money(5);
+    s.Calc.ChartKind = kind;
+    s.Calc.ChartRows = items;
+    s.Calc.ChartTitle = QStringLiteral("Retirement value at start of each Year");
     return s;
 }
 
@@ -38,7 +39,7 @@ QList<double> row5(const AppState &s, int last)
 {
     QList<double> v;
     for (int c = 1; c <= last; ++c)
-        v << s.NumTable(5, c).toDouble();
+        v << s.Calc.NumTable(5, c).toDouble();
     return v;
 }
 
@@ -46,18 +47,18 @@ QList<double> row5(const AppState &s, int last)
 AppState portfolioState()
 {
     AppState s;
-    s.FundNames.redim(0, 1, 0, 31);
-    s.FundTotals.redim(0, 6, 0, 31);
+    s.Portfolio.FundNames.redim(0, 1, 0, 31);
+    s.Portfolio.FundTotals.redim(0, 6, 0, 31);
     const QStringList names = {QStringLiteral("Growth"), QStringLiteral("Income"), QStringLiteral("Bonds")};
     const double values[] = {1234.9999, 0.5, 8000};
     const double gains[] = {12.5, -3.25, 0};
     for (int i = 1; i <= 3; ++i) {
-        s.FundNames(0, i) = names.at(i - 1);
-        s.FundTotals(3, i) = money(values[i - 1]);
-        s.FundTotals(5, i) = money(gains[i - 1]);
+        s.Portfolio.FundNames(0, i) = names.at(i - 1);
+        s.Portfolio.FundTotals(3, i) = money(values[i - 1]);
+        s.Portfolio.FundTotals(5, i) = money(gains[i - 1]);
     }
-    s.ItemCount = 3;
-    s.ChartKind = 0;
+    s.Portfolio.FundCount = 3;
+    s.Calc.ChartKind = 0;
     return s;
 }
 
@@ -88,13 +89,13 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QList<double>, expected);
         AppState s = calculatorState(qint16(kind), 3);
-        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
+        chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows, calculator::ChartSeriesOf(s.Calc.ChartKind));
         QCOMPARE(row5(s, 4), expected);
-        QCOMPARE(s.ItemCount, qint16(3));
-        QCOMPARE(s.ChartKind, qint16(kind));
+        QCOMPARE(s.Calc.ChartRows, qint16(3));
+        QCOMPARE(s.Calc.ChartKind, qint16(kind));
     }
 
-    // A table too small for ItemCount (kinds 3 and 4 need a column past it)
+    // A table too small for the chart rows (kinds 3 and 4 need a column past it)
     // is refused loudly, before row 5 is half written, and a view loaded
     // from it keeps the settings it had.
     void tableTooSmall_data()
@@ -111,18 +112,18 @@ private slots:
         QFETCH(int, items);
         AppState s = calculatorState(qint16(kind), qint16(items));
         const int last = items == 1 ? 1 : 3;
-        s.NumTable.redim(0, 5, 0, last);
+        s.Calc.NumTable.redim(0, 5, 0, last);
         for (int c = 0; c <= last; ++c)
-            s.NumTable(5, c) = money(99);
-        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)));
+            s.Calc.NumTable(5, c) = money(99);
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows, calculator::ChartSeriesOf(s.Calc.ChartKind)));
         for (int c = 0; c <= last; ++c)
-            QCOMPARE(s.NumTable(5, c).toDouble(), 99.0);
+            QCOMPARE(s.Calc.NumTable(5, c).toDouble(), 99.0);
 
         if (std::max(items, 2) <= last)
             return;  // the points themselves lie inside the table
         chart::Settings settings;
         settings.title = QStringLiteral("before");
-        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::LoadResults2D(s, settings, chart::Colour));
+        QVERIFY_THROWS_EXCEPTION(IndexOutOfRange, chart::LoadResults2D(s.Calc.NumTable, s.Calc.ChartRows, s.Calc.ChartTitle, settings, chart::Colour));
         QCOMPARE(settings.pointCount, 0);
         QCOMPARE(settings.title, QStringLiteral("before"));
     }
@@ -132,19 +133,19 @@ private slots:
     void savingsResults()
     {
         AppState s;
-        savings::SizeTables(s);
+        savings::SizeTables(s.Calc);
         MemoryGrid grid;
         grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
-        s.InputVals[2] = money(100);  // each year
-        s.InputVals[3] = money(10);   // rate
-        s.InputVals[4] = money(2);    // years
+        s.Calc.InputVals[2] = money(100);  // each year
+        s.Calc.InputVals[3] = money(10);   // rate
+        s.Calc.InputVals[4] = money(2);    // years
         int comparisons = 0;
-        QVERIFY(!savings::Calculate(s, grid, savings::CalculationsMode, comparisons));
-        s.ChartKind = 1;
-        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
+        QVERIFY(!savings::Calculate(s.Calc, grid, savings::CalculationsMode, comparisons));
+        s.Calc.ChartKind = 1;
+        chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows, calculator::ChartSeriesOf(s.Calc.ChartKind));
 
         chart::Settings settings;
-        chart::LoadResults2D(s, settings, chart::Monochrome);
+        chart::LoadResults2D(s.Calc.NumTable, s.Calc.ChartRows, s.Calc.ChartTitle, settings, chart::Monochrome);
         QCOMPARE(settings.pointCount, 2);
         QCOMPARE(settings.seriesCount, 1);
         QCOMPARE(settings.title, QStringLiteral("Investment value at end of each Year"));
@@ -178,21 +179,21 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QList<double>, expected);
         AppState s = calculatorState(qint16(kind), 1);
-        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
+        chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows, calculator::ChartSeriesOf(s.Calc.ChartKind));
         chart::Settings settings;
-        chart::LoadResults2D(s, settings, chart::Colour);
+        chart::LoadResults2D(s.Calc.NumTable, s.Calc.ChartRows, s.Calc.ChartTitle, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 2);
         QCOMPARE(settings.axisLabels, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
         QCOMPARE(settings.values, expected);
         // Only the two points are touched.
-        QCOMPARE(s.NumTable(5, 3).toDouble(), 99.0);
+        QCOMPARE(s.Calc.NumTable(5, 3).toDouble(), 99.0);
     }
 
     void noItemsPlotNothing()
     {
         AppState none = calculatorState(1, 0);
         chart::Settings settings;
-        chart::LoadResults2D(none, settings, chart::Colour);
+        chart::LoadResults2D(none.Calc.NumTable, none.Calc.ChartRows, none.Calc.ChartTitle, settings, chart::Colour);
         QCOMPARE(settings.pointCount, 0);
     }
 
@@ -200,12 +201,12 @@ private slots:
     void viewSwitches()
     {
         AppState s = calculatorState(1, 3);
-        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
+        chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows, calculator::ChartSeriesOf(s.Calc.ChartKind));
         chart::Settings settings;
-        chart::LoadResults2D(s, settings, chart::Monochrome);
+        chart::LoadResults2D(s.Calc.NumTable, s.Calc.ChartRows, s.Calc.ChartTitle, settings, chart::Monochrome);
         const chart::Settings loaded = settings;
 
-        s.NumTable(5, 2) = money(77);
+        s.Calc.NumTable(5, 2) = money(77);
         chart::LoadResults3D(settings, chart::Colour);
         QCOMPARE(settings.chartType, chart::Bar3D);
         QCOMPARE(settings.drawMode, chart::DrawBuffered);
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(settings.axisLabels, loaded.axisLabels);
         QCOMPARE(settings.title, loaded.title);
 
-        chart::LoadResults2D(s, settings, chart::Colour);
+        chart::LoadResults2D(s.Calc.NumTable, s.Calc.ChartRows, s.Calc.ChartTitle, settings, chart::Colour);
         QCOMPARE(settings.chartType, chart::Bar2D);
         QCOMPARE(settings.values, QList<double>({10, 77, 30}));
     }
@@ -225,14 +226,14 @@ private slots:
         const QStringList names = {QStringLiteral("Growth"), QStringLiteral("Income"), QStringLiteral("Bonds")};
         chart::Settings settings;
 
-        chart::LoadGainLoss(s, settings, chart::Monochrome);
+        chart::LoadGainLoss(s.Portfolio.FundNames, s.Portfolio.FundTotals, s.Portfolio.FundCount, settings, chart::Monochrome);
         QCOMPARE(settings.title, QStringLiteral("Current Value "));
         QCOMPARE(settings.valueAxisTitle, QStringLiteral("Gain %"));
         QCOMPARE(settings.legendTexts, names);
         QCOMPARE(settings.values, QList<double>({12.5, -3.25, 0}));
         QCOMPARE(settings.chartType, chart::Bar2D);
 
-        chart::LoadFundValues(s, settings, chart::Colour);
+        chart::LoadFundValues(s.Portfolio.FundNames, s.Portfolio.FundTotals, s.Portfolio.FundCount, settings, chart::Colour);
         QCOMPARE(settings.title, QStringLiteral("Distribution"));
         QCOMPARE(settings.valueAxisTitle, QStringLiteral("Value"));
         QCOMPARE(settings.legendTexts, names);
@@ -247,8 +248,8 @@ private slots:
         QCOMPARE(settings.values, QList<double>({1234, 0, 8000}));
 
         AppState loss = portfolioState();
-        loss.FundTotals(3, 1) = money(-0.5);
-        chart::LoadFundValues(loss, settings, chart::Colour);
+        loss.Portfolio.FundTotals(3, 1) = money(-0.5);
+        chart::LoadFundValues(loss.Portfolio.FundNames, loss.Portfolio.FundTotals, loss.Portfolio.FundCount, settings, chart::Colour);
         QCOMPARE(settings.values.first(), -1.0);
     }
 
@@ -296,12 +297,12 @@ private slots:
     void description()
     {
         AppState s = calculatorState(1, 3);
-        s.NumTable(4, 3) = money(1234567.891);
-        s.NumTable(4, 2) = money(-5);
-        chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind));
+        s.Calc.NumTable(4, 3) = money(1234567.891);
+        s.Calc.NumTable(4, 2) = money(-5);
+        chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows, calculator::ChartSeriesOf(s.Calc.ChartKind));
         chart::Settings settings;
         QCOMPARE(chart::Description(settings), QString());
-        chart::LoadResults2D(s, settings, chart::Monochrome);
+        chart::LoadResults2D(s.Calc.NumTable, s.Calc.ChartRows, s.Calc.ChartTitle, settings, chart::Monochrome);
         QCOMPARE(chart::Description(settings).split(QLatin1Char('\n')),
                  QStringList({QStringLiteral("Bar chart of 3 points."), QStringLiteral("1: 10.00"),
                               QStringLiteral("2: -5.00"), QStringLiteral("3: 1,234,567.89")}));
@@ -309,7 +310,7 @@ private slots:
         QVERIFY(chart::Description(settings).startsWith(QStringLiteral("3D bar chart of 3 points.\n")));
 
         const AppState p = portfolioState();
-        chart::LoadFundValues(p, settings, chart::Colour);
+        chart::LoadFundValues(p.Portfolio.FundNames, p.Portfolio.FundTotals, p.Portfolio.FundCount, settings, chart::Colour);
         QCOMPARE(chart::Description(settings).split(QLatin1Char('\n')),
                  QStringList({QStringLiteral("3D pie chart of 3 points, Value."), QStringLiteral("Growth: 1,234.00"),
                               QStringLiteral("Income: 0.00"), QStringLiteral("Bonds: 8,000.00")}));

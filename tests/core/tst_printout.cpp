@@ -1,7 +1,7 @@
 // The reports' line model on the text device: print statements, Tab,
 // continued statements, Courier, the end of the job and the page breaks of
 // the long tables.
-#include "core/appstate.h"
+#include "core/printsetup.h"
 #include "core/printout.h"
 #include "support/printedlines.h"
 
@@ -13,7 +13,7 @@ namespace {
 // every page), `rows` numbered rows and a total block of three lines kept
 // with the last row.
 struct Table {
-    AppState state;
+    PrintSettings state;
     TextPrintDevice device;
 
     void print(int headLines, int rows)
@@ -128,7 +128,7 @@ void TestPrintout::statements()
 {
     QFETCH(Statements, statements);
     QFETCH(QStringList, lines);
-    AppState state;
+    PrintSettings state;
     TextPrintDevice device;
     Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
     statements(printout);
@@ -139,7 +139,7 @@ void TestPrintout::statements()
 
 void TestPrintout::newPageBeforeEndEjectsNothing()
 {
-    AppState state;
+    PrintSettings state;
     TextPrintDevice device;
     Printout printout(device, state.PrinterFontMode, state.LinesPerPage);
     printout.print({QStringLiteral("one")});
@@ -175,7 +175,7 @@ void TestPrintout::courierStep()
     QFETCH(bool, available);
     QFETCH(std::optional<double>, height);
     QFETCH(int, linesPerPage);
-    AppState state;
+    PrintSettings state;
     state.LinesPerPage = 40;
     state.PrinterFontMode = 6;
     TextPrintDevice device;
@@ -280,7 +280,7 @@ void TestPrintout::footerText()
 
 void TestPrintout::textFile()
 {
-    AppState state;
+    PrintSettings state;
     // Pages as they were asked for, without the footers of laid-out pages.
     state.LinesPerPage = 0;
     TextPrintDevice device;

@@ -27,6 +27,35 @@ private slots:
         QCOMPARE(filechoice::ExtensionOf(name), extension);
     }
 
+    // A portfolio's extension is the text from the first period; a broker's
+    // export keeps dots of its own in its name, and only its last one counts.
+    void extensionOfTheKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("refusal");
+        const int pqs = filechoice::PortfolioKind, csv = filechoice::CsvKind;
+        QTest::newRow("pqs small letters") << "my.pqs" << pqs << "";
+        QTest::newRow("pqs two periods") << "A.B.PQS" << pqs << "Must be .PQS";
+        QTest::newRow("pqs none") << "NONAME" << pqs << "Must be .PQS";
+        QTest::newRow("pqw for pqs") << "NET.PQW" << int(filechoice::NetWorthKind) << "";
+        QTest::newRow("csv") << "Broker.CSV" << csv << "";
+        QTest::newRow("csv dated name") << "trades.2024-12.csv" << csv << "";
+        QTest::newRow("csv other") << "trades.csv.txt" << csv << "Must be .csv";
+        QTest::newRow("csv none") << "csv" << csv << "Must be .csv";
+    }
+
+    void extensionOfTheKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        const std::optional<Message> m = filechoice::CheckExtension(name, qint16(kind), QStringLiteral("Load File"));
+        QCOMPARE(m ? m->text : QString(), refusal);
+        if (m)
+            QCOMPARE(m->title, QStringLiteral("Load File"));
+    }
+
     void chosenDirEndsInOneSlash()
     {
         QCOMPARE(filechoice::ChosenDirOf(QStringLiteral("/")), QStringLiteral("/"));

@@ -44,7 +44,7 @@ QByteArray written(const AppState &state, bool *ok = nullptr)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool result = portfoliofile::Write(buffer, portfolio::FileTables(state));
+    const bool result = portfoliofile::Write(buffer, portfolio::FileTables(state.Portfolio));
     if (ok)
         *ok = result;
     return bytes;
@@ -83,9 +83,9 @@ private slots:
         QCOMPARE(t->FundNames(1, 31), QStringLiteral("31"));
         for (int i = 1; i <= 2; ++i) {
             for (int row = 0; row < 6; ++row)
-                QCOMPARE(t->NumTable(row, i), state.NumTable(row, i));
-            QCOMPARE(t->RecVars(0, i), state.RecVars(0, i));
-            QCOMPARE(t->RecVars(1, i), state.RecVars(1, i));
+                QCOMPARE(t->NumTable(row, i), state.Portfolio.NumTable(row, i));
+            QCOMPARE(t->RecVars(0, i), state.Portfolio.RecVars(0, i));
+            QCOMPARE(t->RecVars(1, i), state.Portfolio.RecVars(1, i));
         }
         // The tables reach the portfolio's bounds, whatever the counts.
         QCOMPARE(t->NumTable.colUpper(), 1002);
@@ -106,11 +106,11 @@ private slots:
 
         AppState state;
         fixture::makeTables(state);
-        state.RecCount = t->RecCount;
-        state.ItemCount = t->ItemCount;
-        state.NumTable = t->NumTable;
-        state.RecVars = t->RecVars;
-        state.FundNames = t->FundNames;
+        state.Portfolio.RecCount = t->RecCount;
+        state.Portfolio.FundCount = t->ItemCount;
+        state.Portfolio.NumTable = t->NumTable;
+        state.Portfolio.RecVars = t->RecVars;
+        state.Portfolio.FundNames = t->FundNames;
         bool ok = false;
         const QByteArray out = written(state, &ok);
         QVERIFY(ok);
@@ -118,7 +118,7 @@ private slots:
 
         // In day-month order the same text is no date: nothing is written.
         QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
-        state.RecVars(1, 1) = Cell(QStringLiteral("01/15/96"));
+        state.Portfolio.RecVars(1, 1) = Cell(QStringLiteral("01/15/96"));
         written(state, &ok);
         QVERIFY(!ok);
     }
@@ -205,7 +205,7 @@ private slots:
         fixture::boughtAndSold(state);
         const QByteArray content = fixture::boughtAndSoldFile();
         for (qint64 limit = 0; limit < content.size(); ++limit) {
-            const bool saved = portfoliofile::Save(path, portfolio::FileTables(state), [limit](QIODevice &file) {
+            const bool saved = portfoliofile::Save(path, portfolio::FileTables(state.Portfolio), [limit](QIODevice &file) {
                 return std::make_unique<FailDevice>(file, limit);
             });
             QVERIFY2(!saved, qPrintable(QString::number(limit)));
@@ -214,7 +214,7 @@ private slots:
         // No leftover temporary files beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MYFILE.PQS")});
 
-        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state), [&](QIODevice &file) {
+        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state.Portfolio), [&](QIODevice &file) {
             return std::make_unique<FailDevice>(file, content.size());
         }));
         QCOMPARE(fileBytes(path), content);
@@ -229,10 +229,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("sub/MYFILE.PQS"));
         AppState state;
         fixture::boughtAndSold(state);
-        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state)));
+        QVERIFY(portfoliofile::Save(path, portfolio::FileTables(state.Portfolio)));
         fixture::addRecord(state, fixture::fee(1));
         bool moved = false;
-        QVERIFY(!portfoliofile::Save(path, portfolio::FileTables(state), [&](QIODevice &file) {
+        QVERIFY(!portfoliofile::Save(path, portfolio::FileTables(state.Portfolio), [&](QIODevice &file) {
             moved = QDir(dir.path()).rename(QStringLiteral("sub"), QStringLiteral("away"));
             return std::make_unique<FailDevice>(file, std::numeric_limits<qint64>::max());
         }));
@@ -246,7 +246,7 @@ private slots:
     {
         AppState state;
         fixture::boughtAndSold(state);
-        QVERIFY(!portfoliofile::Save(QStringLiteral("/nonexistent-folder/MYFILE.PQS"), portfolio::FileTables(state)));
+        QVERIFY(!portfoliofile::Save(QStringLiteral("/nonexistent-folder/MYFILE.PQS"), portfolio::FileTables(state.Portfolio)));
     }
 
     void fuzzFindingsReplay()

@@ -55,11 +55,11 @@ private slots:
             const int f = fixture::addFund(state, QStringLiteral("Harbour Bond Fund"));
             for (int i = 0; i < 12; ++i)
                 fixture::addRecord(state, fixture::bought(f, QDate(2020, 1, 1 + i)));
-            state.FileChanged = 1;
-            state.CurFileName = QStringLiteral("BEFORE.PQS");
-            const std::optional<Message> failure = portfolio::SavePortfolio(state, folder, name);
-            return failure && failure->title == QLatin1String("Saving Error") && state.FileChanged == 1
-                && state.CurFileName == QLatin1String("BEFORE.PQS");
+            state.Portfolio.FileChanged = 1;
+            state.Portfolio.CurFileName = QStringLiteral("BEFORE.PQS");
+            const std::optional<Message> failure = portfolio::SavePortfolio(state.Portfolio, folder, name);
+            return failure && failure->title == QLatin1String("Saving Error") && state.Portfolio.FileChanged == 1
+                && state.Portfolio.CurFileName == QLatin1String("BEFORE.PQS");
         }) << QStringLiteral("FULL.PQS");
 
         QTest::newRow("net worth") << Save([](const QString &folder, const QString &name) {
@@ -126,8 +126,8 @@ private slots:
         AppState state;
         fixture::makeTables(state);
         fixture::addRecord(state, fixture::bought(fixture::addFund(state, QStringLiteral("Fund"))));
-        state.FileChanged = 1;
-        const auto save = [&](const QString &name) { return portfolio::SavePortfolio(state, folder, name); };
+        state.Portfolio.FileChanged = 1;
+        const auto save = [&](const QString &name) { return portfolio::SavePortfolio(state.Portfolio, folder, name); };
 
         QVERIFY(QDir(folder).mkdir(QStringLiteral("FOLDER.PQS")));
         QCOMPARE(::mkfifo(QFile::encodeName(folder + "PIPE.PQS").constData(), 0600), 0);
@@ -143,7 +143,7 @@ private slots:
         for (const auto &r : refused) {
             const QString name = QString::fromLatin1(r.name);
             QCOMPARE(save(name), std::optional<Message>(portfolio::SaveFailedMessage(name, QLatin1String(r.reason))));
-            QCOMPARE(state.FileChanged, 1);
+            QCOMPARE(state.Portfolio.FileChanged, 1);
         }
         QVERIFY(QFileInfo(folder + "FOLDER.PQS").isDir());
         QVERIFY(QFileInfo(folder + "DEVICE.PQS").isSymLink());
@@ -179,7 +179,7 @@ private slots:
         AppState state;
         fixture::makeTables(state);
         fixture::addRecord(state, fixture::bought(fixture::addFund(state, QStringLiteral("Fund"))));
-        const std::optional<Message> failure = portfolio::SavePortfolio(state, dir.path() + QLatin1Char('/'), name);
+        const std::optional<Message> failure = portfolio::SavePortfolio(state.Portfolio, dir.path() + QLatin1Char('/'), name);
         QVERIFY(failure);
         QVERIFY2(failure->text.endsWith(QStringLiteral("\nThe file name is too long to save: 255 bytes, at most 248.")),
                  qPrintable(failure->text));

@@ -10,7 +10,7 @@
 // still saves and loads back after all of it unless a date cannot be read.
 // Shared by the fuzz target and the test that replays what fuzzing kept.
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/currency.h"
 #include "core/dates.h"
 #include "core/printout.h"
@@ -52,9 +52,8 @@ inline void printTable(AppState &state)
 {
     TextPrintDevice device;
     qint16 linesPerPage = 59;
-    state.PromptText = QStringLiteral("Header");
     Printout printout(device, 0, linesPerPage);
-    portfolio::TableReport(state, printout);
+    portfolio::TableReport(state.Portfolio, state, QStringLiteral("Header"), printout);
     printout.endJob();
 }
 
@@ -68,39 +67,39 @@ inline void drive(const QByteArray &file)
         return;
 
     AppState state;
-    portfolio::CreateTables(state);
-    state.RecCount = t->RecCount;
-    state.ItemCount = t->ItemCount;
-    state.NumTable = std::move(t->NumTable);
-    state.RecVars = std::move(t->RecVars);
-    state.FundNames = std::move(t->FundNames);
-    portfolio::ClearFundTotals(state);
-    portfolio::CheckLoadedDates(state);
+    portfolio::CreateTables(state.Portfolio);
+    state.Portfolio.RecCount = t->RecCount;
+    state.Portfolio.FundCount = t->ItemCount;
+    state.Portfolio.NumTable = std::move(t->NumTable);
+    state.Portfolio.RecVars = std::move(t->RecVars);
+    state.Portfolio.FundNames = std::move(t->FundNames);
+    portfolio::ClearFundTotals(state.Portfolio);
+    portfolio::CheckLoadedDates(state.Portfolio);
 
     // Sort Records: the funds by name, then the records by date.
-    portfolio::ClearFundTotals(state);
-    const bool fundsSorted = !portfolio::SortFunds(state).has_value();
+    portfolio::ClearFundTotals(state.Portfolio);
+    const bool fundsSorted = !portfolio::SortFunds(state.Portfolio).has_value();
     if (fundsSorted)
-        portfolio::SortRecords(state);
+        portfolio::SortRecords(state.Portfolio);
 
     // Display Data for every fund and for all records, each valued at a price
     // and printed.
     for (int fund = 1; fund <= portfoliofile::AllRecordsColumn; ++fund) {
-        if (fund > state.ItemCount && fund != portfoliofile::AllRecordsColumn)
+        if (fund > state.Portfolio.FundCount && fund != portfoliofile::AllRecordsColumn)
             continue;
-        state.SelFund = qint16(fund);
+        state.Portfolio.SelFund = qint16(fund);
         state.AppMode = portfolio::DisplayMode;
-        state.TableKind = portfolio::RecordsKind;
-        state.ReportText.redim(0, 3);
-        state.RowIdx = 2;
+        state.Portfolio.TableKind = portfolio::RecordsKind;
+        state.Portfolio.ReportText.redim(0, 3);
+        state.Portfolio.RowIdx = 2;
         MemoryGrid grid;
         if (!act([&] {
-                const portfolio::TableContent content = portfolio::FillRecordsTable(state);
+                const portfolio::TableContent content = portfolio::FillRecordsTable(state.Portfolio);
                 portfolio::ShowTable(grid, content);
             }))
             continue;
         for (const char *price : {"12.5", "0.01", "99999999999"}) {
-            if (!act([&] { portfolio::ValueFund(state, grid, QString::fromLatin1(price)); }))
+            if (!act([&] { portfolio::ValueFund(state.Portfolio, grid, QString::fromLatin1(price)); }))
                 break;
         }
         act([&] { printTable(state); });
@@ -108,36 +107,36 @@ inline void drive(const QByteArray &file)
 
     // Compute Current Value: a price typed for every fund, then Calculate and
     // To Printer.
-    state.SelFund = 0;
+    state.Portfolio.SelFund = 0;
     state.AppMode = 0;
-    state.ReportText.redim(0, 3);
-    portfolio::CheckEmptyFunds(state);
+    state.Portfolio.ReportText.redim(0, 3);
+    portfolio::CheckEmptyFunds(state.Portfolio, state);
     if (state.AppMode != portfolio::EmptyFundMode) {
-        portfolio::OpenPrices(state);
+        portfolio::OpenPrices(state.Portfolio);
         portfolio::PriceEntry entry;
-        for (int row = 1; row <= state.ItemCount; ++row) {
+        for (int row = 1; row <= state.Portfolio.FundCount; ++row) {
             portfolio::PriceCellSelected(entry, row, 1);
             for (const QChar ch : QStringLiteral("17.25\r"))
-                act([&] { portfolio::PriceCharTyped(state, entry, ch); });
+                act([&] { portfolio::PriceCharTyped(state.Portfolio, entry, ch); });
         }
         act([&] {
-            if (portfolio::SumFunds(state))
+            if (portfolio::SumFunds(state.Portfolio))
                 return;
-            state.TableKind = portfolio::ValueKind;
+            state.Portfolio.TableKind = portfolio::ValueKind;
             MemoryGrid grid;
-            portfolio::ShowTable(grid, portfolio::FillValueTable(state));
+            portfolio::ShowTable(grid, portfolio::FillValueTable(state.Portfolio));
             printTable(state);
         });
     }
 
     // What loaded still saves, and loads back.
     bool datesRead = true;
-    for (int i = 1; i <= state.RecCount; ++i)
-        datesRead = datesRead && dates::CellDate(state.RecVars(1, i)).has_value();
+    for (int i = 1; i <= state.Portfolio.RecCount; ++i)
+        datesRead = datesRead && dates::CellDate(state.Portfolio.RecVars(1, i)).has_value();
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
-    const bool written = portfoliofile::Write(out, portfolio::FileTables(state));
+    const bool written = portfoliofile::Write(out, portfolio::FileTables(state.Portfolio));
     if (written != datesRead)
         throw Finding(written ? "a portfolio with an unreadable date was saved"
                               : "a loaded portfolio cannot be saved");

@@ -8,7 +8,7 @@
 // succeeds with exactly its records. Shared by the fuzz target and the test
 // that replays the inputs kept from fuzzing.
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/csvfile.h"
 #include "portfolio/entry.h"
 #include "portfolio/importcsv.h"
@@ -38,12 +38,12 @@ inline void check(bool promise, const char *what)
 inline AppState Portfolio()
 {
     AppState s;
-    portfolio::CreateTables(s);
-    portfolio::AddFund(s, QStringLiteral("A"));
-    portfolio::StoreRecord(s, 1, 1,
-                           portfolio::Entry{QStringLiteral("B"), Currency::fromInt(1), Currency::fromInt(10), {}, {}},
+    portfolio::CreateTables(s.Portfolio);
+    portfolio::AddFund(s.Portfolio, QStringLiteral("A"));
+    portfolio::StoreRecord(s.Portfolio, 1, 1,
+                           portfolio::Entry{portfolio::Code::Bought, Currency::fromInt(1), Currency::fromInt(10), {}, {}},
                            QDate(2000, 1, 1));
-    s.RecCount = 1;
+    s.Portfolio.RecCount = 1;
     return s;
 }
 
@@ -62,17 +62,17 @@ inline void drive(const QByteArray &bytes)
     check(back && back->toText() == guess.mapping.toText(), "a mapping does not read back from its text");
 
     for (AppState state : {AppState(), Portfolio()}) {
-        if (state.NumTable.isEmpty())
-            portfolio::CreateTables(state);
-        const ic::Plan plan = ic::MakePlan(state, table, guess.mapping);
+        if (state.Portfolio.NumTable.isEmpty())
+            portfolio::CreateTables(state.Portfolio);
+        const ic::Plan plan = ic::MakePlan(state.Portfolio, table, guess.mapping);
         check(plan.rows == table.rowCount() - (guess.mapping.hasHeader ? 1 : 0), "rows miscounted");
         check(int(plan.records.size()) + int(plan.skipped.size()) == plan.rows, "a row neither ready nor skipped");
-        check(state.RecCount + int(plan.records.size()) <= portfolio::MaxRecords, "past the record limit");
-        check(state.ItemCount + plan.newFunds.size() <= portfolio::MaxFunds, "past the fund limit");
+        check(state.Portfolio.RecCount + int(plan.records.size()) <= portfolio::MaxRecords, "past the record limit");
+        check(state.Portfolio.FundCount + plan.newFunds.size() <= portfolio::MaxFunds, "past the fund limit");
         ic::ReportLines(table, plan);
-        const qint16 before = state.RecCount;
-        check(ic::ApplyPlan(state, plan), "a fresh plan was not applied");
-        check(state.RecCount == before + int(plan.records.size()), "applied records miscounted");
+        const qint16 before = state.Portfolio.RecCount;
+        check(ic::ApplyPlan(state.Portfolio, plan), "a fresh plan was not applied");
+        check(state.Portfolio.RecCount == before + int(plan.records.size()), "applied records miscounted");
     }
 }
 

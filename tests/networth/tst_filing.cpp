@@ -55,9 +55,9 @@ private slots:
     void nothingToSave()
     {
         NetSheet sheet = typedSheet({{"Typed", 5}});
-        QCOMPARE(networth::NothingToSave(sheet), std::optional<Message>(Message{"No Records to Save", "Help"}));
+        QCOMPARE(networth::NothingToSaveMessage(sheet), std::optional<Message>(Message{"No Records to Save", "Help"}));
         networth::RecalcSheet(sheet);
-        QCOMPARE(networth::NothingToSave(sheet), std::nullopt);
+        QCOMPARE(networth::NothingToSaveMessage(sheet), std::nullopt);
     }
 
     void saveAndLoadBack()
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(sheet.NetChanged, 1);
 
         QCOMPARE(networth::SaveSheet(sheet, folder() + QStringLiteral("missing/"), QStringLiteral("X.PQW")),
-                 std::optional<Message>(networth::SavingError(QStringLiteral("X.PQW"),
+                 std::optional<Message>(networth::SaveFailedMessage(QStringLiteral("X.PQW"),
                                                               QStringLiteral("No such file or directory"))));
         QCOMPARE(sheet.NetFileName, QStringLiteral("BEFORE.PQW"));
     }
@@ -257,16 +257,16 @@ private slots:
     {
         NetSheet sheet = calculated();
         sheet.NetFileName = QStringLiteral("HOME.PQW");
-        const std::optional<Message> question = networth::LoadQuestion(sheet);
+        const std::optional<Message> question = networth::LoadOverChangesQuestion(sheet);
         QVERIFY(question);
         QCOMPARE(question->text,
                  QStringLiteral("HOME.PQW file in memory will be erased. Do you want to save it to Disk first?"));
         QCOMPARE(question->title, QStringLiteral("Changed File in Memory"));
         sheet.NetFileName.clear();
-        QCOMPARE(networth::LoadQuestion(sheet)->text,
+        QCOMPARE(networth::LoadOverChangesQuestion(sheet)->text,
                  QStringLiteral("The statement in memory will be erased. Do you want to save it to Disk first?"));
         sheet.NetChanged = 0;
-        QCOMPARE(networth::LoadQuestion(sheet), std::nullopt);
+        QCOMPARE(networth::LoadOverChangesQuestion(sheet), std::nullopt);
     }
 };
 

@@ -42,16 +42,16 @@ struct Portfolio {
     void setPrices(const Prices &prices)
     {
         for (int f = 1; f <= prices.size(); ++f)
-            state.FundTotals(2, f) = Currency::fromDouble(prices.at(f - 1));
+            state.Portfolio.FundTotals(2, f) = Currency::fromDouble(prices.at(f - 1));
     }
 
     // Calculate as the prices form runs it, and the table it shows.
     void calculate()
     {
-        portfolio::OpenPrices(state);
-        QCOMPARE(portfolio::SumFunds(state), std::nullopt);
-        state.ReportText.redim(0, 3);
-        content = portfolio::FillValueTable(state);
+        portfolio::OpenPrices(state.Portfolio);
+        QCOMPARE(portfolio::SumFunds(state.Portfolio), std::nullopt);
+        state.Portfolio.ReportText.redim(0, 3);
+        content = portfolio::FillValueTable(state.Portfolio);
         portfolio::ShowTable(grid, content);
     }
 
@@ -129,8 +129,8 @@ void TestCurrentValue::checksForEmptyFunds()
 
     Portfolio p(int(names.size()), records);
     for (int f = 1; f <= names.size(); ++f)
-        p.state.FundNames(0, f) = names.at(f - 1);
-    const std::optional<Message> message = portfolio::CheckEmptyFunds(p.state);
+        p.state.Portfolio.FundNames(0, f) = names.at(f - 1);
+    const std::optional<Message> message = portfolio::CheckEmptyFunds(p.state.Portfolio, p.state);
     if (refused) {
         QCOMPARE(message, (Message{"You have Added a Fund Name but have not entered a record in it. Either delete "
                                    "the Fund name or add a record. I cannot work with an empty Fund.",
@@ -147,24 +147,24 @@ void TestCurrentValue::keepsPricesBetweenVisits()
     Portfolio p(3, {holding(1, 1, 1), holding(2, 1, 1), holding(3, 1, 1)});
     p.setPrices({20, 0, 1234.5});
     for (int row : {0, 1, 3, 4, 5, 6})
-        p.state.FundTotals(row, 2) = Currency::fromInt(7);
-    p.state.FundTotals(3, 31) = Currency::fromInt(7);
+        p.state.Portfolio.FundTotals(row, 2) = Currency::fromInt(7);
+    p.state.Portfolio.FundTotals(3, 31) = Currency::fromInt(7);
 
-    portfolio::OpenPrices(p.state);
-    QCOMPARE(p.state.RowIdx, 2);
-    QCOMPARE(p.state.FundTotals(2, 3), Currency::fromDouble(1234.5));
+    portfolio::OpenPrices(p.state.Portfolio);
+    QCOMPARE(p.state.Portfolio.RowIdx, 2);
+    QCOMPARE(p.state.Portfolio.FundTotals(2, 3), Currency::fromDouble(1234.5));
     for (int row : {0, 1, 3, 4, 5, 6})
-        QCOMPARE(p.state.FundTotals(row, 2), Currency());
-    QCOMPARE(p.state.FundTotals(3, 31), Currency());
-    const QList<QStringList> rows = portfolio::PriceRows(p.state);
+        QCOMPARE(p.state.Portfolio.FundTotals(row, 2), Currency());
+    QCOMPARE(p.state.Portfolio.FundTotals(3, 31), Currency());
+    const QList<QStringList> rows = portfolio::PriceRows(p.state.Portfolio);
     QCOMPARE(rows.size(), 34);
     QCOMPARE(rows.mid(0, 4), (QList<QStringList>{{"Fund A", "20.00"}, {"Fund B", ""}, {"Fund C", "1,234.50"}, {"", ""}}));
 
     // Without a price for the first fund every kept price is forgotten.
-    p.state.FundTotals(2, 1) = Currency();
-    portfolio::OpenPrices(p.state);
-    QCOMPARE(p.state.FundTotals(2, 3), Currency());
-    QCOMPARE(portfolio::PriceRows(p.state).at(2), (QStringList{"Fund C", ""}));
+    p.state.Portfolio.FundTotals(2, 1) = Currency();
+    portfolio::OpenPrices(p.state.Portfolio);
+    QCOMPARE(p.state.Portfolio.FundTotals(2, 3), Currency());
+    QCOMPARE(portfolio::PriceRows(p.state.Portfolio).at(2), (QStringList{"Fund C", ""}));
 }
 
 void TestCurrentValue::typesPrices_data()
@@ -201,13 +201,13 @@ void TestCurrentValue::typesPrices()
     QFETCH(double, price);
 
     Portfolio p(1, {holding(1, 1, 1)});
-    portfolio::OpenPrices(p.state);
+    portfolio::OpenPrices(p.state.Portfolio);
     portfolio::PriceEntry entry;
     portfolio::PriceCellSelected(entry, row, col);
     QStringList did;
     for (const QChar key : keys) {
-        const portfolio::PriceKeyOutcome o = key == QChar(0x7f) ? portfolio::PriceDeleted(p.state, entry)
-                                                                : portfolio::PriceCharTyped(p.state, entry, key);
+        const portfolio::PriceKeyOutcome o = key == QChar(0x7f) ? portfolio::PriceDeleted(p.state.Portfolio, entry)
+                                                                : portfolio::PriceCharTyped(p.state.Portfolio, entry, key);
         if (o.message) {
             QCOMPARE(o.message->title, QStringLiteral("Help"));
             did << o.message->text;
@@ -225,7 +225,7 @@ void TestCurrentValue::typesPrices()
         if (done.at(i) != QLatin1String("?"))
             QCOMPARE(did.value(i), done.at(i));
     QCOMPARE(did.size(), done.size());
-    QCOMPARE(p.state.FundTotals(2, qMin(row, 30)), row > 30 ? Currency() : Currency::fromDouble(price));
+    QCOMPARE(p.state.Portfolio.FundTotals(2, qMin(row, 30)), row > 30 ? Currency() : Currency::fromDouble(price));
 }
 
 void TestCurrentValue::refusesAMissingPrice()
@@ -234,19 +234,19 @@ void TestCurrentValue::refusesAMissingPrice()
     // needs none.
     Portfolio p(3, {holding(1, 100, 950), holding(2, 5, 50), holding(3, 10, 100), holding(3, -10, -80, "S")});
     p.setPrices({12, 0, 0});
-    portfolio::OpenPrices(p.state);
-    QCOMPARE(portfolio::SumFunds(p.state), (Message{"Check missing entry", "Entry Error"}));
+    portfolio::OpenPrices(p.state.Portfolio);
+    QCOMPARE(portfolio::SumFunds(p.state.Portfolio), (Message{"Check missing entry", "Entry Error"}));
     for (int f = 1; f <= 31; ++f)
         for (int row : {0, 1, 3, 4, 5, 6})
-            QCOMPARE(p.state.FundTotals(row, f), Currency());
-    QCOMPARE(p.state.FundTotals(2, 1), Currency::fromInt(12));
+            QCOMPARE(p.state.Portfolio.FundTotals(row, f), Currency());
+    QCOMPARE(p.state.Portfolio.FundTotals(2, 1), Currency::fromInt(12));
 
-    p.state.FundTotals(2, 2) = Currency::fromInt(3);
-    QCOMPARE(portfolio::SumFunds(p.state), std::nullopt);
+    p.state.Portfolio.FundTotals(2, 2) = Currency::fromInt(3);
+    QCOMPARE(portfolio::SumFunds(p.state.Portfolio), std::nullopt);
     // Shares, book value and cost (the sale is no cost) of each fund.
-    QCOMPARE(p.state.FundTotals(0, 3), Currency());
-    QCOMPARE(p.state.FundTotals(1, 3), Currency::fromInt(20));
-    QCOMPARE(p.state.FundTotals(6, 3), Currency::fromInt(100));
+    QCOMPARE(p.state.Portfolio.FundTotals(0, 3), Currency());
+    QCOMPARE(p.state.Portfolio.FundTotals(1, 3), Currency::fromInt(20));
+    QCOMPARE(p.state.Portfolio.FundTotals(6, 3), Currency::fromInt(100));
 }
 
 void TestCurrentValue::valuesEveryFund_data()
@@ -303,14 +303,14 @@ void TestCurrentValue::valuesEveryFund()
                                     "Current Total ", "Gain or Loss ", "Gain or Loss %"}));
     for (const auto &[r, texts] : rows)
         QCOMPARE(p.row(r), texts);
-    const QStringList report = p.state.ReportText[1].split(QLatin1Char('\n'));
+    const QStringList report = p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));
     if (reportLines.startsWith(kReportTop.first())) {
         QCOMPARE(report, reportLines);
     } else {
         for (const QString &l : reportLines)
             QVERIFY2(report.contains(l), qPrintable(l));
     }
-    QCOMPARE(p.state.ReportText[2], QString());
+    QCOMPARE(p.state.Portfolio.ReportText[2], QString());
 }
 
 void TestCurrentValue::splitsTheReportFromTheTwelfthFund()
@@ -322,8 +322,8 @@ void TestCurrentValue::splitsTheReportFromTheTwelfthFund()
     p.setPrices(Prices(12, 11));
     p.calculate();
 
-    const QStringList first = p.state.ReportText[1].split(QLatin1Char('\n'));
-    const QStringList second = p.state.ReportText[2].split(QLatin1Char('\n'));
+    const QStringList first = p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));
+    const QStringList second = p.state.Portfolio.ReportText[2].split(QLatin1Char('\n'));
     const QString fund = fundLine("10.0000", "100.00", "11.0000", "110.00", "10.00", "10.00");
     QCOMPARE(first.size(), kReportTop.size() + 11 * 4 + 1);
     QCOMPARE(first.mid(0, kReportTop.size()), kReportTop);
@@ -361,7 +361,7 @@ void TestCurrentValue::showsNoPercentageOfNothing()
     p.setPrices(prices);
     p.calculate();
     QCOMPARE(p.grid.text(int(prices.size()) + 3, 6), totalPercent);
-    const QStringList report = p.state.ReportText[1].split(QLatin1Char('\n'));
+    const QStringList report = p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));
     for (const QString &name : names)
         QVERIFY2(report.contains(name), qPrintable(name));
     QVERIFY(report.at(report.size() - 2).endsWith(RightAlign(totalPercent.isEmpty() ? "" : "0.00", 8)));
@@ -370,7 +370,7 @@ void TestCurrentValue::showsNoPercentageOfNothing()
     QVERIFY(p.grid.text(int(prices.size()), 0).startsWith(QStringLiteral("* ")));
     QVERIFY(p.content.note);
     QCOMPARE(p.content.note->title, QStringLiteral("Warning"));
-    QVERIFY(p.content.note->text.contains(p.state.FundNames(0, int(prices.size())) + QStringLiteral(" (")));
+    QVERIFY(p.content.note->text.contains(p.state.Portfolio.FundNames(0, int(prices.size())) + QStringLiteral(" (")));
 }
 
 void TestCurrentValue::printsOneOrTwoPages_data()
@@ -397,15 +397,15 @@ void TestCurrentValue::printsOneOrTwoPages()
     Portfolio p(funds, records);
     p.setPrices(Prices(funds, 11));
     p.calculate();
-    p.state.TableKind = portfolio::ValueKind;
-    p.state.PromptText = QStringLiteral("Year end");
-    p.state.LinesPerPage = 59;
+    p.state.Portfolio.TableKind = portfolio::ValueKind;
+    const QString header = QStringLiteral("Year end");
+    p.state.Print.LinesPerPage = 59;
 
     TextPrintDevice device;
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state.Print, [&](Printout &out) { portfolio::TableReport(p.state.Portfolio, p.state, header, out); });
 
     QStringList first{"", " Year end", ""};
-    first << p.state.ReportText[1].split(QLatin1Char('\n'));
+    first << p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));
     QCOMPARE(device.pages().size(), pages);
     if (pages == 1) {
         QCOMPARE(device.pages().at(0), first);

@@ -1,7 +1,7 @@
 // Record editing's rules: what an entry must hold, how it is stored, the
 // search within a fund, deletion of exactly the chosen record or fund, and
 // the entry help.
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/dates.h"
 #include "portfolio/entry.h"
 #include "portfolio/figures.h"
@@ -45,19 +45,19 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(QString, shares);
         QFETCH(QString, book);
-        const Entry e{code, Currency::fromText(typed[0]), Currency::fromText(typed[1]), Currency::fromText(typed[2]),
+        const Entry e{CodeFromLetter(code), Currency::fromText(typed[0]), Currency::fromText(typed[1]), Currency::fromText(typed[2]),
                       Currency::fromText(typed[3])};
         QVERIFY(EntryValid(e));
         AppState state;
         fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("A"));
-        StoreRecord(state, 1, 1, e, QDate(1996, 1, 15));
-        QCOMPARE(state.NumTable(field::Fund, 1), Currency::fromInt(1));
-        QCOMPARE(state.NumTable(field::Price, 1), Currency::fromText(typed[0]));
-        QCOMPARE(state.NumTable(field::Shares, 1), Currency::fromText(shares));
-        QCOMPARE(state.NumTable(field::BookValue, 1), Currency::fromText(book));
-        QCOMPARE(state.RecVars(recvar::Code, 1), Cell(code));
-        QCOMPARE(state.RecVars(recvar::Date, 1), Cell(QDate(1996, 1, 15)));
+        StoreRecord(state.Portfolio, 1, 1, e, QDate(1996, 1, 15));
+        QCOMPARE(state.Portfolio.NumTable(field::Fund, 1), Currency::fromInt(1));
+        QCOMPARE(state.Portfolio.NumTable(field::Price, 1), Currency::fromText(typed[0]));
+        QCOMPARE(state.Portfolio.NumTable(field::Shares, 1), Currency::fromText(shares));
+        QCOMPARE(state.Portfolio.NumTable(field::BookValue, 1), Currency::fromText(book));
+        QCOMPARE(state.Portfolio.RecVars(recvar::Code, 1), Cell(code));
+        QCOMPARE(state.Portfolio.RecVars(recvar::Date, 1), Cell(QDate(1996, 1, 15)));
     }
 
     void rejectedEntries_data()
@@ -81,7 +81,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QStringList, typed);
-        QVERIFY(!EntryValid({code, Currency::fromText(typed[0]), Currency::fromText(typed[1]),
+        QVERIFY(!EntryValid({CodeFromLetter(code), Currency::fromText(typed[0]), Currency::fromText(typed[1]),
                              Currency::fromText(typed[2]), Currency::fromText(typed[3])}));
     }
 
@@ -102,18 +102,77 @@ private slots:
         QVERIFY(!FundNameRefusal(QStringLiteral("O'Brien's Fund")));
     }
 
+    void codesAndTheirLetters()
+    {
+        const struct {
+            Code code;
+            const char *letter, *word;
+        } codes[] = {{Code::Bought, "B", "Bought"},         {Code::Sold, "S", "Sold"},
+                     {Code::DividendShares, "D", "Div. Shares"}, {Code::CashDividend, "C", "Cash Div."},
+                     {Code::Fee, "F", "Fee Cash"},          {Code::UnitFee, "U", "Unit Fee"}};
+        for (const auto &c : codes) {
+            const QString letter = QLatin1String(c.letter);
+            QCOMPARE(CodeLetter(c.code), letter);
+            QCOMPARE(CodeFromLetter(letter), std::optional<Code>(c.code));
+            QCOMPARE(CodeWord(c.code), QLatin1String(c.word));
+            // Typed, either case gives the code; stored, only the capital.
+            QCOMPARE(TypedCode(letter.at(0)), std::optional<Code>(c.code));
+            QCOMPARE(TypedCode(letter.at(0).toLower()), std::optional<Code>(c.code));
+            QCOMPARE(CodeFromLetter(letter.toLower()), std::nullopt);
+        }
+        for (const char *other : {"", "X", "BS", " B", "?"})
+            QCOMPARE(CodeFromLetter(QLatin1String(other)), std::nullopt);
+        QCOMPARE(TypedCode(QLatin1Char('x')), std::nullopt);
+        // A letter that toUpper() would turn into a code letter is none.
+        QCOMPARE(TypedCode(QChar(0x0131)), std::nullopt);   // dotless i
+
+        AppState state;
+        fixture::makeTables(state);
+        fixture::addFund(state, QStringLiteral("A"));
+        fixture::addRecord(state, fixture::sold(1));
+        fixture::addRecord(state, {1, "s", QDate(1996, 1, 1)});
+        QCOMPARE(RecordCode(state.Portfolio, 1), std::optional<Code>(Code::Sold));
+        QCOMPARE(RecordCode(state.Portfolio, 2), std::nullopt);
+        QCOMPARE(RecordCode(state.Portfolio, 3), std::nullopt);   // an empty cell
+    }
+
+    // Which boxes a code uses, and where Enter goes from the date box (0)
+    // and from each figure box: the next box the code uses, or Save Record
+    // (0 here).
+    void codesAndTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("uses");    // price, shares, commission, cash dividend
+        QTest::addColumn<QList<int>>("next"); // from the date, then from each box it uses
+        QTest::newRow("B") << "B" << "1110" << QList<int>{PriceBox, SharesBox, CommissionBox, 0};
+        QTest::newRow("S") << "S" << "1110" << QList<int>{PriceBox, SharesBox, CommissionBox, 0};
+        QTest::newRow("C") << "C" << "0001" << QList<int>{CashDividendBox, 0};
+        QTest::newRow("D") << "D" << "1100" << QList<int>{PriceBox, SharesBox, 0};
+        QTest::newRow("F") << "F" << "0010" << QList<int>{CommissionBox, 0};
+        QTest::newRow("U") << "U" << "1100" << QList<int>{PriceBox, SharesBox, 0};
+        QTest::newRow("no code") << "" << "1111"
+                                 << QList<int>{PriceBox, SharesBox, CommissionBox, CashDividendBox, 0};
+    }
+
     void codesAndTheirBoxes()
     {
-        const QString codes = QStringLiteral("BSCDFU");
-        // price, shares, commission, cash dividend
-        const QStringList uses = {"1110", "1110", "0001", "1100", "0010", "1100"};
-        for (int c = 0; c < codes.size(); ++c) {
-            QVERIFY(IsCode(codes[c]));
-            QVERIFY(IsCode(codes[c].toLower()));
-            for (int b = PriceBox; b <= CashDividendBox; ++b)
-                QCOMPARE(CodeUsesBox(codes.mid(c, 1), b), uses[c][b - 1] == QLatin1Char('1'));
+        QFETCH(QString, code);
+        QFETCH(QString, uses);
+        QFETCH(QList<int>, next);
+        const std::optional<Code> c = CodeFromLetter(code);
+        QCOMPARE(c.has_value(), !code.isEmpty());
+        QList<int> route;
+        for (int b = PriceBox; b <= CashDividendBox; ++b)
+            QCOMPARE(CodeUsesBox(c, b), uses[b - 1] == QLatin1Char('1'));
+        int from = 0;
+        for (int step = 0; step <= CashDividendBox; ++step) {
+            const int to = NextBoxUsed(c, from).value_or(0);
+            route << to;
+            if (to == 0)
+                break;
+            from = to;
         }
-        QVERIFY(!IsCode(QLatin1Char('x')));
+        QCOMPARE(route, next);
     }
 
     void searchWithinAFund()
@@ -125,15 +184,15 @@ private slots:
         fixture::addFund(state, QStringLiteral("B"));
         for (int i = 1; i <= 10; ++i)
             fixture::addRecord(state, fixture::bought(i == 2 || i == 5 || i == 9 ? 1 : 2));
-        QCOMPARE(NextRecordOf(state, 1, 1), std::optional<int>(2));
-        QCOMPARE(NextRecordOf(state, 1, 6), std::optional<int>(9));
-        QCOMPARE(NextRecordOf(state, 1, 10), std::nullopt);
-        QCOMPARE(PrevRecordOf(state, 1, 8), std::optional<int>(5));
-        QCOMPARE(PrevRecordOf(state, 1, 1), std::nullopt);
-        QCOMPARE(PositionOf(state, 1, 9), std::optional<int>(3));
-        QCOMPARE(PositionOf(state, 1, 3), std::nullopt);
-        QCOMPARE(RecordsOf(state, 1), 3);
-        QCOMPARE(NextRecordOf(state, 0, 1), std::nullopt);
+        QCOMPARE(NextRecordOf(state.Portfolio, 1, 1), std::optional<int>(2));
+        QCOMPARE(NextRecordOf(state.Portfolio, 1, 6), std::optional<int>(9));
+        QCOMPARE(NextRecordOf(state.Portfolio, 1, 10), std::nullopt);
+        QCOMPARE(PrevRecordOf(state.Portfolio, 1, 8), std::optional<int>(5));
+        QCOMPARE(PrevRecordOf(state.Portfolio, 1, 1), std::nullopt);
+        QCOMPARE(PositionOf(state.Portfolio, 1, 9), std::optional<int>(3));
+        QCOMPARE(PositionOf(state.Portfolio, 1, 3), std::nullopt);
+        QCOMPARE(RecordsOf(state.Portfolio, 1), 3);
+        QCOMPARE(NextRecordOf(state.Portfolio, 0, 1), std::nullopt);
     }
 
     void deletionRemovesExactlyTheChosenRecord_data()
@@ -156,20 +215,20 @@ private slots:
         fixture::addRow(state, {1, "B", "2", "1", "0", "0", "2", otherDate});
         fixture::addRow(state, {1, "B", "3", "1", "0", "0", "3", Cell(QDate(1996, 1, 1))});   // the chosen one
         fixture::addRow(state, {1, "B", "4", "1", "0", "0", "4", Cell(QDate(1996, 2, 1))});
-        const std::optional<Message> failure = DeleteRecord(state, 3);
+        const std::optional<Message> failure = DeleteRecord(state.Portfolio, 3);
         QCOMPARE(bool(failure), !sorted);
-        QCOMPARE(state.RecCount, qint16(3));
-        QCOMPARE(state.FileChanged, 1);
+        QCOMPARE(state.Portfolio.RecCount, qint16(3));
+        QCOMPARE(state.Portfolio.FileChanged, 1);
         QStringList prices;
         for (int i = 1; i <= 3; ++i)
-            prices << state.NumTable(field::Price, i).toString();
+            prices << state.Portfolio.NumTable(field::Price, i).toString();
         if (sorted)
             QCOMPARE(prices, (QStringList{"4.0000", "1.0000", "2.0000"}));
         else
             QCOMPARE(prices, (QStringList{"1.0000", "2.0000", "4.0000"}));
         // The deleted record's code cell is left past the records, so the fund
         // menu still lets the user through after the last one is gone.
-        QCOMPARE(state.NumTable(field::Price, 4), money("3"));
+        QCOMPARE(state.Portfolio.NumTable(field::Price, 4), money("3"));
     }
 
     void deletingTheLastRecordKeepsRecordOnesCode()
@@ -178,9 +237,9 @@ private slots:
         fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("A"));
         fixture::addRecord(state, fixture::bought(1));
-        QVERIFY(!DeleteRecord(state, 1));
-        QCOMPARE(state.RecCount, qint16(0));
-        QVERIFY(!CodeCellEmpty(state.RecVars(recvar::Code, 1)));
+        QVERIFY(!DeleteRecord(state.Portfolio, 1));
+        QCOMPARE(state.Portfolio.RecCount, qint16(0));
+        QVERIFY(!CodeCellEmpty(state.Portfolio.RecVars(recvar::Code, 1)));
     }
 
     void deletionRemovesExactlyTheChosenFund()
@@ -192,18 +251,18 @@ private slots:
         fixture::addRecord(state, fixture::bought(1));   // zzzzzzzzzz
         fixture::addRecord(state, fixture::sold(2));     // Maple
         fixture::addRecord(state, fixture::fee(4));      // Acme
-        DeleteFund(state, 3);
-        QCOMPARE(state.ItemCount, qint16(3));
-        QCOMPARE(state.FileChanged, 1);
+        DeleteFund(state.Portfolio, 3);
+        QCOMPARE(state.Portfolio.FundCount, qint16(3));
+        QCOMPARE(state.Portfolio.FileChanged, 1);
         QStringList names;
         for (int k = 1; k <= 3; ++k) {
-            names << state.FundNames(0, k);
-            QCOMPARE(state.FundNames(1, k), NumberText(k));
+            names << state.Portfolio.FundNames(0, k);
+            QCOMPARE(state.Portfolio.FundNames(1, k), NumberText(k));
         }
         QCOMPARE(names, (QStringList{"Acme", "Maple", "zzzzzzzzzz"}));
-        QVERIFY(state.FundNames(0, 4).isEmpty());
+        QVERIFY(state.Portfolio.FundNames(0, 4).isEmpty());
         // Every record still belongs to the fund it was entered for.
-        auto nameOf = [&](int i) { return state.FundNames(0, int(state.NumTable(field::Fund, i).roundToWhole())); };
+        auto nameOf = [&](int i) { return state.Portfolio.FundNames(0, int(state.Portfolio.NumTable(field::Fund, i).roundToWhole())); };
         QCOMPARE(nameOf(1), QStringLiteral("zzzzzzzzzz"));
         QCOMPARE(nameOf(2), QStringLiteral("Maple"));
         QCOMPARE(nameOf(3), QStringLiteral("Acme"));

@@ -2,7 +2,7 @@
 #include "portfolio/exportcsv.h"
 #include "portfolio/importcsv.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/portfoliofile.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
@@ -290,7 +290,7 @@ private slots:
         QFETCH(QString, summary);
         const AppState state = base();
         const csvfile::Table t = tableOf(csv);
-        const Plan p = MakePlan(state, t, mappingOf(t, mapping));
+        const Plan p = MakePlan(state.Portfolio, t, mappingOf(t, mapping));
         QCOMPARE(recordsOf(p), records);
         QCOMPARE(SkippedLines(p), skipped);
         QCOMPARE(SummaryLine(p), summary);
@@ -306,7 +306,7 @@ private slots:
                                          "1996-01-20,Sell,Acme Fund,60,10\n"
                                          "1996-05-02,Buy,Acme Fund,10,10\n"
                                          "1996-05-03,Sell,Acme Fund,10,10\n");
-        const Plan p = MakePlan(state, t, GuessMapping(t).mapping);
+        const Plan p = MakePlan(state.Portfolio, t, GuessMapping(t).mapping);
         QCOMPARE(recordsOf(p), QStringLiteral("3 1 B 1996-05-02 10 10 0 0\n4 1 S 1996-05-03 10 10 0 0"));
         QCOMPARE(SkippedLines(p), QStringList{"Line 2: a sale of more shares than held on that date (100 held, 0 "
                                               "of them not sold later, 60 given up)"});
@@ -320,14 +320,14 @@ private slots:
         const Guess g = GuessMapping(t);
         QVERIFY(g.ambiguousDates);
         QCOMPARE(g.ambiguousDecimals, QList<int>{4});
-        const Plan p = MakePlan(state, t, g.mapping);
+        const Plan p = MakePlan(state.Portfolio, t, g.mapping);
         QCOMPARE(p.notes, (QStringList{
                               "The dates of column \"Date\" could be day/month/year or month/day/year: read as "
                               "month/day/year.",
                               "The figures of column \"Price\" could have a decimal point or a decimal comma: read "
                               "with a decimal point."}));
         QCOMPARE(recordsOf(p), QStringLiteral("2 1 B 2024-03-04 1 1 0 0\n3 1 B 2024-05-06 2500 2 0 0"));
-        const Plan other = MakePlan(state, t, mappingOf(t, "dates: day-month-year\ndecimal 5: comma"));
+        const Plan other = MakePlan(state.Portfolio, t, mappingOf(t, "dates: day-month-year\ndecimal 5: comma"));
         QCOMPARE(recordsOf(other), QStringLiteral("2 1 B 2024-04-03 1 1 0 0\n3 1 B 2024-06-05 2.5 2 0 0"));
     }
 
@@ -336,8 +336,8 @@ private slots:
         const csvfile::Table t = tableOf("2024-03-15,Acme Fund,10,2\n");
         const Guess g = GuessMapping(t);
         QVERIFY(!g.mapping.hasHeader);
-        QCOMPARE(MakePlan(base(), t, g.mapping).records.size(), std::size_t(0));
-        const Plan p = MakePlan(base(), t, mappingOf(t, "column 1: date\ncolumn 2: name\ncolumn 3: shares\ncolumn 4: price"));
+        QCOMPARE(MakePlan(base().Portfolio, t, g.mapping).records.size(), std::size_t(0));
+        const Plan p = MakePlan(base().Portfolio, t, mappingOf(t, "column 1: date\ncolumn 2: name\ncolumn 3: shares\ncolumn 4: price"));
         QCOMPARE(recordsOf(p), QStringLiteral("1 1 B 2024-03-15 2 10 0 0"));
     }
 
@@ -350,7 +350,7 @@ private slots:
         QByteArray csv("Date,Type,Name,Shares,Price\n");
         for (const char *name : {"New A", "New B", "New C", "New A"})
             csv += QByteArray("2024-01-02,Buy,") + name + ",1,1\n";
-        Plan p = MakePlan(state, tableOf(csv), GuessMapping(tableOf(csv)).mapping);
+        Plan p = MakePlan(state.Portfolio, tableOf(csv), GuessMapping(tableOf(csv)).mapping);
         QCOMPARE(p.newFunds, (QStringList{"New A", "New B"}));
         QCOMPARE(SkippedLines(p), QStringList{"Line 4: beyond the 30-fund limit (\"New C\")"});
         QCOMPARE(NewFundsLine(p), QStringLiteral("2 new funds: New A, New B"));
@@ -362,7 +362,7 @@ private slots:
         csv = "Date,Type,Name,Shares,Price\n";
         for (int day = 5; day >= 1; --day)
             csv += QByteArray("2024-01-0") + QByteArray::number(day) + ",Buy,Acme Fund,1,1\n";
-        p = MakePlan(state, tableOf(csv), GuessMapping(tableOf(csv)).mapping);
+        p = MakePlan(state.Portfolio, tableOf(csv), GuessMapping(tableOf(csv)).mapping);
         QCOMPARE(recordsOf(p), QStringLiteral("6 1 B 2024-01-01 1 1 0 0\n5 1 B 2024-01-02 1 1 0 0"));
         QCOMPARE(SkippedLines(p), (QStringList{"Line 2: beyond the 1000-record limit",
                                                "Line 3: beyond the 1000-record limit",
@@ -372,33 +372,33 @@ private slots:
     void applyAddsSortsAndMarks()
     {
         AppState state = base();
-        state.FundTotals(2, 1) = Currency::fromInt(12);   // a typed current price
+        state.Portfolio.FundTotals(2, 1) = Currency::fromInt(12);   // a typed current price
         const csvfile::Table t = tableOf("Date,Type,Name,Shares,Price,Amount\n"
                                          "2024-02-01,Buy,Alpha New,5,2,\n"
                                          "1990-01-01,Buy,Acme Fund,1,3,\n"
                                          "2024-03-01,Dividend,Beta Fund,,,12\n");
-        const Plan p = MakePlan(state, t, GuessMapping(t).mapping);
+        const Plan p = MakePlan(state.Portfolio, t, GuessMapping(t).mapping);
         QCOMPARE(NewFundsLine(p), QStringLiteral("1 new fund: Alpha New"));
         std::optional<Message> sortMessage;
-        QVERIFY(ApplyPlan(state, p, &sortMessage));
+        QVERIFY(ApplyPlan(state.Portfolio, p, &sortMessage));
         QVERIFY(!sortMessage);
-        QCOMPARE(state.RecCount, qint16(4));
-        QCOMPARE(state.ItemCount, qint16(3));
-        QCOMPARE(state.FileChanged, 1);
-        QVERIFY(state.FundTotals(2, 1).isZero());
+        QCOMPARE(state.Portfolio.RecCount, qint16(4));
+        QCOMPARE(state.Portfolio.FundCount, qint16(3));
+        QCOMPARE(state.Portfolio.FileChanged, 1);
+        QVERIFY(state.Portfolio.FundTotals(2, 1).isZero());
         // Funds in name order, records in date order, each under its fund.
-        QCOMPARE(state.FundNames(0, 1), QStringLiteral("Acme Fund"));
-        QCOMPARE(state.FundNames(0, 2), QStringLiteral("Alpha New"));
-        QCOMPARE(state.FundNames(0, 3), QStringLiteral("Beta Fund "));
+        QCOMPARE(state.Portfolio.FundNames(0, 1), QStringLiteral("Acme Fund"));
+        QCOMPARE(state.Portfolio.FundNames(0, 2), QStringLiteral("Alpha New"));
+        QCOMPARE(state.Portfolio.FundNames(0, 3), QStringLiteral("Beta Fund "));
         const char *expected[][4] = {
             {"1990-01-01", "B", "1", "3"}, {"1996-01-15", "B", "1", "1050"}, {"2024-02-01", "B", "2", "10"},
             {"2024-03-01", "C", "3", "-12"}};
         for (int i = 1; i <= 4; ++i) {
-            QCOMPARE(state.RecVars(portfolio::recvar::Date, i).date().toString(Qt::ISODate),
+            QCOMPARE(state.Portfolio.RecVars(portfolio::recvar::Date, i).date().toString(Qt::ISODate),
                      QLatin1String(expected[i - 1][0]));
-            QCOMPARE(portfolio::CodeOf(state, i), QLatin1String(expected[i - 1][1]));
-            QCOMPARE(state.NumTable(field::Fund, i), Currency::fromText(QLatin1String(expected[i - 1][2])));
-            QCOMPARE(state.NumTable(field::BookValue, i), Currency::fromText(QLatin1String(expected[i - 1][3])));
+            QCOMPARE(portfolio::CodeOf(state.Portfolio, i), QLatin1String(expected[i - 1][1]));
+            QCOMPARE(state.Portfolio.NumTable(field::Fund, i), Currency::fromText(QLatin1String(expected[i - 1][2])));
+            QCOMPARE(state.Portfolio.NumTable(field::BookValue, i), Currency::fromText(QLatin1String(expected[i - 1][3])));
         }
     }
 
@@ -406,20 +406,20 @@ private slots:
     {
         AppState state = base();
         const csvfile::Table t = tableOf("Date,Type,Name,Shares,Price\n2024-02-01,Buy,Acme Fund,5,2\n");
-        const Plan p = MakePlan(state, t, GuessMapping(t).mapping);
+        const Plan p = MakePlan(state.Portfolio, t, GuessMapping(t).mapping);
         // The portfolio changed after the plan was made: nothing happens.
         fixture::addRecord(state, fixture::bought(2));
-        const QByteArray before = portfolio::exportcsv::RecordsCsv(state);
-        QVERIFY(!ApplyPlan(state, p));
-        QCOMPARE(state.RecCount, qint16(2));
-        QCOMPARE(state.FileChanged, 0);
-        QCOMPARE(portfolio::exportcsv::RecordsCsv(state), before);
+        const QByteArray before = portfolio::exportcsv::RecordsCsv(state.Portfolio);
+        QVERIFY(!ApplyPlan(state.Portfolio, p));
+        QCOMPARE(state.Portfolio.RecCount, qint16(2));
+        QCOMPARE(state.Portfolio.FileChanged, 0);
+        QCOMPARE(portfolio::exportcsv::RecordsCsv(state.Portfolio), before);
         // A plan whose record names no fund is refused whole, too.
-        Plan broken = MakePlan(state, t, GuessMapping(t).mapping);
+        Plan broken = MakePlan(state.Portfolio, t, GuessMapping(t).mapping);
         broken.records.push_back(broken.records.front());
         broken.records.back().fund = 9;
-        QVERIFY(!ApplyPlan(state, broken));
-        QCOMPARE(portfolio::exportcsv::RecordsCsv(state), before);
+        QVERIFY(!ApplyPlan(state.Portfolio, broken));
+        QCOMPARE(portfolio::exportcsv::RecordsCsv(state.Portfolio), before);
     }
 
     void mappingTextReadsBack()
@@ -447,39 +447,39 @@ private slots:
             portfoliofile::ReadFile(QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/Dtasampl.PQS"));
         QVERIFY(t);
         AppState sample;
-        sample.RecCount = t->RecCount;
-        sample.ItemCount = t->ItemCount;
-        sample.NumTable = t->NumTable;
-        sample.RecVars = t->RecVars;
-        sample.FundNames = t->FundNames;
+        sample.Portfolio.RecCount = t->RecCount;
+        sample.Portfolio.FundCount = t->ItemCount;
+        sample.Portfolio.NumTable = t->NumTable;
+        sample.Portfolio.RecVars = t->RecVars;
+        sample.Portfolio.FundNames = t->FundNames;
 
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));   // the export reads the same anywhere
-        const csvfile::Table csv = tableOf(portfolio::exportcsv::RecordsCsv(sample));
+        const csvfile::Table csv = tableOf(portfolio::exportcsv::RecordsCsv(sample.Portfolio));
         AppState empty;
         fixture::makeTables(empty);
-        const Plan p = MakePlan(empty, csv, GuessMapping(csv).mapping);
+        const Plan p = MakePlan(empty.Portfolio, csv, GuessMapping(csv).mapping);
         QCOMPARE(SkippedLines(p), QStringList());
-        QVERIFY(ApplyPlan(empty, p));
+        QVERIFY(ApplyPlan(empty.Portfolio, p));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
         // The same records, each under the same fund name.
         auto describe = [](const AppState &s) {
             QStringList out;
-            for (int i = 1; i <= s.RecCount; ++i) {
-                QStringList f{s.FundNames(0, int(s.NumTable(field::Fund, i).truncateToWhole())),
-                              portfolio::CodeOf(s, i), dates::CellDate(s.RecVars(1, i))->toString(Qt::ISODate)};
+            for (int i = 1; i <= s.Portfolio.RecCount; ++i) {
+                QStringList f{s.Portfolio.FundNames(0, int(s.Portfolio.NumTable(field::Fund, i).truncateToWhole())),
+                              portfolio::CodeOf(s.Portfolio, i), dates::CellDate(s.Portfolio.RecVars(1, i))->toString(Qt::ISODate)};
                 for (int row = 1; row <= 5; ++row)
-                    f << s.NumTable(row, i).toString();
+                    f << s.Portfolio.NumTable(row, i).toString();
                 out << f.join(QLatin1Char(' '));
             }
             out.sort();
             return out;
         };
-        QCOMPARE(empty.RecCount, sample.RecCount);
-        QCOMPARE(empty.ItemCount, sample.ItemCount);
+        QCOMPARE(empty.Portfolio.RecCount, sample.Portfolio.RecCount);
+        QCOMPARE(empty.Portfolio.FundCount, sample.Portfolio.FundCount);
         QCOMPARE(describe(empty), describe(sample));
         // Importing the export again adds nothing.
-        const Plan again = MakePlan(empty, csv, GuessMapping(csv).mapping);
+        const Plan again = MakePlan(empty.Portfolio, csv, GuessMapping(csv).mapping);
         QCOMPARE(SummaryLine(again), QStringLiteral("42 rows: 0 records ready, 42 already in the portfolio, 0 skipped"));
     }
 
@@ -489,14 +489,14 @@ private slots:
             portfoliofile::ReadFile(QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/Dtasampl.PQS"));
         QVERIFY(t);
         AppState sample;
-        sample.RecCount = t->RecCount;
-        sample.ItemCount = t->ItemCount;
-        sample.NumTable = t->NumTable;
-        sample.RecVars = t->RecVars;
-        sample.FundNames = t->FundNames;
+        sample.Portfolio.RecCount = t->RecCount;
+        sample.Portfolio.FundCount = t->ItemCount;
+        sample.Portfolio.NumTable = t->NumTable;
+        sample.Portfolio.RecVars = t->RecVars;
+        sample.Portfolio.FundNames = t->FundNames;
         const csvfile::ReadResult r = csvfile::ReadFile(QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/BrokerSampl.csv"));
         QVERIFY(r.table);
-        const Plan p = MakePlan(sample, *r.table, GuessMapping(*r.table).mapping);
+        const Plan p = MakePlan(sample.Portfolio, *r.table, GuessMapping(*r.table).mapping);
         QCOMPARE(ReportLines(*r.table, p),
                  (QStringList{"Read as UTF-8, fields separated by commas.",
                               "9 rows: 8 records ready, 1 already in the portfolio, 0 skipped",

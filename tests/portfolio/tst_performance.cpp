@@ -42,7 +42,7 @@ PerformanceReport oneFund(const Recs &recs, std::optional<Currency> price, const
     Prices prices;
     if (price)
         prices[1] = *price;
-    return ComputePerformance(s, prices, valuation);
+    return ComputePerformance(s.Portfolio, prices, valuation);
 }
 
 QDate day(int y, int m, int d) { return QDate(y, m, d); }
@@ -164,35 +164,35 @@ private slots:
                 using namespace portfolio::field;
                 const QString c = QString::fromLatin1(code);
                 if (c == u"B" || c == u"S" || c == u"D" || c == u"U")
-                    s.NumTable(Price, i) = price;
+                    s.Portfolio.NumTable(Price, i) = price;
                 if (c == u"B") {
-                    s.NumTable(Shares, i) = shares;
-                    s.NumTable(Commission, i) = commission;
-                    s.NumTable(BookValue, i) = price * shares + commission;
+                    s.Portfolio.NumTable(Shares, i) = shares;
+                    s.Portfolio.NumTable(Commission, i) = commission;
+                    s.Portfolio.NumTable(BookValue, i) = price * shares + commission;
                 } else if (c == u"S") {
-                    s.NumTable(Shares, i) = -shares;
-                    s.NumTable(Commission, i) = commission;
-                    s.NumTable(BookValue, i) = price * -shares + commission;
+                    s.Portfolio.NumTable(Shares, i) = -shares;
+                    s.Portfolio.NumTable(Commission, i) = commission;
+                    s.Portfolio.NumTable(BookValue, i) = price * -shares + commission;
                 } else if (c == u"D") {
-                    s.NumTable(Shares, i) = shares;
+                    s.Portfolio.NumTable(Shares, i) = shares;
                 } else if (c == u"U") {
-                    s.NumTable(Shares, i) = -shares;
+                    s.Portfolio.NumTable(Shares, i) = -shares;
                 } else if (c == u"C") {
-                    s.NumTable(CashDividend, i) = cash;
-                    s.NumTable(BookValue, i) = -cash;
+                    s.Portfolio.NumTable(CashDividend, i) = cash;
+                    s.Portfolio.NumTable(BookValue, i) = -cash;
                 } else {
-                    s.NumTable(Commission, i) = cash;
-                    s.NumTable(BookValue, i) = cash;
+                    s.Portfolio.NumTable(Commission, i) = cash;
+                    s.Portfolio.NumTable(BookValue, i) = cash;
                 }
             }
             const QDate valuation = QDate(2015, 1, 1).addDays(random.bounded(4000));
-            const PerformanceReport report = ComputePerformance(s, prices, valuation);
+            const PerformanceReport report = ComputePerformance(s.Portfolio, prices, valuation);
             Currency pricedBooks;
             for (const PerformanceRow &r : report.funds) {
                 Currency books;
-                for (int i = 1; i <= s.RecCount; ++i)
-                    if (s.NumTable(0, i) == Currency::fromInt(r.fund) && s.RecVars(1, i).date() <= valuation)
-                        books += s.NumTable(5, i);
+                for (int i = 1; i <= s.Portfolio.RecCount; ++i)
+                    if (s.Portfolio.NumTable(0, i) == Currency::fromInt(r.fund) && s.Portfolio.RecVars(1, i).date() <= valuation)
+                        books += s.Portfolio.NumTable(5, i);
                 QCOMPARE(r.totalReturn.has_value(), r.value.has_value());
                 if (r.value) {
                     QCOMPARE(r.totalReturn->toString(), (*r.value - books).toString());
@@ -281,12 +281,12 @@ private slots:
         addFundWith(s, QStringLiteral("No price"), {{"B", day(2023, 1, 2), "5", "10", "0", "0", "50"},
                                                     {"C", day(2023, 6, 1), "0", "0", "0", "2", "-2"}});
         addFundWith(s, QStringLiteral("Bad date"), {{"B", day(2023, 1, 2), "5", "10", "0", "0", "50"}});
-        s.RecVars(1, s.RecCount) = Cell(QStringLiteral("31/31/99"));
+        s.Portfolio.RecVars(1, s.Portfolio.RecCount) = Cell(QStringLiteral("31/31/99"));
         addFundWith(s, QStringLiteral("Oversold"), {{"B", day(2023, 1, 2), "5", "10", "0", "0", "50"},
                                                     {"S", day(2023, 3, 1), "6", "-15", "0", "0", "-90"}});
         fixture::addFund(s, QStringLiteral("No records"));
         Prices prices{{1, money("11")}, {3, money("1")}, {4, money("6")}};
-        const PerformanceReport report = ComputePerformance(s, prices, day(2024, 1, 2));
+        const PerformanceReport report = ComputePerformance(s.Portfolio, prices, day(2024, 1, 2));
 
         QCOMPARE(report.funds.size(), 4);   // the fund without records has no row
         const QStringList noPrice = PerformanceCells(report.funds.at(1), report);
@@ -327,7 +327,7 @@ private slots:
         fixture::makeTables(s);
         addFundWith(s, QStringLiteral("Smith, Jones \"Growth\""),
                     {{"B", day(2023, 1, 2), "1000", "1000", "0", "0", "1000000"}});
-        const PerformanceReport report = ComputePerformance(s, {{1, money("1100")}}, day(2024, 1, 2));
+        const PerformanceReport report = ComputePerformance(s.Portfolio, {{1, money("1100")}}, day(2024, 1, 2));
         const QList<QByteArray> lines = PerformanceCsv(report).split('\n');
         QCOMPARE(lines.size(), 4);   // heading, fund, total, and the empty rest after the last line end
         QCOMPARE(lines.at(0), QByteArray("Fund,Shares,Average cost,Cost,Price,Value,Weight %,Unrealised,Realised,"
@@ -349,13 +349,13 @@ private slots:
         Prices prices;
         for (int f = 1; f <= 30; ++f)
             prices[f] = money("11");
-        const PerformanceReport report = ComputePerformance(s, prices, day(2024, 1, 2));
+        const PerformanceReport report = ComputePerformance(s.Portfolio, prices, day(2024, 1, 2));
         QStringList standard, courier;
         for (qint16 mode : {qint16(0), qint16(6)}) {
             TextPrintDevice device;
-            s.PrinterFontMode = mode;
-            s.LinesPerPage = 59;
-            RunPrintout(device, s, [&](Printout &p) { PrintPerformance(report, "SAMPLE.PQS", "My header", p); });
+            s.Print.PrinterFontMode = mode;
+            s.Print.LinesPerPage = 59;
+            RunPrintout(device, s.Print, [&](Printout &p) { PrintPerformance(report, "SAMPLE.PQS", "My header", p); });
             (mode == 0 ? standard : courier) = device.lines();
             if (mode == 0) {
                 QVERIFY(device.pages().size() > 1);

@@ -1,6 +1,6 @@
 // The portfolio domain: the code labels, the figures over a set of records,
 // the two sorts, the fund menu's texts, and loading and saving.
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/dates.h"
 #include "portfolio/figures.h"
 #include "portfolio/filing.h"
@@ -25,8 +25,8 @@ namespace {
 QStringList fundNames(const AppState &state)
 {
     QStringList names;
-    for (int k = 1; k <= state.ItemCount; ++k)
-        names << state.FundNames(0, k);
+    for (int k = 1; k <= state.Portfolio.FundCount; ++k)
+        names << state.Portfolio.FundNames(0, k);
     return names;
 }
 
@@ -34,10 +34,10 @@ QStringList fundNames(const AppState &state)
 QStringList recordsByName(const AppState &state)
 {
     QStringList rows;
-    for (int i = 1; i <= state.RecCount; ++i) {
-        const int fund = int(state.NumTable(field::Fund, i).roundToWhole());
-        const std::optional<QDate> date = dates::CellDate(state.RecVars(recvar::Date, i));
-        rows << state.FundNames(0, fund) + u':' + CodeOf(state, i) + u':'
+    for (int i = 1; i <= state.Portfolio.RecCount; ++i) {
+        const int fund = int(state.Portfolio.NumTable(field::Fund, i).roundToWhole());
+        const std::optional<QDate> date = dates::CellDate(state.Portfolio.RecVars(recvar::Date, i));
+        rows << state.Portfolio.FundNames(0, fund) + u':' + CodeOf(state.Portfolio, i) + u':'
                     + (date ? date->toString(Qt::ISODate) : QStringLiteral("?"));
     }
     return rows;
@@ -92,26 +92,26 @@ private slots:
         fixture::addFund(state, QStringLiteral("A"));
         fixture::addRow(state, {1, "B", "10", "100", "50", "0", "1050", Cell(QDate(1996, 1, 15))});
         fixture::addRow(state, {1, "", "0", "0", "0", "0", "0", Cell(QDate(1996, 1, 16))});
-        state.RecVars(recvar::Code, 2) = Cell(code);
-        state.NumTable(field::Price, 2) = Currency::fromText(price);
-        state.NumTable(field::BookValue, 2) = Currency::fromText(book);
-        state.RowIdx = 1;
-        SetTransLabel(state);
-        state.RowIdx = 2;
-        SetTransLabel(state);
-        QCOMPARE(state.TransLabel, label);
+        state.Portfolio.RecVars(recvar::Code, 2) = Cell(code);
+        state.Portfolio.NumTable(field::Price, 2) = Currency::fromText(price);
+        state.Portfolio.NumTable(field::BookValue, 2) = Currency::fromText(book);
+        state.Portfolio.RowIdx = 1;
+        SetTransLabel(state.Portfolio);
+        state.Portfolio.RowIdx = 2;
+        SetTransLabel(state.Portfolio);
+        QCOMPARE(state.Portfolio.TransLabel, label);
     }
 
     void aCodeCellWithoutTextShowsAQuestionMark()
     {
         AppState state;
         fixture::boughtAndSold(state);
-        state.RecVars(recvar::Code, 2) = Cell(2.0);
-        state.RowIdx = 1;
-        SetTransLabel(state);
-        state.RowIdx = 2;
-        SetTransLabel(state);
-        QCOMPARE(state.TransLabel, QStringLiteral("?"));
+        state.Portfolio.RecVars(recvar::Code, 2) = Cell(2.0);
+        state.Portfolio.RowIdx = 1;
+        SetTransLabel(state.Portfolio);
+        state.Portfolio.RowIdx = 2;
+        SetTransLabel(state.Portfolio);
+        QCOMPARE(state.Portfolio.TransLabel, QStringLiteral("?"));
     }
 
     void figures_data()
@@ -158,7 +158,7 @@ private slots:
         for (const QString &code : codes)
             fixture::addRow(state, samples.value(code));
 
-        const Figures f = FiguresOf(state, 1);
+        const Figures f = FiguresOf(state.Portfolio, 1);
         QCOMPARE(f.shareBalance, Currency::fromText(shares));
         QCOMPARE(f.bookValue, Currency::fromText(book));
         QCOMPARE(f.commissions, Currency::fromText(commissions));
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(f.cost, Currency::fromText(cost));
         QCOMPARE(AverageCost(f.bookValue, f.shareBalance), Currency::fromText(average));
 
-        const Figures all = FiguresOf(state, AllRecordsColumn);
+        const Figures all = FiguresOf(state.Portfolio, AllRecordsColumn);
         QCOMPARE(all.shareBalance, f.shareBalance + money("7"));
         QCOMPARE(all.bookValue, f.bookValue + money("22"));
         QCOMPARE(all.cost, f.cost + money("22"));
@@ -185,8 +185,8 @@ private slots:
         // A lower-case sale is not a sale: its book value counts in the cost.
         AppState state;
         fixture::boughtAndSold(state);
-        state.RecVars(recvar::Code, 2) = Cell(QStringLiteral("s"));
-        QCOMPARE(FiguresOf(state, 1).cost, money("100"));
+        state.Portfolio.RecVars(recvar::Code, 2) = Cell(QStringLiteral("s"));
+        QCOMPARE(FiguresOf(state.Portfolio, 1).cost, money("100"));
     }
 
     void sortFunds_data()
@@ -215,13 +215,13 @@ private slots:
                 fixture::addRow(state, {k, round ? "S" : "B", "1", "1", "0", "0", "1",
                                            Cell(QDate(2000 + round, 1, k))});
         const QStringList before = recordsByName(state);
-        SortFunds(state);
+        SortFunds(state.Portfolio);
         QCOMPARE(fundNames(state), sorted);
         // Every record still belongs to the same name, in the same place;
         // the number texts stay in their columns.
         QCOMPARE(recordsByName(state), before);
-        for (int k = 1; k <= state.ItemCount; ++k)
-            QCOMPARE(state.FundNames(1, k), NumberText(k));
+        for (int k = 1; k <= state.Portfolio.FundCount; ++k)
+            QCOMPARE(state.Portfolio.FundNames(1, k), NumberText(k));
     }
 
     // A fund number text that is no figure in range stops the sort before
@@ -232,14 +232,14 @@ private slots:
         fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("Zed"));
         fixture::addFund(state, QStringLiteral("Alpha"));
-        state.FundNames(1, 1) = QStringLiteral("12345678901234567890");
+        state.Portfolio.FundNames(1, 1) = QStringLiteral("12345678901234567890");
         fixture::addRow(state, {2, "B", "1", "1", "0", "0", "1", Cell(QDate(2020, 1, 1))});
-        const std::optional<Message> failure = SortFunds(state);
+        const std::optional<Message> failure = SortFunds(state.Portfolio);
         QVERIFY(failure);
         QCOMPARE(failure->title, QStringLiteral("Help"));
         QVERIFY2(failure->text.endsWith(QStringLiteral("12345678901234567890")), qPrintable(failure->text));
         QCOMPARE(fundNames(state), (QStringList{"Zed", "Alpha"}));
-        QCOMPARE(state.NumTable(field::Fund, 1), Currency::fromInt(2));
+        QCOMPARE(state.Portfolio.NumTable(field::Fund, 1), Currency::fromInt(2));
     }
 
     void equalNamesEndWhereTheExchangeRulePutsThem()
@@ -253,11 +253,11 @@ private slots:
             fixture::addFund(state, QLatin1String(name));
         for (int k = 1; k <= 3; ++k)
             fixture::addRow(state, {k, "B", "1", "1", "0", "0", "1", Cell(QDate(2000, 1, k))});
-        SortFunds(state);
+        SortFunds(state.Portfolio);
         QCOMPARE(fundNames(state), (QStringList{"a", "a", "b"}));
-        QCOMPARE(state.NumTable(field::Fund, 1), Currency::fromInt(3));
-        QCOMPARE(state.NumTable(field::Fund, 2), Currency::fromInt(1));
-        QCOMPARE(state.NumTable(field::Fund, 3), Currency::fromInt(2));
+        QCOMPARE(state.Portfolio.NumTable(field::Fund, 1), Currency::fromInt(3));
+        QCOMPARE(state.Portfolio.NumTable(field::Fund, 2), Currency::fromInt(1));
+        QCOMPARE(state.Portfolio.NumTable(field::Fund, 3), Currency::fromInt(2));
     }
 
     void sortRecords_data()
@@ -287,11 +287,11 @@ private slots:
         for (const QDate &d : dates)
             fixture::addRow(state, {d.day() % 2 + 1, "B", qPrintable(QString::number(d.day())), "1", "0", "0",
                                        "1", Cell(d)});
-        QVERIFY(!SortRecords(state));
+        QVERIFY(!SortRecords(state.Portfolio));
         for (int i = 1; i <= sorted.size(); ++i) {
-            QCOMPARE(state.RecVars(recvar::Date, i), Cell(sorted[i - 1]));
-            QCOMPARE(state.NumTable(field::Price, i), Currency::fromInt(sorted[i - 1].day()));
-            QCOMPARE(state.NumTable(field::Fund, i), Currency::fromInt(sorted[i - 1].day() % 2 + 1));
+            QCOMPARE(state.Portfolio.RecVars(recvar::Date, i), Cell(sorted[i - 1]));
+            QCOMPARE(state.Portfolio.NumTable(field::Price, i), Currency::fromInt(sorted[i - 1].day()));
+            QCOMPARE(state.Portfolio.NumTable(field::Fund, i), Currency::fromInt(sorted[i - 1].day() % 2 + 1));
         }
     }
 
@@ -306,10 +306,10 @@ private slots:
         for (int i = 0; i < 4; ++i)
             fixture::addRow(state, {1, "B", qPrintable(QString::number(i + 1)), "1", "0", "0", "1",
                                        Cell(QDate(2000, 1, days[i]))});
-        QVERIFY(!SortRecords(state));
+        QVERIFY(!SortRecords(state.Portfolio));
         QStringList prices;
         for (int i = 1; i <= 4; ++i)
-            prices << state.NumTable(field::Price, i).toString();
+            prices << state.Portfolio.NumTable(field::Price, i).toString();
         QCOMPARE(prices, (QStringList{"3.0000", "2.0000", "4.0000", "1.0000"}));
     }
 
@@ -320,30 +320,30 @@ private slots:
         fixture::addFund(state, QStringLiteral("A"));
         fixture::addRow(state, {1, "B", "1", "1", "0", "0", "1", Cell(QStringLiteral("03/01/96"))});
         fixture::addRow(state, {1, "B", "2", "1", "0", "0", "1", Cell(QDate(1996, 1, 15))});
-        QVERIFY(!SortRecords(state));
-        QCOMPARE(state.RecVars(recvar::Date, 2), Cell(QDate(1996, 3, 1)));
+        QVERIFY(!SortRecords(state.Portfolio));
+        QCOMPARE(state.Portfolio.RecVars(recvar::Date, 2), Cell(QDate(1996, 3, 1)));
 
         fixture::addRow(state, {1, "B", "3", "1", "0", "0", "1", Cell(QStringLiteral("31/12/96"))});
         fixture::addRow(state, {1, "B", "4", "1", "0", "0", "1", Cell(QDate(1990, 1, 1))});
-        const std::optional<Message> failure = SortRecords(state);
+        const std::optional<Message> failure = SortRecords(state.Portfolio);
         QVERIFY(failure);
         QCOMPARE(failure->title, QStringLiteral("Help"));
         QCOMPARE(failure->text, QStringLiteral("Cannot sort file as dates are different format. Should be ")
                                     + dates::DateSample());
         // Gap 2 compares 1 with 3 first and stops there: nothing moved.
-        QCOMPARE(state.NumTable(field::Price, 1), money("2"));
-        QCOMPARE(state.RecVars(recvar::Date, 3), Cell(QStringLiteral("31/12/96")));
+        QCOMPARE(state.Portfolio.NumTable(field::Price, 1), money("2"));
+        QCOMPARE(state.Portfolio.RecVars(recvar::Date, 3), Cell(QStringLiteral("31/12/96")));
     }
 
     void menuTexts()
     {
         AppState state;
         fixture::makeTables(state);
-        QCOMPARE(InfoBoxText(state), QStringLiteral(" Funds = 0    Records = 0 "));
-        state.CurFileName = QStringLiteral("MYFILE.PQS");
-        state.ItemCount = 3;
-        state.RecCount = 25;
-        QCOMPARE(InfoBoxText(state), QStringLiteral(" MYFILE.PQS    Funds = 3    Records = 25 "));
+        QCOMPARE(InfoBoxText(state.Portfolio), QStringLiteral(" Funds = 0    Records = 0 "));
+        state.Portfolio.CurFileName = QStringLiteral("MYFILE.PQS");
+        state.Portfolio.FundCount = 3;
+        state.Portfolio.RecCount = 25;
+        QCOMPARE(InfoBoxText(state.Portfolio), QStringLiteral(" MYFILE.PQS    Funds = 3    Records = 25 "));
 
         QCOMPARE(FundMenuHelp().text,
                  QStringLiteral("To use all commands you must have a file in memory.\n\nGo to Add and Edit Records "
@@ -352,24 +352,24 @@ private slots:
 
         // The test looks at record 1's code, not at the count.
         fixture::makeTables(state);
-        QCOMPARE(NoRecordsInMemory(state), (std::optional<Message>(Message{"No Records in Memory", "Help"})));
+        QCOMPARE(NoRecordsInMemory(state.Portfolio), (std::optional<Message>(Message{"No Records in Memory", "Help"})));
         fixture::boughtAndSold(state);
-        state.RecCount = 0;
-        QVERIFY(!NoRecordsInMemory(state));
+        state.Portfolio.RecCount = 0;
+        QVERIFY(!NoRecordsInMemory(state.Portfolio));
 
         // Leaving asks only with unsaved records.
         fixture::boughtAndSold(state);
-        state.CurFileName.clear();
-        state.FileChanged = 0;
-        QVERIFY(!LeavingQuestion(state));
-        state.FileChanged = 1;
+        state.Portfolio.CurFileName.clear();
+        state.Portfolio.FileChanged = 0;
+        QVERIFY(!LeaveQuestion(state.Portfolio));
+        state.Portfolio.FileChanged = 1;
         // Without a file name the question names the portfolio.
-        QCOMPARE(LeavingQuestion(state)->text,
+        QCOMPARE(LeaveQuestion(state.Portfolio)->text,
                  QStringLiteral("The portfolio in memory will be erased. Do you want to go back and Save Current "
                                 "File to Disk?."));
-        QCOMPARE(LeavingQuestion(state)->title, QStringLiteral("Changed File in Memory"));
-        state.RecCount = 0;
-        QVERIFY(!LeavingQuestion(state));
+        QCOMPARE(LeaveQuestion(state.Portfolio)->title, QStringLiteral("Changed File in Memory"));
+        state.Portfolio.RecCount = 0;
+        QVERIFY(!LeaveQuestion(state.Portfolio));
     }
 
     void loading()
@@ -385,9 +385,9 @@ private slots:
         fixture::makeTables(state);
         fixture::addFund(state, QStringLiteral("Kept"));
         fixture::addRow(state, {1, "F", "0", "0", "7", "0", "7", Cell(QDate(2001, 2, 3))});
-        state.CurFileName = QStringLiteral("OLD.PQS");
-        state.FileChanged = 1;
-        state.FundTotals(2, 1) = money("20");
+        state.Portfolio.CurFileName = QStringLiteral("OLD.PQS");
+        state.Portfolio.FileChanged = 1;
+        state.Portfolio.FundTotals(2, 1) = money("20");
 
         // A file that ends early leaves memory exactly as it was; the reason
         // stands on a second line.
@@ -398,44 +398,44 @@ private slots:
                        {QStringLiteral("MISSING.PQS"), QStringLiteral("\nThere is no such file.")},
                        {QString(), QString()}};
         for (const auto &[name, reason] : refused) {
-            const LoadResult r = LoadPortfolio(state, folder, name);
+            const LoadResult r = LoadPortfolio(state.Portfolio, folder, name);
             QVERIFY(!r.loaded);
             QCOMPARE(r.message, std::optional<Message>(Message{LoadFailedMessage().text + reason, "Load File"}));
             QCOMPARE(LoadFailedMessage().text,
                      QStringLiteral("File not found or wrong format. Check Filename and/or Directory"));
             QCOMPARE(LoadFailedMessage().title, QStringLiteral("Load File"));
-            QCOMPARE(state.RecCount, qint16(1));
-            QCOMPARE(state.ItemCount, qint16(1));
-            QCOMPARE(state.FundNames(0, 1), QStringLiteral("Kept"));
-            QCOMPARE(state.NumTable(field::Commission, 1), money("7"));
-            QCOMPARE(state.CurFileName, QStringLiteral("OLD.PQS"));
-            QCOMPARE(state.FileChanged, 1);
-            QCOMPARE(state.FundTotals(2, 1), money("20"));
+            QCOMPARE(state.Portfolio.RecCount, qint16(1));
+            QCOMPARE(state.Portfolio.FundCount, qint16(1));
+            QCOMPARE(state.Portfolio.FundNames(0, 1), QStringLiteral("Kept"));
+            QCOMPARE(state.Portfolio.NumTable(field::Commission, 1), money("7"));
+            QCOMPARE(state.Portfolio.CurFileName, QStringLiteral("OLD.PQS"));
+            QCOMPARE(state.Portfolio.FileChanged, 1);
+            QCOMPARE(state.Portfolio.FundTotals(2, 1), money("20"));
         }
 
         // A whole file replaces it, forgets the prices, leaves nothing unsaved;
         // a name in capitals finds the file in lower case.
         QFile::rename(folder + "GOOD.PQS", folder + "good.pqs");
-        const LoadResult good = LoadPortfolio(state, folder, QStringLiteral("GOOD.PQS"));
+        const LoadResult good = LoadPortfolio(state.Portfolio, folder, QStringLiteral("GOOD.PQS"));
         QVERIFY(good.loaded);
         QVERIFY(!good.message);
-        QCOMPARE(state.RecCount, qint16(2));
-        QCOMPARE(state.FundNames(0, 1), QStringLiteral("Acme Fund"));
-        QCOMPARE(state.CurFileName, QStringLiteral("GOOD.PQS"));
-        QCOMPARE(state.FileChanged, 0);
-        QCOMPARE(state.FundTotals(2, 1), Currency());
+        QCOMPARE(state.Portfolio.RecCount, qint16(2));
+        QCOMPARE(state.Portfolio.FundNames(0, 1), QStringLiteral("Acme Fund"));
+        QCOMPARE(state.Portfolio.CurFileName, QStringLiteral("GOOD.PQS"));
+        QCOMPARE(state.Portfolio.FileChanged, 0);
+        QCOMPARE(state.Portfolio.FundTotals(2, 1), Currency());
 
         // A first date that does not read in the computer's order warns; the
         // records stay.
-        const LoadResult warned = LoadPortfolio(state, folder, QStringLiteral("BADDATE.PQS"));
+        const LoadResult warned = LoadPortfolio(state.Portfolio, folder, QStringLiteral("BADDATE.PQS"));
         QVERIFY(warned.loaded);
         QVERIFY(warned.message);
         QCOMPARE(warned.message->title, QStringLiteral("Warning"));
         QCOMPARE(warned.message->text,
                  QStringLiteral("File loaded has wrong format. Correct Records to current Date format ")
                      + dates::DateSample() + QStringLiteral("\nRecord 1: the date \"31/12/96\" cannot be read."));
-        QCOMPARE(state.RecCount, qint16(1));
-        QCOMPARE(state.RecVars(recvar::Date, 1), Cell(QStringLiteral("31/12/96")));
+        QCOMPARE(state.Portfolio.RecCount, qint16(1));
+        QCOMPARE(state.Portfolio.RecVars(recvar::Date, 1), Cell(QStringLiteral("31/12/96")));
     }
 
     // What a save could never write back, or the forms not show, is refused
@@ -484,7 +484,7 @@ private slots:
         writeFile(folder + "CHECKED.PQS", file);
         AppState state;
         fixture::makeTables(state);
-        const LoadResult r = LoadPortfolio(state, folder, QStringLiteral("CHECKED.PQS"));
+        const LoadResult r = LoadPortfolio(state.Portfolio, folder, QStringLiteral("CHECKED.PQS"));
         QCOMPARE(r.loaded, loads);
         const QString first = loads ? QStringLiteral("File loaded has wrong format. Correct Records to current Date "
                                                      "format ") + dates::DateSample()
@@ -495,7 +495,7 @@ private slots:
             QCOMPARE(r.message ? r.message->text : QString(), first + u'\n' + secondLine);
         if (loads && secondLine.isEmpty()) {
             // What loaded saves again, and loads back the same.
-            QCOMPARE(SavePortfolio(state, folder, QStringLiteral("AGAIN.PQS")), std::nullopt);
+            QCOMPARE(SavePortfolio(state.Portfolio, folder, QStringLiteral("AGAIN.PQS")), std::nullopt);
             QFile again(folder + "AGAIN.PQS");
             QVERIFY(again.open(QIODevice::ReadOnly));
             QCOMPARE(again.readAll(), file);
@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(folder + "PIPE.PQS").constData(), 0600), 0);
         AppState state;
         fixture::makeTables(state);
-        const LoadResult r = LoadPortfolio(state, folder, QStringLiteral("PIPE.PQS"));
+        const LoadResult r = LoadPortfolio(state.Portfolio, folder, QStringLiteral("PIPE.PQS"));
         QVERIFY(!r.loaded);
         QCOMPARE(r.message->text, LoadFailedMessage().text + QStringLiteral("\nIt is not a regular file."));
     }
@@ -524,28 +524,28 @@ private slots:
         writeFile(folder + "SHARED.PQS", fixture::boughtAndSoldFile());
         AppState state;
         fixture::makeTables(state);
-        QVERIFY(LoadPortfolio(state, folder, QStringLiteral("SHARED.PQS")).loaded);
-        QCOMPARE(ChangedOnDiskQuestion(state, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
+        QVERIFY(LoadPortfolio(state.Portfolio, folder, QStringLiteral("SHARED.PQS")).loaded);
+        QCOMPARE(ChangedOnDiskQuestion(state.Portfolio, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
 
         writeFile(folder + "SHARED.PQS", QByteArray(fixture::boughtAndSoldFile()) + "\r\n");
-        const auto question = ChangedOnDiskQuestion(state, folder, QStringLiteral("SHARED.PQS"));
+        const auto question = ChangedOnDiskQuestion(state.Portfolio, folder, QStringLiteral("SHARED.PQS"));
         QVERIFY(question);
         QCOMPARE(question->title, QStringLiteral("Save File"));
         QVERIFY(question->text.startsWith(QStringLiteral("SHARED.PQS has been changed on disk")));
         // Another file is no question; nor is the file once saved over.
-        QCOMPARE(ChangedOnDiskQuestion(state, folder, QStringLiteral("OTHER.PQS")), std::nullopt);
-        QCOMPARE(SavePortfolio(state, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
-        QCOMPARE(ChangedOnDiskQuestion(state, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
+        QCOMPARE(ChangedOnDiskQuestion(state.Portfolio, folder, QStringLiteral("OTHER.PQS")), std::nullopt);
+        QCOMPARE(SavePortfolio(state.Portfolio, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
+        QCOMPARE(ChangedOnDiskQuestion(state.Portfolio, folder, QStringLiteral("SHARED.PQS")), std::nullopt);
     }
 
     void loadOverUnsavedChangesAsks()
     {
         AppState state;
         fixture::boughtAndSold(state);
-        state.CurFileName = QStringLiteral("MYFILE.PQS");
-        QVERIFY(!LoadOverChangesQuestion(state));
-        state.FileChanged = 1;
-        const auto q = LoadOverChangesQuestion(state);
+        state.Portfolio.CurFileName = QStringLiteral("MYFILE.PQS");
+        QVERIFY(!LoadOverChangesQuestion(state.Portfolio));
+        state.Portfolio.FileChanged = 1;
+        const auto q = LoadOverChangesQuestion(state.Portfolio);
         QVERIFY(q);
         QCOMPARE(q->title, QStringLiteral("Changed File in Memory"));
         QVERIFY(q->text.startsWith(QStringLiteral("MYFILE.PQS file in memory will be erased.")));
@@ -557,27 +557,27 @@ private slots:
         const QString folder = dir.path() + u'/';
         AppState state;
         fixture::boughtAndSold(state);
-        state.CurFileName = QStringLiteral("OLD.PQS");
-        state.FileChanged = 1;
+        state.Portfolio.CurFileName = QStringLiteral("OLD.PQS");
+        state.Portfolio.FileChanged = 1;
 
         // A failed write keeps the name and the changed flag.
-        const auto failed = SavePortfolio(state, folder + "missing/", QStringLiteral("NEW.PQS"));
+        const auto failed = SavePortfolio(state.Portfolio, folder + "missing/", QStringLiteral("NEW.PQS"));
         QCOMPARE(failed, std::optional<Message>(Message{"NEW.PQS Bad filename, must be in the form MYFILE.PQS\n"
                                                         "No such file or directory",
                                                         "Saving Error"}));
-        QCOMPARE(state.CurFileName, QStringLiteral("OLD.PQS"));
-        QCOMPARE(state.FileChanged, 1);
+        QCOMPARE(state.Portfolio.CurFileName, QStringLiteral("OLD.PQS"));
+        QCOMPARE(state.Portfolio.FileChanged, 1);
 
         // A record date that cannot be read writes no file.
-        state.RecVars(recvar::Date, 2) = Cell(QStringLiteral("31/12/96"));
-        QVERIFY(SavePortfolio(state, folder, QStringLiteral("NEW.PQS")));
+        state.Portfolio.RecVars(recvar::Date, 2) = Cell(QStringLiteral("31/12/96"));
+        QVERIFY(SavePortfolio(state.Portfolio, folder, QStringLiteral("NEW.PQS")));
         QVERIFY(!QFile::exists(folder + "NEW.PQS"));
-        QCOMPARE(state.FileChanged, 1);
+        QCOMPARE(state.Portfolio.FileChanged, 1);
 
-        state.RecVars(recvar::Date, 2) = Cell(QStringLiteral("03/01/96"));
-        QVERIFY(!SavePortfolio(state, folder, QStringLiteral("NEW.PQS")));
-        QCOMPARE(state.CurFileName, QStringLiteral("NEW.PQS"));
-        QCOMPARE(state.FileChanged, 0);
+        state.Portfolio.RecVars(recvar::Date, 2) = Cell(QStringLiteral("03/01/96"));
+        QVERIFY(!SavePortfolio(state.Portfolio, folder, QStringLiteral("NEW.PQS")));
+        QCOMPARE(state.Portfolio.CurFileName, QStringLiteral("NEW.PQS"));
+        QCOMPARE(state.Portfolio.FileChanged, 0);
         QFile f(folder + "NEW.PQS");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray(fixture::boughtAndSoldFile()));
@@ -596,35 +596,35 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         AppState state;
         fixture::makeTables(state);
-        const LoadResult r = LoadPortfolio(state, QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/"),
+        const LoadResult r = LoadPortfolio(state.Portfolio, QStringLiteral(LEDGERWICK_TEST_DATA "/../../samples/"),
                                            QStringLiteral("Dtasampl.PQS"));
         QVERIFY(r.loaded);
         QVERIFY2(!r.message, r.message ? qPrintable(r.message->text) : "");
-        QCOMPARE(state.ItemCount, qint16(5));
-        QVERIFY(state.RecCount >= 40 && state.RecCount <= 50);
+        QCOMPARE(state.Portfolio.FundCount, qint16(5));
+        QVERIFY(state.Portfolio.RecCount >= 40 && state.Portfolio.RecCount <= 50);
 
         QSet<QString> codes;
         QDate first, last;
-        for (int i = 1; i <= state.RecCount; ++i) {
-            codes << CodeOf(state, i);
-            const std::optional<QDate> d = dates::CellDate(state.RecVars(recvar::Date, i));
+        for (int i = 1; i <= state.Portfolio.RecCount; ++i) {
+            codes << CodeOf(state.Portfolio, i);
+            const std::optional<QDate> d = dates::CellDate(state.Portfolio.RecVars(recvar::Date, i));
             QVERIFY(d);
             first = first.isValid() ? std::min(first, *d) : *d;
             last = last.isValid() ? std::max(last, *d) : *d;
-            const int fund = int(state.NumTable(field::Fund, i).roundToWhole());
-            QVERIFY(fund >= 1 && fund <= state.ItemCount);
+            const int fund = int(state.Portfolio.NumTable(field::Fund, i).roundToWhole());
+            QVERIFY(fund >= 1 && fund <= state.Portfolio.FundCount);
             // Every record is labelled as its code.
-            state.RowIdx = qint16(i);
-            SetTransLabel(state);
-            QVERIFY2(state.TransLabel.size() > 1, qPrintable(state.TransLabel));
+            state.Portfolio.RowIdx = qint16(i);
+            SetTransLabel(state.Portfolio);
+            QVERIFY2(state.Portfolio.TransLabel.size() > 1, qPrintable(state.Portfolio.TransLabel));
         }
         QCOMPARE(codes, (QSet<QString>{"B", "S", "C", "D", "F", "U"}));
         QVERIFY(first.daysTo(last) > 3 * 365);
 
         // With a current price of 20.00 every fund holds shares worth
         // something and shows a gain or loss of less than its book value.
-        for (int k = 1; k <= state.ItemCount; ++k) {
-            const Figures f = FiguresOf(state, k);
+        for (int k = 1; k <= state.Portfolio.FundCount; ++k) {
+            const Figures f = FiguresOf(state.Portfolio, k);
             QVERIFY(f.shareBalance > money("10"));
             QVERIFY(f.bookValue > money("0"));
             const Currency avg = AverageCost(f.bookValue, f.shareBalance);

@@ -29,14 +29,14 @@ struct Portfolio {
             fixture::addFund(state, QStringLiteral("Fund %1").arg(QChar('A' + f - 1)));
         for (const Record &r : records)
             fixture::addRecord(state, r);
-        state.SelFund = qint16(selFund);
+        state.Portfolio.SelFund = qint16(selFund);
         state.AppMode = portfolio::DisplayMode;
     }
 
     // The table filled as the fund menu fills it.
     void fill()
     {
-        content = portfolio::FillRecordsTable(state);
+        content = portfolio::FillRecordsTable(state.Portfolio);
         portfolio::ShowTable(grid, content);
     }
 
@@ -184,11 +184,11 @@ void TestRecordsTable::fillsTheFundsRecords()
     QCOMPARE(p.row(0), headings);
     for (const auto &[r, texts] : rows)
         QCOMPARE(p.row(r), texts);
-    QCOMPARE(p.state.AvgCost, Currency::fromDouble(avgCost));
-    QCOMPARE(p.state.FundTotals(2, 31), Currency::fromDouble(cost));
+    QCOMPARE(p.state.Portfolio.AvgCost, Currency::fromDouble(avgCost));
+    QCOMPARE(p.state.Portfolio.FundTotals(2, 31), Currency::fromDouble(cost));
     // The value block goes two rows below the average cost.
-    const int shown = portfolio::RecordsShown(p.state);
-    QCOMPARE(p.state.RowIdx, shown + 4);
+    const int shown = portfolio::RecordsShown(p.state.Portfolio);
+    QCOMPARE(p.state.Portfolio.RowIdx, shown + 4);
 }
 
 void TestRecordsTable::marksTheOversoldSale_data()
@@ -263,12 +263,12 @@ void TestRecordsTable::showsWhatAFileBrings()
                  fixture::bought(1), fixture::bought(1), fixture::bought(1), fixture::bought(1), fixture::unitFee(1),
                  fixture::sold(1)},
                 1);
-    p.state.RecVars(0, 5) = Cell(QStringLiteral("b"));
-    p.state.NumTable(1, 6) = Currency::fromInt(5);
-    p.state.RecVars(0, 6) = Cell(QStringLiteral("C"));
-    p.state.NumTable(5, 7) = Currency::fromInt(10);
-    p.state.RecVars(0, 7) = Cell(QStringLiteral("D"));
-    p.state.RecVars(0, 8) = Cell();
+    p.state.Portfolio.RecVars(0, 5) = Cell(QStringLiteral("b"));
+    p.state.Portfolio.NumTable(1, 6) = Currency::fromInt(5);
+    p.state.Portfolio.RecVars(0, 6) = Cell(QStringLiteral("C"));
+    p.state.Portfolio.NumTable(5, 7) = Currency::fromInt(10);
+    p.state.Portfolio.RecVars(0, 7) = Cell(QStringLiteral("D"));
+    p.state.Portfolio.RecVars(0, 8) = Cell();
     p.fill();
     QStringList labels;
     for (int r = 1; r <= 10; ++r)
@@ -278,8 +278,8 @@ void TestRecordsTable::showsWhatAFileBrings()
 
     // A date stored as text is shown as the date it reads as; one that
     // reads as none is shown as it stands.
-    p.state.RecVars(1, 9) = Cell(QStringLiteral("07/04/1996"));
-    p.state.RecVars(1, 10) = Cell(QStringLiteral("Tuesday"));
+    p.state.Portfolio.RecVars(1, 9) = Cell(QStringLiteral("07/04/1996"));
+    p.state.Portfolio.RecVars(1, 10) = Cell(QStringLiteral("Tuesday"));
     p.fill();
     QCOMPARE(p.grid.text(9, 1), QStringLiteral("7/4/1996"));
     QCOMPARE(p.grid.text(10, 1), QStringLiteral("Tuesday"));
@@ -323,10 +323,10 @@ void TestRecordsTable::valuesTheFund()
 
     Portfolio p(records, 1);
     p.fill();
-    QCOMPARE(portfolio::ValueFund(p.state, p.grid, price), std::nullopt);
+    QCOMPARE(portfolio::ValueFund(p.state.Portfolio, p.grid, price), std::nullopt);
     for (const auto &[r, texts] : rows)
         QCOMPARE(p.row(r), texts);
-    const QStringList report = p.state.ReportText[1].split(QLatin1Char('\n'));
+    const QStringList report = p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));
     QCOMPARE(report, (QStringList{"", "", "",
                                   " Current Price                   Value                Gain $            Gain %",
                                   QLatin1Char(' ') + QString(77, QLatin1Char('_')), "", reportFigures, ""}));
@@ -343,10 +343,10 @@ void TestRecordsTable::failedValueLeavesNoReport()
                                                {{fixture::bought(1)}, "99999999999999"}}) {
         Portfolio p(records, 1);
         p.fill();
-        p.state.ReportText[1] = QStringLiteral("an earlier value");
+        p.state.Portfolio.ReportText[1] = QStringLiteral("an earlier value");
         const MemoryGrid before = p.grid;
-        QCOMPARE(portfolio::ValueFund(p.state, p.grid, price), portfolio::CannotCalculate());
-        QCOMPARE(p.state.ReportText[1], QString());
+        QCOMPARE(portfolio::ValueFund(p.state.Portfolio, p.grid, price), portfolio::CannotCalculate());
+        QCOMPARE(p.state.Portfolio.ReportText[1], QString());
         for (int r = 1; r < p.grid.rows(); ++r)
             QCOMPARE(p.row(r), fixture::rowTexts(before, r));
     }
@@ -358,22 +358,22 @@ void TestRecordsTable::printsTheRecords()
     // The fund's records with their totals, then the value computed for it.
     Portfolio p({fixture::bought(1), fixture::fee(2), fixture::cashDividend(1)}, 1);
     p.fill();
-    QVERIFY(!portfolio::ValueFund(p.state, p.grid, "12"));
-    p.state.PromptText = QStringLiteral("My portfolio");
-    p.state.RowIdx = 6;
+    QVERIFY(!portfolio::ValueFund(p.state.Portfolio, p.grid, "12"));
+    const QString header = QStringLiteral("My portfolio");
+    p.state.Portfolio.RowIdx = 6;
 
     TextPrintDevice device;
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state.Print, [&](Printout &out) { portfolio::TableReport(p.state.Portfolio, p.state, header, out); });
 
     QStringList expected = printedHeading("My portfolio", "Fund A");
     expected << printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00")
              << printedRecord("Cash Div.", "3/1/1996", "0.00", "0.000", "0.00", "100.00", "-100.00");
     expected << printedTotals("100.000", "50.00", "100.00", "950.00", "9.5000");
-    expected << p.state.ReportText[1].split(QLatin1Char('\n'));
+    expected << p.state.Portfolio.ReportText[1].split(QLatin1Char('\n'));
     QCOMPARE(device.pages().size(), 1);
     QCOMPARE(device.lines(), expected);
     QVERIFY(device.ended());
-    QCOMPARE(p.state.RowIdx, 6);
+    QCOMPARE(p.state.Portfolio.RowIdx, 6);
     QCOMPARE(p.state.AppMode, 0);
 }
 
@@ -397,13 +397,13 @@ void TestRecordsTable::printsAcrossPageBreaks()
 
     Portfolio p(repeated(fixture::bought(1), 18), 1);
     p.fill();
-    p.state.PromptText = QStringLiteral("Smith 2026");
-    p.state.PrinterFontMode = fontMode;
-    p.state.LinesPerPage = 30;
+    const QString header = QStringLiteral("Smith 2026");
+    p.state.Print.PrinterFontMode = fontMode;
+    p.state.Print.LinesPerPage = 30;
     TextPrintDevice device;
     device.courierTextHeightTwips = 15840.0 / 37;   // 30 lines in Courier as well
 
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state.Print, [&](Printout &out) { portfolio::TableReport(p.state.Portfolio, p.state, header, out); });
 
     const QString record = printedRecord("Bought  ", "1/15/1996", "10.00", "100.000", "50.00", "0.00", "1,050.00");
     const QStringList heading = printedHeading("Smith 2026", "Fund A");
@@ -436,13 +436,13 @@ void TestRecordsTable::allRecordsOnPages()
         records << r;
     }
     Portfolio p(records, 5);
-    p.state.SelFund = portfolio::AllRecords;
+    p.state.Portfolio.SelFund = portfolio::AllRecords;
     p.fill();
-    QCOMPARE(p.state.AvgCost, Currency());
-    p.state.PromptText = QStringLiteral("All of it");
-    p.state.LinesPerPage = 59;
+    QCOMPARE(p.state.Portfolio.AvgCost, Currency());
+    const QString header = QStringLiteral("All of it");
+    p.state.Print.LinesPerPage = 59;
     TextPrintDevice device;
-    RunPrintout(device, p.state, [&](Printout &out) { portfolio::TableReport(p.state, out); });
+    RunPrintout(device, p.state.Print, [&](Printout &out) { portfolio::TableReport(p.state.Portfolio, p.state, header, out); });
 
     const QList<QStringList> &pages = device.pages();
     const int count = int(pages.size());

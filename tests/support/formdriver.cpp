@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QtTest>
 
@@ -30,31 +31,78 @@ void FormDriver::start()
     shell->start();
 }
 
+void FormDriver::startInvestmentManager()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_localeSet = true;
+    start();
+    auto *manager = shell->menu()->findChild<QPushButton *>(QStringLiteral("Manager"));
+    QVERIFY(manager);
+    manager->click();
+    flushDeletes();
+    menu = visible<FundMenu>();
+    QVERIFY(menu);
+    // The investment manager takes the main menu's place.
+    QVERIFY(!shell->menu());
+    m_form = menu.data();
+}
+
+void FormDriver::startWithStandIn()
+{
+    m_form = nullptr;
+    state = std::make_unique<AppState>();
+    dialogs = std::make_unique<ScriptedDialogs>();
+    shell = std::make_unique<Shell>(*state, *dialogs);
+    shell->quit = [] {};
+    m_standIn = std::make_unique<QWidget>();
+    m_standIn->show();
+}
+
 void FormDriver::tearDown()
 {
-    if (m_form && !m_form->isUnloading())
-        m_form->unload();
+    // Every form still loaded goes: the current one first, the fund menu,
+    // which the investment manager's forms return to, last. The main menu
+    // and the backdrop stay with the shell.
+    auto unload = [](FormBase *form) {
+        if (form && !form->isUnloading())
+            form->unload();
+    };
+    unload(m_form);
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *form = qobject_cast<FormBase *>(w);
+            form && form != menu && (!shell || (form != shell->menu() && form != shell->backdrop())))
+            unload(form);
+    unload(menu);
     m_form = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletes();
 }
 
 void FormDriver::finish()
 {
     tearDown();
-    QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+    if (dialogs) {
+        QVERIFY2(dialogs->unexpected.isEmpty(), qPrintable(dialogs->unexpected.join(u'\n')));
+        QVERIFY2(dialogs->modalScripts.isEmpty(), "a dialog's script was left unused");
+    }
     shell.reset();
+    m_standIn.reset();
+    if (m_localeSet)
+        QLocale::setDefault(QLocale::c());
+    m_localeSet = false;
 }
 
-FormBase *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type)
+FormBase *FormDriver::openFormOf(const char *button, QWidget *from, const QMetaObject &type)
 {
     m_form = nullptr;
-    auto *menuItem = shell ? shell->menu()->findChild<QPushButton *>(QLatin1String(menuButton)) : nullptr;
-    if (!menuItem) {
-        QTest::qFail(qPrintable(QStringLiteral("no menu button %1").arg(QLatin1String(menuButton))),
-                     __FILE__, __LINE__);
+    if (!from && shell)
+        from = shell->menu();
+    auto *opener = from ? from->findChild<QPushButton *>(QLatin1String(button)) : nullptr;
+    if (!opener) {
+        QTest::qFail(qPrintable(QStringLiteral("no button %1").arg(QLatin1String(button))), __FILE__, __LINE__);
         return nullptr;
     }
-    menuItem->click();
+    opener->click();
     // The last one listed, should a form that is going away still be there.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows)
@@ -62,7 +110,7 @@ FormBase *FormDriver::openFormOf(const char *menuButton, const QMetaObject &type
             m_form = f;
     if (!m_form) {
         QTest::qFail(qPrintable(QStringLiteral("%1 opened no visible %2")
-                                    .arg(QLatin1String(menuButton), QLatin1String(type.className()))),
+                                    .arg(QLatin1String(button), QLatin1String(type.className()))),
                      __FILE__, __LINE__);
         return nullptr;
     }
@@ -95,6 +143,8 @@ QString FormDriver::text(const char *name) const
         return combo->currentText();
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         return edit->text();
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
     QTest::qFail(qPrintable(QStringLiteral("no box %1").arg(QLatin1String(name))), __FILE__, __LINE__);
     return QString();
 }
@@ -135,9 +185,24 @@ void FormDriver::focus(const char *name)
     QTRY_VERIFY2(control->hasFocus(), name);
 }
 
+void FormDriver::click(const char *name)
+{
+    QPushButton *b = button(name);
+    QVERIFY2(b && b->isVisible(), name);
+    b->click();
+}
+
 void FormDriver::type(const QString &keys)
 {
     QTest::keyClicks(QApplication::focusWidget(), keys);
+}
+
+void FormDriver::type(const char *name, const QString &keys)
+{
+    focus(name);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClicks(child(name), keys);
 }
 
 void FormDriver::key(Qt::Key k, Qt::KeyboardModifiers modifiers)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/netsheet.h"
+#include "networth/netsheet.h"
 
 #include <QString>
 

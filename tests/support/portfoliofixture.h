@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/currency.h"
 #include "core/textgrid.h"
 #include "portfolio/tables.h"
@@ -33,31 +33,31 @@ inline Currency money(const char *text)
 // The tables as the fund menu creates them, with no fund and no record.
 inline void makeTables(AppState &s)
 {
-    portfolio::CreateTables(s);
-    s.RecCount = 0;
-    s.ItemCount = 0;
+    portfolio::CreateTables(s.Portfolio);
+    s.Portfolio.RecCount = 0;
+    s.Portfolio.FundCount = 0;
 }
 
 // Adds a fund with the number text the record entry form writes (" 3").
 inline int addFund(AppState &s, const QString &name)
 {
-    const int k = ++s.ItemCount;
-    s.FundNames(0, k) = name;
-    s.FundNames(1, k) = portfolio::NumberText(k);
+    const int k = ++s.Portfolio.FundCount;
+    s.Portfolio.FundNames(0, k) = name;
+    s.Portfolio.FundNames(1, k) = portfolio::NumberText(k);
     return k;
 }
 
 inline void addRecord(AppState &s, const Record &r)
 {
-    const int i = ++s.RecCount;
-    s.NumTable(0, i) = Currency::fromInt(r.fund);
-    s.NumTable(1, i) = Currency::fromDouble(r.price);
-    s.NumTable(2, i) = Currency::fromDouble(r.shares);
-    s.NumTable(3, i) = Currency::fromDouble(r.commission);
-    s.NumTable(4, i) = Currency::fromDouble(r.dividend);
-    s.NumTable(5, i) = Currency::fromDouble(r.book);
-    s.RecVars(0, i) = Cell(r.code);
-    s.RecVars(1, i) = Cell(r.date);
+    const int i = ++s.Portfolio.RecCount;
+    s.Portfolio.NumTable(0, i) = Currency::fromInt(r.fund);
+    s.Portfolio.NumTable(1, i) = Currency::fromDouble(r.price);
+    s.Portfolio.NumTable(2, i) = Currency::fromDouble(r.shares);
+    s.Portfolio.NumTable(3, i) = Currency::fromDouble(r.commission);
+    s.Portfolio.NumTable(4, i) = Currency::fromDouble(r.dividend);
+    s.Portfolio.NumTable(5, i) = Currency::fromDouble(r.book);
+    s.Portfolio.RecVars(0, i) = Cell(r.code);
+    s.Portfolio.RecVars(1, i) = Cell(r.date);
 }
 
 // A record given by its texts, as a file brings it: figures exact to four
@@ -76,16 +76,16 @@ struct Row {
 // Appends a record as stored; returns its index.
 inline int addRow(AppState &state, const Row &r)
 {
-    const int i = ++state.RecCount;
+    const int i = ++state.Portfolio.RecCount;
     using namespace portfolio;
-    state.NumTable(field::Fund, i) = Currency::fromInt(r.fund);
-    state.NumTable(field::Price, i) = money(r.price);
-    state.NumTable(field::Shares, i) = money(r.shares);
-    state.NumTable(field::Commission, i) = money(r.commission);
-    state.NumTable(field::CashDividend, i) = money(r.dividend);
-    state.NumTable(field::BookValue, i) = money(r.book);
-    state.RecVars(recvar::Code, i) = Cell(QString::fromLatin1(r.code));
-    state.RecVars(recvar::Date, i) = r.date;
+    state.Portfolio.NumTable(field::Fund, i) = Currency::fromInt(r.fund);
+    state.Portfolio.NumTable(field::Price, i) = money(r.price);
+    state.Portfolio.NumTable(field::Shares, i) = money(r.shares);
+    state.Portfolio.NumTable(field::Commission, i) = money(r.commission);
+    state.Portfolio.NumTable(field::CashDividend, i) = money(r.dividend);
+    state.Portfolio.NumTable(field::BookValue, i) = money(r.book);
+    state.Portfolio.RecVars(recvar::Code, i) = Cell(QString::fromLatin1(r.code));
+    state.Portfolio.RecVars(recvar::Date, i) = r.date;
     return i;
 }
 

@@ -10,12 +10,17 @@
 
 namespace {
 
-// Every test program keeps the program's settings in a scratch folder of its
-// own, made before main runs and removed when it ends, so that no test
-// reads or changes the settings of the user who runs it, nor another test's.
+// Every test program keeps the program's settings and its data (the prices
+// remembered) in a scratch folder of its own, made before main runs and
+// removed when it ends, so that no test reads or changes the settings of the
+// user who runs it, nor another test's.
 struct ScratchSettings {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/ledgerwick-test-config-XXXXXX")};
-    ScratchSettings() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); }
+    ScratchSettings()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path() + QStringLiteral("/data")));
+    }
 };
 const ScratchSettings scratchSettings;
 

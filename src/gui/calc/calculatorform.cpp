@@ -6,7 +6,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "gui/dialogs/printjob.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/message.h"
 
 #include <QApplication>
@@ -30,8 +30,8 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
 {
     setDialogs(&m_context.dialogs);
     AppState &s = state();
-    description.sizeTables(s);
-    s.HelpOpen = 0;
+    description.sizeTables(s.Calc);
+    s.Calc.HelpOpen = 0;
     m_session.text = description.textAtOpen;
     setWindowTitle(description.caption);
 }
@@ -41,7 +41,7 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
 {
     const calculator::FormLayout &l = description.layout;
     AppState &s = state();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
     if (l.labelFont)
         setFont(look::sansSerif(look::LabelPoints));
 
@@ -53,7 +53,7 @@ CalculatorForm::CalculatorForm(const FormContext &context, const calculator::Des
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
 }
 
 void CalculatorForm::addInputs()
@@ -69,7 +69,7 @@ void CalculatorForm::addInputs()
         if (l.textBoxes || input.textBox) {
             auto *edit = new QLineEdit(this);
             edit->setGeometry(look::twipsRect(input.box.left, input.box.top, input.box.width, input.box.height));
-            box = new NumericBox(edit, boxes.at(i), s, dialogs(), [this] { resetResults(); });
+            box = new NumericBox(edit, boxes.at(i), s.Calc, dialogs(), [this] { resetResults(); });
             m_boxes.append(box);
         } else {
             box = addComboBox(boxes.at(i), input.box.left, input.box.top, input.box.width,
@@ -121,7 +121,7 @@ NumericBox *CalculatorForm::addComboBox(const BoxSpec &boxSpec, int left, int to
 {
     auto *combo = new QComboBox(this);
     combo->setGeometry(look::twipsRect(left, top, width, height));
-    auto *box = new NumericBox(combo, boxSpec, state(), dialogs(), [this] { resetResults(); });
+    auto *box = new NumericBox(combo, boxSpec, state().Calc, dialogs(), [this] { resetResults(); });
     m_boxes.append(box);
     return box;
 }
@@ -157,8 +157,8 @@ void CalculatorForm::addGridAndHelp(int left, int top, int width, int height, in
 void CalculatorForm::resetResults()
 {
     AppState &s = state();
-    s.EntryChanged = 1;
-    if (s.HelpOpen == 1)
+    s.Calc.EntryChanged = 1;
+    if (s.Calc.HelpOpen == 1)
         return;
     m_resultsCurrent = false;
     m_txtBox->clear();
@@ -170,16 +170,16 @@ void CalculatorForm::resetResults()
         m_graphs->setEnabled(true);
         m_txtBox->hide();
         m_grid->show();
-        s.EntryChanged = 0;
+        s.Calc.EntryChanged = 0;
     }
-    s.HelpOpen = 0;
-    s.ItemCount = 0;
+    s.Calc.HelpOpen = 0;
+    s.Calc.ChartRows = 0;
 }
 
 void CalculatorForm::toggleHelp()
 {
     AppState &s = state();
-    s.HelpOpen = 1 - s.HelpOpen;
+    s.Calc.HelpOpen = 1 - s.Calc.HelpOpen;
     if (m_help->text() == kCloseHelpCaption) {
         resetResults();
         return;
@@ -264,22 +264,22 @@ void CalculatorForm::exitToMenu()
 void CalculatorForm::openChart(qint16 chartKind)
 {
     AppState &s = state();
-    if (s.ItemCount == 0) {
+    if (s.Calc.ChartRows == 0) {
         dialogs().message(this, Messages::noData(), Messages::noDataTitle());
         return;
     }
-    s.ChartKind = chartKind;
+    s.Calc.ChartKind = chartKind;
     navigator().showChart(this);
 }
 
-void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetItemCount, const ShownStep &shown)
+void CalculatorForm::runCalculate(const CalculateRoutine &routine, bool resetChartRows, const ShownStep &shown)
 {
     AppState &s = state();
-    s.HelpOpen = 0;
+    s.Calc.HelpOpen = 0;
     resetResults();
-    s.EntryChanged = 0;
-    if (resetItemCount)
-        s.ItemCount = 0;
+    s.Calc.EntryChanged = 0;
+    if (resetChartRows)
+        s.Calc.ChartRows = 0;
     const std::optional<Message> message = routine();
     m_resultsCurrent = !message;
     if (shown)
@@ -300,12 +300,13 @@ bool CalculatorForm::printReport(const QString &title, const std::function<void(
 bool CalculatorForm::printResults()
 {
     return printResults(m_description->reportTitle,
-                        [this](Printout &p) { m_description->report(state(), m_session, p); });
+                        [this](Printout &p) { m_description->report(state().Calc, state(), m_session, p); });
 }
 
-void CalculatorForm::calculateResults(bool resetItemCount, const ShownStep &shown)
+void CalculatorForm::calculateResults(bool resetChartRows, const ShownStep &shown)
 {
-    runCalculate([this] { return m_description->calculate(state(), *m_grid, m_session); }, resetItemCount, shown);
+    runCalculate([this] { return m_description->calculate(state().Calc, state(), *m_grid, m_session); },
+                 resetChartRows, shown);
 }
 
 bool CalculatorForm::printResults(const QString &title, const std::function<void(Printout &)> &body)
@@ -344,7 +345,7 @@ bool CalculatorForm::eventFilter(QObject *watched, QEvent *event)
         // list popping up or another window taking the focus is no leaving.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            state().EntryChanged = 0;
+            state().Calc.EntryChanged = 0;
     }
     if (watched == m_txtBox && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -82,7 +82,8 @@ protected:
     // To Printer with the description's report of the last calculation.
     bool printResults();
     // Calculate with the description's routine; see runCalculate.
-    void calculateResults(bool resetItemCount = true, const std::function<void(const std::optional<struct Message> &)> &shown = {});
+    void calculateResults(bool resetChartRows = true,
+                          const std::function<void(const std::optional<struct Message> &)> &shown = {});
     // True while the grid must survive resetResults (comparison rows).
     virtual bool keepsGridOnReset() const { return false; }
     // The grid row that Calculate brings into view: the first row, or the
@@ -109,13 +110,13 @@ protected:
     bool resultsCurrent() const { return m_resultsCurrent; }
     // The steps every Calculate shares around the calculator's own routine:
     // the help panel counts as closed, the old results go (resetResults), the
-    // entry ends, ItemCount goes to 0 unless the calculator keeps its rows,
+    // entry ends, ChartRows goes to 0 unless the calculator keeps its rows,
     // the routine runs, then `shown` (by default: no block stays highlighted
     // in the grid), the grid scrolled to rowToShow() and the routine's
     // message, if it has one.
     using CalculateRoutine = std::function<std::optional<struct Message>()>;
     using ShownStep = std::function<void(const std::optional<struct Message> &)>;
-    void runCalculate(const CalculateRoutine &routine, bool resetItemCount = true, const ShownStep &shown = {});
+    void runCalculate(const CalculateRoutine &routine, bool resetChartRows = true, const ShownStep &shown = {});
     // Shows a domain routine's message, if it has one.
     void report(const std::optional<struct Message> &message);
 

@@ -7,6 +7,7 @@
 #include "gui/calc/planner401kform.h"
 #include "gui/calc/retirementform.h"
 #include "gui/calc/savingsform.h"
+#include "state/appstate.h"
 
 #include <QHash>
 

@@ -6,7 +6,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "calc/compound.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/printout.h"
 
 #include <QKeyEvent>
@@ -39,7 +39,7 @@ CompoundForm::CompoundForm(const FormContext &context)
     : CalculatorForm(context, calculator::Find(QStringLiteral("compound")), 60, 345)
 {
     AppState &s = state();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
     setFont(look::arial(look::FormPoints));
 
     const QList<BoxSpec> &boxSpecs = description().boxes;
@@ -49,7 +49,7 @@ CompoundForm::CompoundForm(const FormContext &context)
         auto *edit = new QLineEdit(this);
         edit->setGeometry(look::twipsRect(90, place.labelTop + kBoxOffset, 1815, 375));
         if (i < boxSpecs.size()) {
-            m_boxes.append(new NumericBox(edit, boxSpecs.at(i), s, dialogs(), [this] { resetResults(); }));
+            m_boxes.append(new NumericBox(edit, boxSpecs.at(i), s.Calc, dialogs(), [this] { resetResults(); }));
         } else {
             // The name takes every key and is read as it stands.
             m_name = edit;
@@ -86,7 +86,7 @@ CompoundForm::CompoundForm(const FormContext &context)
     reduceSelection();
     m_session.comparisonCount = 0;
     wireSuccessors();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
 }
 
 void CompoundForm::reduceSelection()
@@ -102,14 +102,14 @@ void CompoundForm::closeHelpPanel()
     m_graphs->setEnabled(true);
     m_txtBox->hide();
     m_grid->show();
-    state().EntryChanged = 0;
+    state().Calc.EntryChanged = 0;
 }
 
 void CompoundForm::resetResults()
 {
     AppState &s = state();
-    s.EntryChanged = 1;
-    if (s.HelpOpen == 1)
+    s.Calc.EntryChanged = 1;
+    if (s.Calc.HelpOpen == 1)
         return;
     m_txtBox->clear();
     if (m_session.comparisonCount == 0) {
@@ -118,7 +118,7 @@ void CompoundForm::resetResults()
     }
     if (m_help->text() == kCloseHelpCaption)
         closeHelpPanel();
-    s.HelpOpen = 0;
+    s.Calc.HelpOpen = 0;
 }
 
 void CompoundForm::calculate()
@@ -134,8 +134,8 @@ void CompoundForm::calculate()
 void CompoundForm::showGraph()
 {
     AppState &s = state();
-    if (s.ItemCount != 0)
-        s.PassText = compound::ChartTitle();
+    if (s.Calc.ChartRows != 0)
+        s.Calc.ChartTitle = compound::ChartTitle();
     openChart();
 }
 
@@ -143,7 +143,7 @@ void CompoundForm::print()
 {
     // The comparison lines carry their own inputs, so they always print.
     const calculator::Description &d = description();
-    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); });
+    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state().Calc, state(), m_session, p); });
 }
 
 bool CompoundForm::eventFilter(QObject *watched, QEvent *event)

@@ -6,7 +6,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "calc/mortgage.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,7 +89,7 @@ MortgageForm::MortgageForm(const FormContext &context)
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
 }
 
 void MortgageForm::toFirstCell()
@@ -103,7 +103,7 @@ void MortgageForm::resetResults()
     m_monthPI->clear();
     m_totYear->clear();
     m_allPayments->clear();
-    const bool helpOpen = state().HelpOpen == 1;
+    const bool helpOpen = state().Calc.HelpOpen == 1;
     CalculatorForm::resetResults();
     if (!helpOpen)
         toFirstCell();

@@ -6,7 +6,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "calc/retirement.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,8 +105,8 @@ void RetirementForm::choose(int choice)
         // The years keep their value; the hidden box shows nothing.
         termCombo->clear();
         term->edit()->clear();
-        s.InputVals[retirement::CapitalField] = retirement::FixedAmountCapital();
-        m_boxes.at(kInvest)->showValue(s.InputVals[retirement::CapitalField]);
+        s.Calc.InputVals[retirement::CapitalField] = retirement::FixedAmountCapital();
+        m_boxes.at(kInvest)->showValue(s.Calc.InputVals[retirement::CapitalField]);
         m_boxes.at(kInvest)->edit()->setCursorPosition(0);
         s.AppMode = qint16(retirement::FixedAmount);
     } else {
@@ -115,7 +115,7 @@ void RetirementForm::choose(int choice)
         term->control()->show();
     }
     drawn->setSuccessor(findChild<QWidget *>(boxSpecs.at(kDrawn).successor));
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
 }
 
 void RetirementForm::calculate()
@@ -133,7 +133,7 @@ void RetirementForm::print()
     // confirmation it calculates afresh. A calculation that ends in a
     // message has said why; its table is not printed.
     const calculator::Description &d = description();
-    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); },
+    printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state().Calc, state(), m_session, p); },
                 [this] {
                     calculate();
                     return resultsCurrent();

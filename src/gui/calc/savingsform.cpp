@@ -7,7 +7,7 @@
 #include "gui/kit/numericbox.h"
 #include "gui/calc/yeardialog.h"
 #include "calc/savings.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 
 #include <QPlainTextEdit>
 
@@ -26,7 +26,7 @@ SavingsForm::SavingsForm(const FormContext &context)
     : CalculatorForm(context, calculatorOf(context.state.AppMode), 45, 330), m_mode(description().mode)
 {
     AppState &s = state();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
 
     addInputs();
     QLabel *yearLabel = addLabel(QStringLiteral("Label6"),
@@ -46,7 +46,7 @@ SavingsForm::SavingsForm(const FormContext &context)
     for (NumericBox *box : std::as_const(m_boxes))
         box->loadPreset();
     wireSuccessors();
-    s.EntryChanged = 0;
+    s.Calc.EntryChanged = 0;
 }
 
 void SavingsForm::print()
@@ -58,8 +58,8 @@ void SavingsForm::print()
     // Each comparison row carries its own inputs, so the rows always print;
     // they go out once, and the grid keeps them.
     const calculator::Description &d = description();
-    if (printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state(), m_session, p); }))
-        state().ReportText[1].clear();
+    if (printReport(d.reportTitle, [this, &d](Printout &p) { d.report(state().Calc, state(), m_session, p); }))
+        state().Calc.ReportText[1].clear();
 }
 
 void SavingsForm::investWithinYear()
@@ -68,12 +68,11 @@ void SavingsForm::investWithinYear()
     for (NumericBox *box : std::as_const(m_boxes))
         if (box->boxSpec().name == QLatin1String("InInvest"))
             annual = box;
-    YearDialog dialog(state(), dialogs(), [annual](Currency amount) {
+    RunYearDialog(dialogs(), state(), [annual](Currency amount) {
         if (annual)
             annual->showValue(amount);
     }, this);
-    dialogs().runModal(dialog);
     resetResults();
-    state().EntryChanged = 0;
+    state().Calc.EntryChanged = 0;
 }
 

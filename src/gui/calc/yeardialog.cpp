@@ -6,7 +6,7 @@
 #include "gui/kit/numericbox.h"
 #include "calc/yearamount.h"
 #include "core/calcguard.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/message.h"
 
 #include <QApplication>
@@ -37,13 +37,13 @@ YearDialog::YearDialog(AppState &state, Dialogs &dialogs, std::function<void(Cur
     // The first key in a box empties it and the result: a new entry.
     auto startEntry = [this] {
         m_result->clear();
-        m_state.EntryChanged = 1;
+        m_state.Calc.EntryChanged = 1;
     };
     const QList<BoxSpec> boxSpecs = yearamount::Boxes();
     for (int i = 0; i < boxSpecs.size(); ++i) {
         auto *edit = new QLineEdit(this);
         edit->setGeometry(look::twipsRect(3015, rows[i].top, 1590, 375));
-        m_boxes.append(new NumericBox(edit, boxSpecs.at(i), m_state, m_dialogs, startEntry));
+        m_boxes.append(new NumericBox(edit, boxSpecs.at(i), m_state.Calc, m_dialogs, startEntry));
     }
     m_result = addLabel(this, QStringLiteral("ResultAnt"), QString(), 3015, 1035, 1590, 375, look::Green,
                         true, look::FormPoints, Qt::AlignLeft | Qt::AlignVCenter);
@@ -105,7 +105,7 @@ void YearDialog::calcYearAmount()
     };
     try {
         const std::optional<Currency> amount =
-            yearamount::CalcYearAmount(m_state, yearamount::PeriodsPerYear(chosenOption()));
+            yearamount::CalcYearAmount(m_state.Calc, yearamount::PeriodsPerYear(chosenOption()));
         if (!amount)
             return;  // rate 0: the result stays as it is
         m_yearAmount = *amount;
@@ -119,14 +119,15 @@ void YearDialog::calcYearAmount()
 
 void YearDialog::insert()
 {
-    yearamount::Insert(m_state, m_yearAmount);
+    yearamount::Insert(m_state.Calc, m_yearAmount);
+    m_inserted = m_yearAmount;
     if (m_showInserted)
         m_showInserted(m_yearAmount);
 }
 
 void YearDialog::exitDialog()
 {
-    yearamount::Exit(m_state);
+    yearamount::Exit(m_state.Calc);
     done(QDialog::Accepted);
 }
 
@@ -149,4 +150,12 @@ void YearDialog::onClick(QAbstractButton *button, std::function<void()> action)
         commitPendingEntry();
         action();
     });
+}
+
+std::optional<Currency> RunYearDialog(Dialogs &dialogs, AppState &state, std::function<void(Currency)> showInserted,
+                                      QWidget *parent)
+{
+    YearDialog dialog(state, dialogs, std::move(showInserted), parent);
+    dialogs.runModal(dialog);
+    return dialog.inserted();
 }

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class NumericBox;
@@ -29,6 +30,8 @@ public:
              QWidget *parent = nullptr);
 
     Currency yearAmount() const { return m_yearAmount; }
+    // The amount Insert handed over last; nothing while it was not used.
+    std::optional<Currency> inserted() const { return m_inserted; }
     // Escape acts as the Exit button.
     void reject() override;
     const QList<NumericBox *> &boxes() const { return m_boxes; }
@@ -50,4 +53,12 @@ private:
     QList<QRadioButton *> m_options;
     QLabel *m_result = nullptr;
     Currency m_yearAmount;
+    std::optional<Currency> m_inserted;
 };
+
+// Shows the Year dialog modally through the seam, over the savings form:
+// the amount Insert handed to the annual investment last (each Insert shows
+// it through `showInserted` at once), or nothing when the user left without
+// inserting.
+std::optional<Currency> RunYearDialog(Dialogs &dialogs, AppState &state, std::function<void(Currency)> showInserted,
+                                      QWidget *parent);

@@ -5,18 +5,15 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "calc/calculator.h"
 #include "chart/chart.h"
 #include "core/message.h"
-#include "core/savewhole.h"
-#include "format/tableexport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QGuiApplication>
@@ -43,6 +40,11 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
     // The calculators' 2D button shares its place with the portfolio's pie
     // button and is hidden until a calculator chart shows it.
     m_sav2d->hide();
+    // The performance report's charts: its funds' total returns and weights.
+    if (performance()) {
+        m_oned->setText(QStringLiteral("Total &Return"));
+        m_pie2d->setText(QStringLiteral("&Weight of each fund"));
+    }
 
     onClick(m_exit, [this] { exitForm(); });
     onClick(m_ptr, [this] { toPrinter(); });
@@ -59,7 +61,7 @@ ChartForm::ChartForm(const FormContext &context, QWidget *caller)
         drawResults2D();
     });
     onClick(m_threeDee, [this] {
-        if (m_context.state.ChartKind != chartkind::Portfolio) {
+        if (m_context.state.Calc.ChartKind != chartkind::Portfolio && !performance()) {
             m_shownChart = 5;
             drawResults3D();
         } else {
@@ -103,8 +105,9 @@ void ChartForm::prepareChart()
     // A table too small for the chart is reported once: the first view is
     // still set up (its buttons), but its drawing, which reads the same
     // table, stays quiet and leaves the chart empty.
-    m_failureReported = !guarded([&] { chart::PrepareChart(s, calculator::ChartSeriesOf(s.ChartKind)); });
-    if (s.ChartKind != chartkind::Portfolio) {
+    m_failureReported = !guarded([&] { chart::PrepareChart(s.Calc.NumTable, s.Calc.InputVals, s.Calc.ChartRows,
+                                                       calculator::ChartSeriesOf(s.Calc.ChartKind)); });
+    if (s.Calc.ChartKind != chartkind::Portfolio && !performance()) {
         m_shownChart = 3;
         drawResults2D();
     } else {
@@ -126,7 +129,10 @@ void ChartForm::drawResults2D()
     if (m_sav2d->isEnabled())
         m_sav2d->setEnabled(false);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadResults2D(m_context.state, settings, m_chartColor); });
+    guarded([&] {
+        const CalcState &calc = m_context.state.Calc;
+        chart::LoadResults2D(calc.NumTable, calc.ChartRows, calc.ChartTitle, settings, m_chartColor);
+    });
     m_graph->setSettings(settings);
 }
 
@@ -144,11 +150,21 @@ void ChartForm::drawResults3D()
     m_graph->setSettings(settings);
 }
 
+bool ChartForm::performance() const
+{
+    return m_context.state.Calc.ChartKind == chartkind::Performance;
+}
+
 void ChartForm::drawGainLoss()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadGainLoss(m_context.state, settings, m_chartColor); });
+    const PortfolioState &funds = m_context.state.Portfolio;
+    if (performance())
+        chart::LoadTotalReturns(funds.PerformanceChart.names, funds.PerformanceChart.totalReturns, settings,
+                                m_chartColor);
+    else
+        guarded([&] { chart::LoadGainLoss(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor); });
     m_graph->setSettings(settings);
 }
 
@@ -156,7 +172,13 @@ void ChartForm::drawFundValues()
 {
     m_threeDee->setEnabled(true);
     chart::Settings settings = m_graph->settings();
-    guarded([&] { chart::LoadFundValues(m_context.state, settings, m_chartColor); });
+    const PortfolioState &funds = m_context.state.Portfolio;
+    if (performance())
+        chart::LoadWeights(funds.PerformanceChart.names, funds.PerformanceChart.values, settings, m_chartColor);
+    else
+        guarded([&] {
+            chart::LoadFundValues(funds.FundNames, funds.FundTotals, funds.FundCount, settings, m_chartColor);
+        });
     m_graph->setSettings(settings);
 }
 
@@ -164,7 +186,7 @@ void ChartForm::drawFunds3D()
 {
     m_threeDee->setEnabled(false);
     chart::Settings settings = m_graph->settings();
-    if (settings.title == chart::DistributionTitle())
+    if (settings.title == chart::DistributionTitle() || settings.title == chart::WeightsTitle())
         m_pie2d->setFocus(Qt::OtherFocusReason);
     chart::LoadFunds3D(settings, m_chartColor);
     m_graph->setSettings(settings);
@@ -257,33 +279,26 @@ void ChartForm::copyPicture()
 
 void ChartForm::savePicture(const QString &format)
 {
-    Dialogs &dialogs = m_context.dialogs;
     const QString title = m_graph->settings().title.isEmpty() ? windowTitle() : m_graph->settings().title;
-    const QString suggested = QDir::home().filePath(tableexport::SuggestedFileName(title, format));
     const bool png = format == QLatin1String("png");
-    const QString path = dialogs.saveFileName(this, QStringLiteral("Save Picture"), suggested,
-                                              png ? QStringLiteral("PNG pictures (*.png)")
-                                                  : QStringLiteral("SVG drawings (*.svg)"),
-                                              format);
-    if (path.isEmpty())
-        return;
-    QString error;
-    const bool saved = SaveWhole(path, [&](QIODevice &device) {
-        // The picture is encoded in memory and then written like any other
-        // bytes: the PNG writer, failing in the middle of a file, keeps its
-        // buffers, and the whole-file save reports a failed write anyway.
-        QByteArray bytes;
-        if (png) {
-            QBuffer buffer(&bytes);
-            if (!buffer.open(QIODevice::WriteOnly) || !picture().save(&buffer, "PNG"))
-                return false;
-        } else {
-            bytes = svgPicture();
-        }
-        return device.write(bytes) == bytes.size();
-    }, &error);
-    if (!saved)
-        dialogs.message(this, tableexport::SaveFailed(path, error));
+    SaveAs(m_context.dialogs, this,
+           {QStringLiteral("Save Picture"), title,
+            png ? QStringLiteral("PNG pictures (*.png)") : QStringLiteral("SVG drawings (*.svg)"), format},
+           [&](QIODevice &device) {
+               // The picture is encoded in memory and then written like any
+               // other bytes: the PNG writer, failing in the middle of a
+               // file, keeps its buffers, and the whole-file save reports a
+               // failed write anyway.
+               QByteArray bytes;
+               if (png) {
+                   QBuffer buffer(&bytes);
+                   if (!buffer.open(QIODevice::WriteOnly) || !picture().save(&buffer, "PNG"))
+                       return false;
+               } else {
+                   bytes = svgPicture();
+               }
+               return device.write(bytes) == bytes.size();
+           });
 }
 
 void ChartForm::toPrinter()

@@ -22,8 +22,9 @@ public:
     // Loads the form for the caller, which is shown again on exit.
     ChartForm(const FormContext &context, QWidget *caller);
 
-    // 1 gain or loss per fund, 2 value of each fund, 3 calculator chart in
-    // 2D, 4 portfolio chart in 3D, 5 calculator chart in 3D.
+    // 1 gain or loss per fund (the performance: total return), 2 value of
+    // each fund, 3 calculator chart in 2D, 4 portfolio chart in 3D, 5
+    // calculator chart in 3D.
     int shownChart() const { return m_shownChart; }
     // The print style: 1 colour, 0 monochrome.
     int chartColor() const { return m_chartColor; }
@@ -45,6 +46,8 @@ public:
     QByteArray svgPicture() const;
 
 private:
+    // The performance report's charts rather than the current value's.
+    bool performance() const;
     void prepareChart();
     void drawResults2D();
     void drawResults3D();

@@ -4,7 +4,6 @@
 #include "gui/kit/datafolders.h"
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
 #include "format/filechoice.h"
 #include "format/places.h"
 #include "gui/kit/settings.h"
@@ -16,12 +15,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +52,66 @@ QString unreadable(const QString &path)
         return QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path;
     ::closedir(dir);
     return QString();
+}
+
+// A folder's entries as the dialog lists them, read in one pass of the
+// folder: its subfolders, and its readable files whose names match the
+// pattern ignoring case; hidden names (a leading dot) left out, a link
+// counted as what it leads to and a broken one left out; each list sorted
+// by name ignoring case. Only a link, or an entry whose kind the folder does
+// not tell, costs a look at the entry itself, so a folder of a thousand
+// files lists quickly.
+struct Listing {
+    QStringList dirs;
+    QStringList files;
+};
+
+void sortIgnoringCase(QStringList &names)
+{
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (const QString &name : std::as_const(names))
+        keyed.emplace_back(name.toLower(), name);
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto &k : keyed)
+        names.append(std::move(k.second));
+}
+
+Listing listFolder(const QString &path, const QString &pattern)
+{
+    Listing listing;
+    const QRegularExpression match = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
+    const QByteArray folder = QFile::encodeName(path);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return listing;
+    // Entries are looked at relative to the open folder, not by their whole paths.
+    const int at = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;   // hidden, and the folder itself and its parent
+        bool isDir = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target;
+            if (::fstatat(at, entry->d_name, &target, 0) != 0)
+                continue;
+            isDir = S_ISDIR(target.st_mode);
+            isFile = S_ISREG(target.st_mode);
+        }
+        if (!isDir && !isFile)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isDir)
+            listing.dirs.append(name);
+        else if (match.match(name).hasMatch() && ::faccessat(at, entry->d_name, R_OK, 0) == 0)
+            listing.files.append(name);
+    }
+    ::closedir(dir);
+    sortIgnoringCase(listing.dirs);
+    sortIgnoringCase(listing.files);
+    return listing;
 }
 
 // Where the dialog opens for a kind of file: the folder handed back last
@@ -88,9 +155,9 @@ QList<places::Place> currentPlaces()
 
 } // namespace
 
-FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
+FileDialog::FileDialog(Dialogs &dialogs, qint16 fileKind, filechoice::Purpose purpose, QWidget *parent)
     : FixedDialog(QLatin1String(HistoricName), 1410, 1845, 6915, 3825, look::Grey, parent),
-      m_state(state), m_dialogs(dialogs)
+      m_dialogs(dialogs), m_purpose(purpose), m_kind(fileKind)
 {
     // Kept out of the task bar, as a part of the window that opened it.
     setWindowFlag(Qt::Tool, true);
@@ -139,11 +206,8 @@ FileDialog::FileDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
     connect(m_drives, &QComboBox::activated, this, &FileDialog::chooseDrive);
 
     // Every use starts in the folder last used for its kind of file.
-    m_state.PassText.clear();
-    m_state.ChosenDir.clear();
-    setWindowTitle(m_state.FileDlgTitle);
-    m_pattern = filechoice::Pattern(m_state.AppMode);
-    m_kind = m_state.AppMode;
+    setWindowTitle(filechoice::Caption(m_purpose));
+    m_pattern = filechoice::Pattern(m_kind);
     fillDrives();
     if (!openDirectory(startFolder(m_kind)))
         openDirectory(QDir::homePath());
@@ -232,13 +296,14 @@ bool FileDialog::openDirectory(const QString &path)
     m_directory = clean;
     m_path->setText(m_directory);
     m_name->setText(m_pattern);
-    fillDirectories();
-    fillFiles();
+    const Listing listing = listFolder(m_directory, m_pattern);
+    fillDirectories(listing.dirs);
+    fillFiles(listing.files);
     showDrive();
     return true;
 }
 
-void FileDialog::fillDirectories()
+void FileDialog::fillDirectories(const QStringList &subdirs)
 {
     // The path from the root down to the directory, then its subdirectories
     // one level further in; the open directory is the highlighted entry.
@@ -259,8 +324,6 @@ void FileDialog::fillDirectories()
         open = item;
         ++level;
     }
-    const QStringList subdirs = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                            QDir::Name | QDir::IgnoreCase);
     for (const QString &sub : subdirs) {
         auto *item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + sub, m_dirs);
         item->setData(kPathRole, QDir(m_directory).filePath(sub));
@@ -269,13 +332,12 @@ void FileDialog::fillDirectories()
     m_filling = false;
 }
 
-void FileDialog::fillFiles()
+void FileDialog::fillFiles(const QStringList &files)
 {
     m_filling = true;
     m_files->clear();
     // Names are case-sensitive on disk; the pattern matches ignoring case.
-    m_files->addItems(QDir(m_directory).entryList({m_pattern}, QDir::Files | QDir::Readable,
-                                                  QDir::Name | QDir::IgnoreCase));
+    m_files->addItems(files);
     m_files->setCurrentRow(-1);
     m_filling = false;
 }
@@ -302,8 +364,8 @@ void FileDialog::ok()
     // The name is kept as typed: file names are case-sensitive here, and
     // capitals do not always fold back ("Straße"). A name without an
     // extension gets the kind's.
-    m_name->setText(filechoice::WithExtension(m_name->text(), m_state.AppMode));
-    if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_state.AppMode, caption)) {
+    m_name->setText(filechoice::WithExtension(m_name->text(), m_kind));
+    if (const auto refusal = filechoice::CheckExtension(m_name->text(), m_kind, caption)) {
         m_dialogs.message(this, *refusal);
         return;
     }
@@ -324,49 +386,77 @@ void FileDialog::ok()
         m_name->setFocus();
         return;
     }
-    m_state.ChosenDir = filechoice::ChosenDirOf(m_directory);
+    filechoice::Choice choice{filechoice::ChosenDirOf(m_directory), m_name->text()};
     // The next use for this kind of file, in this run or a later one,
     // starts here.
     settings::SetLastFolder(m_kind, m_directory);
-    m_state.PassText = m_name->text();
     // A name typed in other capitals than the file picked from the list
     // cannot tell apart two files whose names differ only in case: the file
     // picked is then handed back by its own name, so that it is the one opened.
     if (opened && isSelected && hasCaseTwin(selected->text()))
-        m_state.PassText = selected->text();
-    if (!mayReplace(m_state.PassText)) {
-        m_state.ChosenDir.clear();
-        m_state.PassText.clear();
+        choice.name = selected->text();
+    if (!mayReplace(choice)) {
         m_name->setFocus(Qt::OtherFocusReason);
         m_name->selectAll();
         return;
     }
+    m_choice = choice;
     done(QDialog::Accepted);
 }
 
-bool FileDialog::mayReplace(const QString &passText)
+bool FileDialog::mayReplace(const filechoice::Choice &choice)
 {
-    if (m_state.FileDlgTitle != QLatin1String("Save File"))
+    if (m_purpose != filechoice::Purpose::Save)
         return true;
-    const QFileInfo target(filechoice::ResolvePath(m_state.ChosenDir, passText));
+    const QFileInfo target(filechoice::ResolvePath(choice));
     if (!target.exists())
         return true;
     if (!m_currentPath.isEmpty() && target.canonicalFilePath() == QFileInfo(m_currentPath).canonicalFilePath())
         return true;
-    return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(passText), windowTitle()) == Dialogs::Answer::Yes;
+    return m_dialogs.askYesNo(this, filechoice::ReplaceQuestion(choice.name), windowTitle()) == Dialogs::Answer::Yes;
 }
 
 void FileDialog::cancel()
 {
-    m_state.AppMode = filechoice::Cancelled;
+    m_choice.reset();
     done(QDialog::Rejected);
 }
 
-void RunFileDialog(Dialogs &dialogs, AppState &state, const QString &fileInMemory, QWidget *parent,
-                   const QString &fileInMemoryPath)
+std::optional<filechoice::Choice> RunFileDialog(Dialogs &dialogs, qint16 fileKind, filechoice::Purpose purpose,
+                                                const QString &fileInMemory, const QString &fileInMemoryPath,
+                                                QWidget *parent)
 {
-    FileDialog dialog(state, dialogs, parent);
+    FileDialog dialog(dialogs, fileKind, purpose, parent);
     dialog.setCurrentFileName(fileInMemory);
     dialog.setCurrentFilePath(fileInMemoryPath);
     dialogs.runModal(dialog);
+    // Closed without OK, however that came about: no choice. An empty name
+    // chooses no file either.
+    if (dialog.result() != QDialog::Accepted || !dialog.choice() || dialog.choice()->name.isEmpty())
+        return std::nullopt;
+    return dialog.choice();
+}
+
+FileJobOutcome RunDataFileJob(Dialogs &dialogs, QWidget *parent, const DataFileJob &job)
+{
+    const std::optional<filechoice::Choice> chosen =
+        RunFileDialog(dialogs, job.fileKind, job.purpose, job.nameInMemory, job.pathInMemory, parent);
+    if (!chosen)
+        return FileJobOutcome::Cancelled;
+    if (job.purpose == filechoice::Purpose::Load)
+        return job.load(*chosen) ? FileJobOutcome::Done : FileJobOutcome::Failed;
+    if (job.changedOnDisk) {
+        if (const std::optional<Message> question = job.changedOnDisk(*chosen);
+            question && dialogs.askYesNo(parent, question->text, question->title) != Dialogs::Answer::Yes)
+            return FileJobOutcome::Cancelled;
+    }
+    std::optional<Message> failure;
+    {
+        WaitCursor wait;
+        failure = job.save(*chosen);
+    }
+    if (!failure)
+        return FileJobOutcome::Done;
+    dialogs.message(parent, *failure);
+    return FileJobOutcome::Failed;
 }

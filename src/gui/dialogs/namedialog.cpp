@@ -4,7 +4,6 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
 #include "prompts/smalldialogs.h"
-#include "core/appstate.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +11,8 @@
 
 #include <limits>
 
-NameDialog::NameDialog(AppState &state, QWidget *parent)
-    : FixedDialog(QLatin1String(HistoricName), 2565, 4050, 3990, 1305, look::Grey, parent), m_state(state)
+NameDialog::NameDialog(QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 2565, 4050, 3990, 1305, look::Grey, parent)
 {
     // Kept out of the task bar, as a part of the window that opened it.
     setWindowFlag(Qt::Tool, true);
@@ -49,6 +48,11 @@ QString NameDialog::prompt() const
     return m_prompt->text();
 }
 
+QString NameDialog::text() const
+{
+    return m_name->text();
+}
+
 void NameDialog::setRefusal(Dialogs &dialogs, Refusal refusal)
 {
     m_dialogs = &dialogs;
@@ -64,13 +68,11 @@ void NameDialog::accept()
             return;
         }
     }
-    m_state.PromptText = m_name->text();
     done(QDialog::Accepted);
 }
 
 void NameDialog::cancel()
 {
-    m_state.PromptText = smalldialogs::NameCancelled();
     done(QDialog::Rejected);
 }
 
@@ -87,24 +89,22 @@ bool NameDialog::eventFilter(QObject *watched, QEvent *event)
     return FixedDialog::eventFilter(watched, event);
 }
 
-std::optional<QString> RunNameDialog(Dialogs &dialogs, AppState &state, QWidget *parent, const QString &prompt,
-                                   NameDialog::Refusal refusal)
+std::optional<QString> RunNameDialog(Dialogs &dialogs, QWidget *parent, const QString &prompt,
+                                     NameDialog::Refusal refusal)
 {
-    NameDialog dialog(state, parent);
+    NameDialog dialog(parent);
     if (!prompt.isEmpty())
         dialog.setPrompt(prompt);
     if (refusal)
         dialog.setRefusal(dialogs, std::move(refusal));
     dialogs.runModal(dialog);
-    if (dialog.result() != QDialog::Accepted) {
-        // Closed without OK, however that came about: a cancel.
-        state.PromptText = smalldialogs::NameCancelled();
+    // Closed without OK, however that came about: a cancel.
+    if (dialog.result() != QDialog::Accepted)
         return std::nullopt;
-    }
-    return state.PromptText;
+    return dialog.text();
 }
 
-bool AskPrintoutHeader(Dialogs &dialogs, AppState &state, QWidget *parent)
+std::optional<QString> AskPrintoutHeader(Dialogs &dialogs, QWidget *parent)
 {
-    return RunNameDialog(dialogs, state, parent, smalldialogs::PrintoutHeaderPrompt()).has_value();
+    return RunNameDialog(dialogs, parent, smalldialogs::PrintoutHeaderPrompt());
 }

@@ -5,22 +5,20 @@
 #include "gui/kit/look.h"
 #include "gui/kit/numericbox.h"
 #include "prompts/smalldialogs.h"
-#include "core/appstate.h"
 #include "core/numread.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
-NumberDialog::NumberDialog(AppState &state, Dialogs &dialogs, QWidget *parent)
-    : FixedDialog(QLatin1String(HistoricName), 3405, 4050, 2430, 2025, look::Grey, parent), m_state(state),
-      m_dialogs(dialogs)
+NumberDialog::NumberDialog(Dialogs &dialogs, qint16 question, qint16 suggestedLine, QWidget *parent)
+    : FixedDialog(QLatin1String(HistoricName), 3405, 4050, 2430, 2025, look::Grey, parent), m_dialogs(dialogs)
 {
     setWindowTitle(smalldialogs::NumberCaption());
-    const QString proposed = smalldialogs::ProposedNumber(m_state.AppMode, m_state.SuggestedLine);
+    const QString proposed = smalldialogs::ProposedNumber(question, suggestedLine);
 
-    m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::OpenNumberDialog(m_state), 225, 135, 1950,
-                        510, look::Cyan, false, look::LabelPoints);
+    m_prompt = addLabel(this, QStringLiteral("Label1"), smalldialogs::NumberPrompt(question, suggestedLine), 225,
+                        135, 1950, 510, look::Cyan, false, look::LabelPoints);
 
     m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("CurVal"));
@@ -50,15 +48,18 @@ QString NumberDialog::prompt() const
     return m_prompt->text();
 }
 
+QString NumberDialog::text() const
+{
+    return m_value->text();
+}
+
 void NumberDialog::accept()
 {
-    m_state.PromptText = m_value->text();
     done(QDialog::Accepted);
 }
 
 void NumberDialog::cancel()
 {
-    m_state.PromptText.clear();
     done(QDialog::Rejected);
 }
 
@@ -103,13 +104,13 @@ bool NumberDialog::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-std::optional<QString> RunNumberDialog(Dialogs &dialogs, AppState &state, QWidget *parent)
+std::optional<QString> RunNumberDialog(Dialogs &dialogs, QWidget *parent, qint16 question, qint16 suggestedLine)
 {
-    NumberDialog dialog(state, dialogs, parent);
+    NumberDialog dialog(dialogs, question, suggestedLine, parent);
     dialogs.runModal(dialog);
-    if (dialog.result() != QDialog::Accepted)
-        state.PromptText.clear();
-    if (!smalldialogs::IsNumberAnswered(state.PromptText))
+    // Closed without OK, however that came about: a cancel.
+    const QString answer = dialog.result() == QDialog::Accepted ? dialog.text() : QString();
+    if (!smalldialogs::IsNumberAnswered(answer))
         return std::nullopt;
-    return state.PromptText;
+    return answer;
 }

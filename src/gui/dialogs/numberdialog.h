@@ -9,20 +9,24 @@
 class Dialogs;
 class QLabel;
 class QLineEdit;
-struct AppState;
 
-// The small modal dialog that asks for a figure. Its prompt follows AppMode
-// (the net worth worksheet's line number for a blank line, or a current
-// price); OK leaves the typed text in PromptText, Cancel an empty text. The
-// box takes digits and the period only and is never reformatted.
+// The small modal dialog that asks for a figure. Its prompt follows the
+// question it is opened for (smalldialogs::NumberPrompt: the net worth
+// worksheet's line number for a blank line, or a current price); OK
+// accepts the typed text, Cancel rejects it. The box takes digits and the
+// period only and is never reformatted.
 class NumberDialog : public FixedDialog {
     Q_OBJECT
 public:
     // The dialog's historic name: its objectName and its section in the manual.
     static constexpr const char *HistoricName = "InCurVal";
-    NumberDialog(AppState &state, Dialogs &dialogs, QWidget *parent = nullptr);
+    // `question` is appmode::InsertAssetLine or InsertLiabilityLine, which
+    // propose `suggestedLine`, or smalldialogs::PriceQuestion.
+    NumberDialog(Dialogs &dialogs, qint16 question, qint16 suggestedLine, QWidget *parent = nullptr);
 
     QString prompt() const;
+    // The text typed in the box.
+    QString text() const;
 
     // OK and Cancel, as their buttons answer.
     void accept() override;
@@ -32,15 +36,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
-    AppState &m_state;
     Dialogs &m_dialogs;
     QLabel *m_prompt;
     QLineEdit *m_value;
     Button *m_ok;
 };
 
-// Shows the number dialog modally through the seam in the state's AppMode.
-// The typed text, or nothing for Cancel and for OK on an empty box; the
-// answer is in PromptText as well.
-std::optional<QString> RunNumberDialog(Dialogs &dialogs, AppState &state, QWidget *parent);
+// Shows the number dialog modally through the seam for the question (as
+// the dialog takes it). The typed text, or nothing for Cancel and for OK on
+// an empty box.
+std::optional<QString> RunNumberDialog(Dialogs &dialogs, QWidget *parent, qint16 question,
+                                       qint16 suggestedLine = 0);

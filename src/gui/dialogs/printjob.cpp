@@ -3,7 +3,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/dialogs/namedialog.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/printout.h"
 
 #include <memory>
@@ -24,13 +24,19 @@ bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString
     std::unique_ptr<PrintDevice> device = dialogs.openPrintJob(parent, title);
     if (!device)
         return false;
-    RunPrintout(*device, state, body);
+    RunPrintout(*device, state.Print, body);
     return true;
 }
 
 bool RunHeaderedReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
-                       const std::function<void(Printout &)> &body)
+                       const std::function<void(Printout &, const QString &header)> &body)
 {
-    return RunReport(dialogs, parent, state, title, body,
-                     [&] { return AskPrintoutHeader(dialogs, state, parent); });
+    QString header;
+    const auto askHeader = [&] {
+        const std::optional<QString> typed = AskPrintoutHeader(dialogs, parent);
+        if (typed)
+            header = *typed;
+        return typed.has_value();
+    };
+    return RunReport(dialogs, parent, state, title, [&](Printout &p) { body(p, header); }, askHeader);
 }

@@ -21,8 +21,9 @@ bool RunReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString
 
 // A report with a header of the user's: RunReport with the name dialog's
 // "Enter Printout Header" step, so a cancelled header opens no print job.
+// The body prints with the header typed.
 bool RunHeaderedReport(Dialogs &dialogs, QWidget *parent, AppState &state, const QString &title,
-                       const std::function<void(Printout &)> &body);
+                       const std::function<void(Printout &, const QString &header)> &body);
 
 // The question every printout starts with; true for Yes.
 bool ConfirmPrintout(Dialogs &dialogs, QWidget *parent);

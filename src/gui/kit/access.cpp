@@ -137,6 +137,19 @@ void TabInPlaceOrder(QWidget *window, int barTop)
 
 namespace {
 
+// The chart as a screen reader sees it: its description is written when
+// the reader asks for it.
+class ChartAccessible : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(ChartWidget *chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return static_cast<const ChartWidget *>(widget())->description();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *roleFactory(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -144,8 +157,8 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
         return nullptr;
     if (className == QLatin1String("FormBase") || className == QLatin1String("HelpWindow"))
         return new QAccessibleWidget(widget, QAccessible::Window);
-    if (className == QLatin1String("ChartWidget"))
-        return new QAccessibleWidget(widget, QAccessible::Chart);
+    if (auto *chart = qobject_cast<ChartWidget *>(widget); chart && className == QLatin1String("ChartWidget"))
+        return new ChartAccessible(chart);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "gui/kit/look.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -553,8 +554,19 @@ void ChartWidget::setSettings(const chart::Settings &settings)
     m_settings = settings;
     // A screen reader learns what the picture shows: its title and figures.
     setAccessibleName(settings.title.trimmed().isEmpty() ? QStringLiteral("Chart") : settings.title.trimmed());
-    setAccessibleDescription(chart::Description(settings));
+    m_description.reset();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
+}
+
+const QString &ChartWidget::description() const
+{
+    if (!m_description)
+        m_description = chart::Description(m_settings);
+    return *m_description;
 }
 
 void ChartWidget::setPrinting(bool printing)

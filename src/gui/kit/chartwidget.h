@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 class QPainter;
 
 // The program's chart component: one series of points drawn as 2D bars, 3D
@@ -23,6 +25,10 @@ public:
     // Takes the settings and draws them.
     void setSettings(const chart::Settings &settings);
     const chart::Settings &settings() const { return m_settings; }
+    // What a screen reader says of the chart: its kind and every point.
+    // Written when a screen reader first asks, not at every drawing, as a
+    // chart of 480 points takes longer to describe than to build.
+    const QString &description() const;
 
     // On the screen the chart is drawn in colour; while printing it follows
     // the settings' print style.
@@ -54,4 +60,5 @@ protected:
 private:
     chart::Settings m_settings;
     bool m_printing = false;
+    mutable std::optional<QString> m_description;
 };

@@ -5,6 +5,7 @@
 #include "gui/kit/look.h"
 #include "gui/kit/qtprintdevice.h"
 #include "core/printout.h"
+#include "core/savewhole.h"
 #include "format/tableexport.h"
 
 #include <QApplication>
@@ -188,4 +189,18 @@ void DesktopDialogs::printPicture(QWidget *parent, const QPicture &picture, cons
         return;
     device->printPicture(picture, size);
     device->endJob();
+}
+
+bool SaveAs(Dialogs &dialogs, QWidget *parent, const SaveAsRequest &request,
+            const std::function<bool(QIODevice &)> &write)
+{
+    const QString suggested = QDir::home().filePath(tableexport::SuggestedFileName(request.title, request.suffix));
+    const QString path = dialogs.saveFileName(parent, request.caption, suggested, request.filter, request.suffix);
+    if (path.isEmpty())
+        return false;
+    QString error;
+    if (SaveWhole(path, write, &error))
+        return true;
+    dialogs.message(parent, tableexport::SaveFailed(path, error));
+    return false;
 }

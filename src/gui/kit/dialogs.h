@@ -4,12 +4,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class PrintDevice;
 class QtPrintDevice;
 class QDialog;
+class QIODevice;
 class QImage;
 class QMessageBox;
 class QPicture;
@@ -86,6 +88,23 @@ public:
 private:
     std::unique_ptr<QtPrintDevice> openJob(QWidget *parent, const QString &title);
 };
+
+// What a save-as asks: its caption ("Save as CSV"), the title the suggested
+// file name is made of, the filter ("CSV files (*.csv)") and the suffix.
+struct SaveAsRequest {
+    QString caption;
+    QString title;
+    QString filter;
+    QString suffix;
+};
+
+// The one save-as sequence: asks through the seam where the file goes,
+// suggesting the title as a file name in the home folder, writes it through
+// the whole-file save (an old file of that name stays whole unless every
+// byte was written) and shows why a save failed. True when it was saved;
+// false when the user cancelled or the save failed.
+bool SaveAs(Dialogs &dialogs, QWidget *parent, const SaveAsRequest &request,
+            const std::function<bool(QIODevice &)> &write);
 
 // The file name a printout is offered under when it becomes a PDF: the
 // report's title without characters a file name should not carry.

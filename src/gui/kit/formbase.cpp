@@ -10,6 +10,26 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QShortcutEvent>
+
+bool Button::event(QEvent *event)
+{
+    // An access key that names this button alone; one that several share
+    // only moves the focus, as for any button.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+        if (isEnabled()) {
+            QPointer<Button> guard(this);
+            setDown(true);
+            repaint();
+            click();
+            if (guard)
+                update();
+        }
+        return true;
+    }
+    return QPushButton::event(event);
+}
 
 void Button::keyPressEvent(QKeyEvent *event)
 {

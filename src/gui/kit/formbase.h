@@ -12,13 +12,16 @@ class Dialogs;
 class QCloseEvent;
 
 // A command button: it also answers Enter and Return while it has the focus,
-// and takes its colour from the Button role.
+// and takes its colour from the Button role. Its access key clicks it at
+// once, shown pressed while its action runs, rather than after the tenth of
+// a second that a plain button is held down for first.
 class Button : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 

@@ -1,7 +1,6 @@
 // The result grid: its table model, selection, copying and saving as CSV.
 #include "gui/kit/grid.h"
 
-#include "core/savewhole.h"
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
@@ -11,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,10 +19,21 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 #include <string>
 
 namespace {
+
+// Holds the headings' fitting for a scope, however it is left.
+struct HeadingsHeld {
+    int &count;
+    explicit HeadingsHeld(int &held) : count(held) { ++count; }
+    ~HeadingsHeld() { --count; }
+};
 
 // The heading row: its texts wrap inside their cells, as a two-line heading
 // such as "End Year" in a narrow column needs.
@@ -359,24 +368,29 @@ void Grid::setRowTexts(int firstRow, const QList<QStringList> &rowTexts)
 
 void Grid::setUp(const GridSpec &gridSpec)
 {
-    if (gridSpec.fontPoints > 0)
-        setFontPoints(gridSpec.fontPoints);
-    setFixedCols(gridSpec.fixedCols);
-    applyTexts(gridSpec);
-    for (int c = 0; c < gridSpec.cols; ++c) {
-        if (std::size_t(c) < gridSpec.widthDeltaTwips.size()) {
-            const int base = gridSpec.defaultColWidthTwips > 0 ? gridSpec.defaultColWidthTwips
-                                                               : DefaultColWidthTwips;
-            setColumnWidth(c, look::px(base + gridSpec.widthDeltaTwips[std::size_t(c)]));
+    {
+        // Every width set here would fit the headings again: they are
+        // fitted once, at the end, to the widths as they then are.
+        const HeadingsHeld held(m_holdHeadings);
+        if (gridSpec.fontPoints > 0)
+            setFontPoints(gridSpec.fontPoints);
+        setFixedCols(gridSpec.fixedCols);
+        applyTexts(gridSpec);
+        for (int c = 0; c < gridSpec.cols; ++c) {
+            if (std::size_t(c) < gridSpec.widthDeltaTwips.size()) {
+                const int base = gridSpec.defaultColWidthTwips > 0 ? gridSpec.defaultColWidthTwips
+                                                                   : DefaultColWidthTwips;
+                setColumnWidth(c, look::px(base + gridSpec.widthDeltaTwips[std::size_t(c)]));
+            }
+            if (std::size_t(c) < gridSpec.columnAlign.size())
+                setColAlignment(c, gridSpec.columnAlign[std::size_t(c)]);
+            if (std::size_t(c) < gridSpec.headingAlign.size())
+                setFixedAlignment(c, gridSpec.headingAlign[std::size_t(c)]);
         }
-        if (std::size_t(c) < gridSpec.columnAlign.size())
-            setColAlignment(c, gridSpec.columnAlign[std::size_t(c)]);
-        if (std::size_t(c) < gridSpec.headingAlign.size())
-            setFixedAlignment(c, gridSpec.headingAlign[std::size_t(c)]);
+        if (gridSpec.headingRowHeightTwips > 0)
+            setHeadingRowHeight(gridSpec.headingRowHeightTwips);
+        fitFigures(1, 0, rows() - 1, cols() - 1);
     }
-    if (gridSpec.headingRowHeightTwips > 0)
-        setHeadingRowHeight(gridSpec.headingRowHeightTwips);
-    fitFigures(1, 0, rows() - 1, cols() - 1);
     fitHeadings();
 }
 
@@ -509,6 +523,72 @@ bool isFigure(const QString &text)
     return tableexport::PlainNumber(text).has_value() || tableexport::IsoDate(text).has_value();
 }
 
+// The most a text of plain ASCII can measure, without shaping it: its
+// characters' advances together, plus what kerning adds between each two
+// of them where it widens (kerning that narrows, and ligatures, only take
+// away). The advances and each pair's kerning
+// are measured once per font, when first needed; a text with any other
+// character has no bound (-1) and is measured. A grid of a thousand records
+// then shapes only the few cells that may not fit, not all of them.
+class TextBound {
+public:
+    static TextBound &of(const QFont &font)
+    {
+        static std::vector<std::unique_ptr<TextBound>> kept;
+        for (const auto &b : kept)
+            if (b->m_font == font)
+                return *b;
+        kept.push_back(std::unique_ptr<TextBound>(new TextBound(font)));
+        return *kept.back();
+    }
+
+    int bound(const QString &text)
+    {
+        double width = 0;
+        char16_t before = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x7F)
+                return -1;
+            width += advance(u);
+            if (before)
+                width += widening(before, u);
+            before = u;
+        }
+        // Rounded as the font's metrics round a width: the advances are
+        // whole 64ths of a pixel, so the sum is exact.
+        return int(std::floor(width + 0.5));
+    }
+
+private:
+    explicit TextBound(const QFont &font) : m_font(font), m_metrics(font)
+    {
+        m_advance.fill(-1);
+        m_widening.fill(-1);
+    }
+    double advance(char16_t u)
+    {
+        double &a = m_advance[u];
+        if (a < 0)
+            a = m_metrics.horizontalAdvance(QChar(u));
+        return a;
+    }
+    double widening(char16_t a, char16_t b)
+    {
+        double &w = m_widening[std::size_t(a) * 128 + b];
+        if (w < 0) {
+            const QChar pair[] = {QChar(a), QChar(b)};
+            w = std::max(0.0, m_metrics.horizontalAdvance(QString(pair, 2)) - advance(a) - advance(b));
+        }
+        return w;
+    }
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    std::array<double, 128> m_advance{};
+    std::array<double, 128 * 128> m_widening{};
+};
+
 } // namespace
 
 int Grid::textRoom(int col) const
@@ -541,18 +621,23 @@ void Grid::fitFigures(int row1, int col1, int row2, int col2)
         return;
     const QFontMetrics metrics(font());
     const int widest = metrics.maxWidth();
+    TextBound &texts = TextBound::of(font());
     const int margin = cellMargin(this);
     for (int c = col1; c <= col2; ++c) {
         const int room = columnWidth(c) - margin;
         int needed = room;
         for (int r = row1; r <= row2; ++r) {
             const QString &cell = m_model->cell(r - 1, c);
-            // Most cells fit even at the font's widest character: no need
-            // to measure them.
+            // Most cells fit even at the font's widest character, or at the
+            // most their characters can measure: no need to shape them.
             if (cell.isEmpty() || qsizetype(widest) * cell.size() <= needed)
                 continue;
-            const int advance = metrics.horizontalAdvance(cell);
-            if (advance > needed && isFigure(cell))
+            if (const int most = texts.bound(cell); most >= 0 && most <= needed)
+                continue;
+            // Only a figure widens its column: a long name is not measured.
+            if (!isFigure(cell))
+                continue;
+            if (const int advance = metrics.horizontalAdvance(cell); advance > needed)
                 needed = advance;
         }
         if (needed > room)
@@ -562,18 +647,22 @@ void Grid::fitFigures(int row1, int col1, int row2, int col2)
 
 void Grid::fitHeadings()
 {
-    if (cols() == 0)
+    if (cols() == 0 || m_holdHeadings > 0)
         return;
     const QFontMetrics metrics(horizontalHeader()->font());
-    // A word cannot be parted: its column is at least as wide as it.
-    for (int c = 0; c < cols(); ++c) {
-        const QStringList words = m_model->heading(c).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        int widest = 0;
-        for (const QString &word : words)
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        const int needed = widest + 2;
-        if (widest > 0 && columnWidth(c) < needed)
-            setColumnWidth(c, needed);
+    // A word cannot be parted: its column is at least as wide as it. The
+    // widths set here fit the headings below, not each on its own.
+    {
+        const HeadingsHeld held(m_holdHeadings);
+        for (int c = 0; c < cols(); ++c) {
+            const QStringList words = m_model->heading(c).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            int widest = 0;
+            for (const QString &word : words)
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+            const int needed = widest + 2;
+            if (widest > 0 && columnWidth(c) < needed)
+                setColumnWidth(c, needed);
+        }
     }
     // The row holds as many lines as its longest heading needs.
     int height = m_headingPartHeight > 0 ? m_headingPartHeight : metrics.height() + 6;
@@ -705,18 +794,10 @@ void Grid::saveAsCsv()
 {
     if (!m_dialogs)
         return;
-    const QString suggested =
-        QDir::home().filePath(tableexport::SuggestedFileName(m_csvName.isEmpty() ? window()->windowTitle() : m_csvName,
-                                                             QStringLiteral("csv")));
-    const QString path = m_dialogs->saveFileName(this, QStringLiteral("Save as CSV"), suggested,
-                                                 QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
-    if (path.isEmpty())
-        return;
-    const tableexport::Cells cells = allCells();
-    QString error;
-    if (!SaveWhole(path, [&](QIODevice &device) { return tableexport::WriteCsv(device, cells); },
-                                &error))
-        m_dialogs->message(this, tableexport::SaveFailed(path, error));
+    SaveAs(*m_dialogs, this,
+           {QStringLiteral("Save as CSV"), m_csvName.isEmpty() ? window()->windowTitle() : m_csvName,
+            QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv")},
+           [this](QIODevice &device) { return tableexport::WriteCsv(device, allCells()); });
 }
 
 void Grid::mousePressEvent(QMouseEvent *event)

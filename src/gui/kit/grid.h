@@ -189,6 +189,10 @@ private:
     void copyFromMenu();
 
     int m_headingPartHeight = 0;   // the heading row's height as the form sets it
+    // Above 0 while the headings are fitted once afterwards (a whole set-up,
+    // or the fitting itself widening columns): a column's width set meanwhile
+    // does not fit them again.
+    int m_holdHeadings = 0;
     bool m_menuCopiesAll = false;  // the context menu was opened outside the selection
     QString m_csvName;
 

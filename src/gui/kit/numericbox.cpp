@@ -3,7 +3,6 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
 #include "core/message.h"
 
 #include <QClipboard>
@@ -19,9 +18,9 @@ namespace {
 const char *const kOwnerProperty = "ledgerwickNumericBox";
 }
 
-NumericBox::NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
+NumericBox::NumericBox(QComboBox *combo, const BoxSpec &boxSpec, TypedInputs &inputs, Dialogs &dialogs,
                        std::function<void()> startEntry)
-    : QObject(combo), m_control(combo), m_combo(combo), m_spec(boxSpec), m_state(state),
+    : QObject(combo), m_control(combo), m_combo(combo), m_spec(boxSpec), m_inputs(inputs),
       m_dialogs(dialogs), m_startEntry(std::move(startEntry))
 {
     combo->setEditable(true);
@@ -32,9 +31,9 @@ NumericBox::NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state
     init();
 }
 
-NumericBox::NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
+NumericBox::NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, TypedInputs &inputs, Dialogs &dialogs,
                        std::function<void()> startEntry)
-    : QObject(edit), m_control(edit), m_edit(edit), m_spec(boxSpec), m_state(state),
+    : QObject(edit), m_control(edit), m_edit(edit), m_spec(boxSpec), m_inputs(inputs),
       m_dialogs(dialogs), m_startEntry(std::move(startEntry))
 {
     init();
@@ -79,7 +78,7 @@ NumericBox *NumericBox::owning(QWidget *widget)
 
 void NumericBox::loadPreset()
 {
-    m_state.InputVals[m_spec.field] = m_spec.preset;
+    m_inputs.InputVals[m_spec.field] = m_spec.preset;
     if (m_combo) {
         m_combo->clear();
         m_combo->addItems(m_spec.listItems);
@@ -88,7 +87,7 @@ void NumericBox::loadPreset()
     const int width = m_spec.loadWidth > 0 ? m_spec.loadWidth : m_spec.width;
     look::showBoxText(m_edit, FormatBoxText(m_spec.preset, m_spec.loadPattern, width, m_spec.suffix));
     m_edit->setCursorPosition(0);
-    m_state.EntryChanged = 0;
+    m_inputs.EntryChanged = 0;
 }
 
 void NumericBox::showValue(Currency value)
@@ -98,7 +97,7 @@ void NumericBox::showValue(Currency value)
 
 void NumericBox::leave()
 {
-    if (m_state.EntryChanged != 1)
+    if (m_inputs.EntryChanged != 1)
         return;
     Currency value;
     bool refused = false;
@@ -107,13 +106,13 @@ void NumericBox::leave()
     } catch (const CurrencyOverflow &) {
         // A figure beyond the currency range cannot be stored: the box keeps
         // its last value and shows it again.
-        value = m_state.InputVals[m_spec.field];
+        value = m_inputs.InputVals[m_spec.field];
         refused = true;
     }
-    m_state.InputVals[m_spec.field] = value;
+    m_inputs.InputVals[m_spec.field] = value;
     showValue(value);
     m_edit->setCursorPosition(0);
-    m_state.EntryChanged = 0;
+    m_inputs.EntryChanged = 0;
     // Said once the box is whole again: the message box takes the focus.
     if (refused) {
         QWidget *form = m_control->window();
@@ -197,7 +196,7 @@ QChar NumericBox::offer(QChar character)
     const int accepted = FilterBoxKey(m_spec, code);
     if (accepted == 0)
         m_dialogs.beep();
-    if (m_state.EntryChanged == 0) {
+    if (m_inputs.EntryChanged == 0) {
         // The first key since the figure was shown: it replaces the figure,
         // even when the key itself is dropped.
         m_edit->clear();

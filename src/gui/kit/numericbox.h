@@ -13,7 +13,7 @@ class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
-struct AppState;
+struct TypedInputs;
 class Dialogs;
 
 // The behaviour every numeric input box shares, attached to a combo box or a
@@ -26,9 +26,9 @@ public:
     // `startEntry` runs on the first key, on Delete and on a list choice: a
     // calculator's resetResults, or what a form without a grid does instead
     // (it must leave EntryChanged at 1).
-    NumericBox(QComboBox *combo, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
+    NumericBox(QComboBox *combo, const BoxSpec &boxSpec, TypedInputs &inputs, Dialogs &dialogs,
                std::function<void()> startEntry);
-    NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, AppState &state, Dialogs &dialogs,
+    NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, TypedInputs &inputs, Dialogs &dialogs,
                std::function<void()> startEntry);
 
     const BoxSpec &boxSpec() const { return m_spec; }
@@ -72,7 +72,7 @@ private:
     QComboBox *m_combo = nullptr;
     QLineEdit *m_edit = nullptr;
     BoxSpec m_spec;
-    AppState &m_state;
+    TypedInputs &m_inputs;
     Dialogs &m_dialogs;
     std::function<void()> m_startEntry;
     QPointer<QWidget> m_successor;

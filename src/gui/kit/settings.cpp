@@ -4,6 +4,8 @@
 #include "core/modes.h"
 #include "format/filechoice.h"
 
+#include <QCryptographicHash>
+
 
 namespace settings {
 
@@ -11,8 +13,19 @@ namespace {
 
 QString FolderKey(qint16 fileKind)
 {
+    if (fileKind == filechoice::CsvKind)
+        return QStringLiteral("FileDialog/ImportFolder");
     return fileKind == filechoice::NetWorthKind ? QStringLiteral("FileDialog/NetWorthFolder")
                                                 : QStringLiteral("FileDialog/PortfolioFolder");
+}
+
+// A header line may hold any character, "/" and "\" too, which a
+// settings key cannot: the key is the line's hash, and the line is kept
+// beside the mapping so that a hash shared by two lines is told apart.
+QString MappingKey(const QString &headerKey)
+{
+    return QStringLiteral("ImportMappings/")
+           + QString::fromLatin1(QCryptographicHash::hash(headerKey.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 } // namespace
@@ -43,6 +56,20 @@ QString LastFolder(qint16 fileKind)
 void SetLastFolder(qint16 fileKind, const QString &folder)
 {
     Open()->setValue(FolderKey(fileKind), folder);
+}
+
+QString ImportMapping(const QString &headerKey)
+{
+    if (headerKey.isEmpty())
+        return QString();
+    const QStringList kept = Open()->value(MappingKey(headerKey)).toStringList();
+    return kept.size() == 2 && kept.at(0) == headerKey ? kept.at(1) : QString();
+}
+
+void SetImportMapping(const QString &headerKey, const QString &mappingText)
+{
+    if (!headerKey.isEmpty())
+        Open()->setValue(MappingKey(headerKey), QStringList{headerKey, mappingText});
 }
 
 bool SamplesGiven()

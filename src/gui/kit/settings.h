@@ -25,6 +25,12 @@ void SetPrinterFontMode(qint16 mode);
 QString LastFolder(qint16 fileKind);
 void SetLastFolder(qint16 fileKind, const QString &folder);
 
+// The import mapping last used for files whose header line is `headerKey`
+// (its text as portfolio::importcsv::Mapping::toText writes it), or an
+// empty text when none was kept.
+QString ImportMapping(const QString &headerKey);
+void SetImportMapping(const QString &headerKey, const QString &mappingText);
+
 // Whether the sample files were given to the user once already.
 bool SamplesGiven();
 void SetSamplesGiven();

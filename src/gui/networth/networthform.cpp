@@ -9,7 +9,7 @@
 #include "gui/dialogs/printjob.h"
 #include "networth/filing.h"
 #include "networth/report.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "format/filechoice.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ NetWorthForm::NetWorthForm(const FormContext &context)
 
 NetSheet &NetWorthForm::sheet() const
 {
-    return m_context.state.Worksheet;
+    return m_context.state.NetWorth.Worksheet;
 }
 
 Grid *NetWorthForm::addSheetGrid(const QString &name, int left)
@@ -215,11 +215,9 @@ void NetWorthForm::calculate()
 
 void NetWorthForm::insertBlankLine(Side side)
 {
-    AppState &state = m_context.state;
-    state.AppMode = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
-    state.SuggestedLine = networth::Edit(sheet(), side).EditRow;
-    const std::optional<QString> answer = RunNumberDialog(m_context.dialogs, state, this);
-    state.AppMode = 0;
+    const qint16 question = side == Side::Assets ? appmode::InsertAssetLine : appmode::InsertLiabilityLine;
+    const std::optional<QString> answer =
+        RunNumberDialog(m_context.dialogs, this, question, networth::Edit(sheet(), side).EditRow);
     if (!answer)
         return;
     if (networth::InsertBlankLine(sheet(), side, networth::InsertLineNumber(*answer)))
@@ -279,47 +277,43 @@ bool NetWorthForm::eventFilter(QObject *watched, QEvent *event)
 
 void NetWorthForm::save()
 {
-    AppState &state = m_context.state;
-    if (const std::optional<Message> nothing = networth::NothingToSave(sheet())) {
+    if (const std::optional<Message> nothing = networth::NothingToSaveMessage(sheet())) {
         m_context.dialogs.message(this, *nothing);
     } else {
-        state.AppMode = filechoice::NetWorthKind;
-        state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
-        const auto question = networth::ChangedOnDiskQuestion(sheet(), state.ChosenDir, state.PassText);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
-            && (!question
-                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
-            std::optional<Message> failure;
-            {
-                WaitCursor wait;
-                failure = networth::SaveSheet(sheet(), state.ChosenDir, state.PassText);
-            }
-            if (failure)
-                m_context.dialogs.message(this, *failure);
-        }
+        DataFileJob job = fileJob(filechoice::Purpose::Save);
+        job.changedOnDisk = [this](const filechoice::Choice &file) {
+            return networth::ChangedOnDiskQuestion(sheet(), file.dir, file.name);
+        };
+        job.save = [this](const filechoice::Choice &file) { return networth::SaveSheet(sheet(), file.dir, file.name); };
+        RunDataFileJob(m_context.dialogs, this, job);
     }
-    state.AppMode = 0;
+    // Whatever mode a form left behind ends with a load or a save.
+    m_context.state.AppMode = 0;
     backToFront();
 }
 
 void NetWorthForm::load()
 {
-    AppState &state = m_context.state;
-    if (!keepOrSaveChanges(networth::LoadQuestion(sheet())))
+    if (!keepOrSaveChanges(networth::LoadOverChangesQuestion(sheet())))
         return;
-    state.AppMode = filechoice::NetWorthKind;
-    state.FileDlgTitle = QStringLiteral("Load File");
-    RunFileDialog(m_context.dialogs, state, sheet().NetFileName, this, sheet().NetFilePath);
-    bool loaded = false;
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty())
-        loaded = loadNamed(state.ChosenDir, state.PassText);
-    state.AppMode = 0;
+    DataFileJob job = fileJob(filechoice::Purpose::Load);
+    job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
     // A loaded sheet is shown already; otherwise the one in memory is
     // recalculated.
-    if (!loaded)
+    if (RunDataFileJob(m_context.dialogs, this, job) != FileJobOutcome::Done)
         recalc();
+    m_context.state.AppMode = 0;
     backToFront();
+}
+
+DataFileJob NetWorthForm::fileJob(filechoice::Purpose purpose)
+{
+    DataFileJob job;
+    job.fileKind = filechoice::NetWorthKind;
+    job.purpose = purpose;
+    job.nameInMemory = sheet().NetFileName;
+    job.pathInMemory = sheet().NetFilePath;
+    return job;
 }
 
 bool NetWorthForm::loadNamed(const QString &chosenDir, const QString &passText)
@@ -342,7 +336,9 @@ void NetWorthForm::print()
 {
     AppState &state = m_context.state;
     RunHeaderedReport(m_context.dialogs, this, state, networth::Caption(),
-                      [&state](Printout &p) { networth::PrintSheet(state.Worksheet, state.PromptText, p); });
+                      [&state](Printout &p, const QString &header) {
+                          networth::PrintSheet(state.NetWorth.Worksheet, header, p);
+                      });
 }
 
 void NetWorthForm::leave()
@@ -374,7 +370,7 @@ bool NetWorthForm::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         // Lines typed but never calculated are counted first, so that the
         // save has them to write.
-        if (networth::NothingToSave(sheet()) && !recalc())
+        if (networth::NothingToSaveMessage(sheet()) && !recalc())
             return false;
         save();
         // Only a save that went through lets the work go.

@@ -3,9 +3,11 @@
 #include "gui/kit/formbase.h"
 #include "gui/kit/navigator.h"
 #include "networth/worksheet.h"
+#include "format/filechoice.h"
 
 #include <optional>
 
+struct DataFileJob;
 class Grid;
 class QKeyEvent;
 class QLabel;
@@ -57,6 +59,8 @@ private:
     void closeHelp();
     void save();
     void load();
+    // A load or save of the statement's file through the file dialog.
+    DataFileJob fileJob(filechoice::Purpose purpose);
     void print();
     void leave();
     // Asks the unsaved-changes question, if there is one: true when the

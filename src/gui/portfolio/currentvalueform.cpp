@@ -4,8 +4,12 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
-#include "core/appstate.h"
+#include "portfolio/performancetable.h"
+#include "state/appstate.h"
+
+#include <QDate>
 
 #include <QKeyEvent>
 
@@ -32,14 +36,19 @@ CurrentValueForm::CurrentValueForm(const FormContext &context, QWidget *fundMenu
     Button *help9 = addButton(QStringLiteral("Help9"), QStringLiteral("&Help"), 4140, 5985, 1455, 320, look::Cyan);
     Button *curValOk = addButton(QStringLiteral("CurValOK"), QStringLiteral("&Calculate"), 7560, 5985, 1545, 320,
                                  look::Cyan);
+    // The performance report at the prices typed, once there are any.
+    m_performance = addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 5715, 5985, 1680, 320,
+                              look::Cyan);
+    onClick(m_performance, [this] { performance(); });
     onClick(cancelBut, [this] { exitForm(); });
     onClick(help9, [this] { m_context.dialogs.message(this, portfolio::PricesHelp()); });
     onClick(curValOk, [this] { calculate(); });
 
     AppState &s = m_context.state;
-    portfolio::OpenPrices(s);
+    portfolio::OpenPrices(s.Portfolio);
     m_grid->setUp(portfolio::PriceGridSetup());
-    m_grid->setRowTexts(1, portfolio::PriceRows(s));
+    m_grid->setRowTexts(1, portfolio::PriceRows(s.Portfolio));
+    updatePerformance();
 
     // Typing can start at once in the first fund's price.
     m_grid->setCell(m_entry.PriceRow, m_entry.PriceCol);
@@ -66,6 +75,8 @@ void CurrentValueForm::apply(const portfolio::PriceKeyOutcome &outcome)
         m_context.dialogs.beep();
     if (outcome.cellText)
         m_grid->setText(m_entry.PriceRow, m_entry.PriceCol, *outcome.cellText);
+    if (outcome.changed || outcome.cellText)
+        updatePerformance();
     if (outcome.moveDown && m_entry.PriceRow + 1 < m_grid->rows()) {
         m_grid->setCell(m_entry.PriceRow + 1, m_entry.PriceCol);
         m_grid->setSelection(m_entry.PriceRow, m_entry.PriceCol, m_entry.PriceRow, m_entry.PriceCol);
@@ -91,14 +102,14 @@ bool CurrentValueForm::gridKey(const QKeyEvent *key)
     AppState &s = m_context.state;
     switch (key->key()) {
     case Qt::Key_Delete:
-        apply(portfolio::PriceDeleted(s, m_entry));
+        apply(portfolio::PriceDeleted(s.Portfolio, m_entry));
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        apply(portfolio::PriceCharTyped(s, m_entry, QChar(13)));
+        apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, QChar(13)));
         return true;
     case Qt::Key_Backspace:
-        apply(portfolio::PriceCharTyped(s, m_entry, QChar(8)));
+        apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, QChar(8)));
         return true;
     default:
         break;
@@ -106,7 +117,7 @@ bool CurrentValueForm::gridKey(const QKeyEvent *key)
     const QString text = key->text();
     if (!text.isEmpty() && text.at(0).isPrint()) {
         for (const QChar ch : text)
-            apply(portfolio::PriceCharTyped(s, m_entry, ch));
+            apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, ch));
         return true;
     }
     return false;
@@ -115,15 +126,37 @@ bool CurrentValueForm::gridKey(const QKeyEvent *key)
 void CurrentValueForm::calculate()
 {
     AppState &s = m_context.state;
-    if (const std::optional<Message> refused = portfolio::SumFunds(s)) {
+    if (const std::optional<Message> refused = portfolio::SumFunds(s.Portfolio)) {
         m_context.dialogs.message(this, *refused);
         return;
     }
-    s.TableKind = portfolio::ValueKind;
+    RememberKeptPrices(m_context, this, QDate::currentDate());
+    s.Portfolio.TableKind = portfolio::ValueKind;
     auto *table = new RecordsTableForm(m_context, m_fundMenu);
     table->show();
     table->fillValueTable();
     unload();
+}
+
+void CurrentValueForm::updatePerformance()
+{
+    m_performance->setEnabled(!portfolio::TypedPrices(m_context.state.Portfolio).isEmpty());
+}
+
+void CurrentValueForm::offerRememberedPrices()
+{
+    if (!OfferRememberedPrices(m_context, this))
+        return;
+    m_grid->setRowTexts(1, portfolio::PriceRows(m_context.state.Portfolio));
+    updatePerformance();
+}
+
+void CurrentValueForm::performance()
+{
+    QPointer<QWidget> menu = m_fundMenu;
+    const FormContext context = m_context;
+    unload();
+    ShowPerformance(context, menu);
 }
 
 void CurrentValueForm::exitForm()
@@ -135,9 +168,12 @@ void ComputeCurrentValue(const FormContext &context, QWidget *fundMenu)
 {
     AppState &s = context.state;
     s.AppMode = 0;
-    if (const std::optional<Message> empty = portfolio::CheckEmptyFunds(s))
+    if (const std::optional<Message> empty = portfolio::CheckEmptyFunds(s.Portfolio, s))
         context.dialogs.message(fundMenu, *empty);
     if (s.AppMode == portfolio::EmptyFundMode)
         return;
-    ShowInPlaceOf(new CurrentValueForm(context, fundMenu), fundMenu);
+    auto *form = new CurrentValueForm(context, fundMenu);
+    // The prices remembered from an earlier run, when none is kept.
+    form->offerRememberedPrices();
+    ShowInPlaceOf(form, fundMenu);
 }

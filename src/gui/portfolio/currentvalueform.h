@@ -21,6 +21,9 @@ public:
     CurrentValueForm(const FormContext &context, QWidget *fundMenu);
 
     Grid *grid() const { return m_grid; }
+    // Offers the prices remembered for the portfolio when none is kept, and
+    // shows them when the user takes them.
+    void offerRememberedPrices();
     const portfolio::PriceEntry &entry() const { return m_entry; }
 
 protected:
@@ -33,11 +36,16 @@ private:
     void apply(const portfolio::PriceKeyOutcome &outcome);
     void calculate();
     void exitForm();
+    // The performance report at the prices typed, in this form's place.
+    void performance();
+    // Performance is offered once a price is typed.
+    void updatePerformance();
 
     FormContext m_context;
     QPointer<QWidget> m_fundMenu;
     Grid *m_grid = nullptr;
     portfolio::PriceEntry m_entry;
+    Button *m_performance = nullptr;
 };
 
 // The fund menu's Compute Current Value after its own check: unless a fund

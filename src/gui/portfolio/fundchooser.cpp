@@ -3,14 +3,14 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "portfolio/recordstable.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 
-FundChooser::FundChooser(AppState &state, QWidget *parent)
+FundChooser::FundChooser(const AppState &state, QWidget *parent)
     : FixedDialog(QLatin1String(HistoricName), 3015, 1050, 3540, 4035, look::Cyan, parent), m_state(state)
 {
     setWindowFlag(Qt::Tool, true);
@@ -23,8 +23,8 @@ FundChooser::FundChooser(AppState &state, QWidget *parent)
     m_fund->setGeometry(look::twipsRect(0, 0, 3570, 3150));
     m_fund->setFont(look::sansSerif(look::FormPoints));
     look::setRoleColor(m_fund, QPalette::Base, look::Yellow);
-    for (int f = 1; f <= m_state.ItemCount; ++f)
-        m_fund->addItem(m_state.FundNames(0, f));
+    for (int f = 1; f <= m_state.Portfolio.FundCount; ++f)
+        m_fund->addItem(m_state.Portfolio.FundNames(0, f));
     if (m_fund->count() > 0)
         m_fund->setCurrentRow(0);
     m_fund->installEventFilter(this);
@@ -61,7 +61,7 @@ FundChooser::FundChooser(AppState &state, QWidget *parent)
 
 void FundChooser::choose(int fund)
 {
-    m_state.SelFund = qint16(fund);
+    m_chosen = fund;
     done(fund == 0 ? QDialog::Rejected : QDialog::Accepted);
 }
 
@@ -93,11 +93,11 @@ bool FundChooser::eventFilter(QObject *watched, QEvent *event)
     return FixedDialog::eventFilter(watched, event);
 }
 
-int RunFundChooser(Dialogs &dialogs, AppState &state, QWidget *parent)
+std::optional<int> RunFundChooser(Dialogs &dialogs, const AppState &state, QWidget *parent)
 {
     FundChooser dialog(state, parent);
     dialogs.runModal(dialog);
-    if (dialog.result() != QDialog::Accepted)
-        state.SelFund = 0;
-    return state.SelFund;
+    if (dialog.result() != QDialog::Accepted || dialog.chosenFund() == 0)
+        return std::nullopt;
+    return dialog.chosenFund();
 }

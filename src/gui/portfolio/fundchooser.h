@@ -2,19 +2,24 @@
 
 #include "gui/kit/formbase.h"
 
+#include <optional>
+
 class Dialogs;
 class QListWidget;
 struct AppState;
 
 // The fund chooser: the funds by name, and All Records. A double click on a
 // name (or Enter in the list) chooses that fund, All Records every record,
-// Cancel none; the choice is left in SelFund (1..30, 31, or 0).
+// Cancel none; the choice is 1..30 a fund, 31 all records, or 0 none.
 class FundChooser : public FixedDialog {
     Q_OBJECT
 public:
     // The dialog's historic name: its objectName and its section in the manual.
     static constexpr const char *HistoricName = "FunChose";
-    explicit FundChooser(AppState &state, QWidget *parent = nullptr);
+    explicit FundChooser(const AppState &state, QWidget *parent = nullptr);
+
+    // What the user chose: 1..30, 31 (portfolio::AllRecords) or 0 for none.
+    int chosenFund() const { return m_chosen; }
 
     // The fund selected in the list, All Records and Cancel, as their
     // controls choose.
@@ -28,10 +33,12 @@ protected:
 private:
     void choose(int fund);
 
-    AppState &m_state;
+    const AppState &m_state;
     QListWidget *m_fund;
+    int m_chosen = 0;
 };
 
-// Shows the fund chooser modally through the seam and returns SelFund; a
-// dialog closed without a choice chooses none.
-int RunFundChooser(Dialogs &dialogs, AppState &state, QWidget *parent);
+// Shows the fund chooser modally through the seam: the fund chosen (1..30,
+// or 31 for all records), or nothing when the user chose none; a dialog
+// closed without a choice chooses none.
+std::optional<int> RunFundChooser(Dialogs &dialogs, const AppState &state, QWidget *parent);

@@ -1,13 +1,15 @@
 // The investment manager's fund menu: the tables' life, loading, saving and the forms.
 #include "gui/portfolio/fundmenu.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/modes.h"
 #include "format/filechoice.h"
 #include "gui/kit/dialogs.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/look.h"
 #include "gui/portfolio/currentvalueform.h"
+#include "gui/portfolio/importpreviewform.h"
+#include "gui/portfolio/performanceform.h"
 #include "gui/portfolio/recordstableform.h"
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/filing.h"
@@ -38,6 +40,9 @@ constexpr ButtonSpec kButtons[] = {
     {"Help7", "&Help", 6615, 2025, 2805},
     {"CompCurr", "&Compute Current Value", 135, 2880, 2715},
     {"Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805},
+    // The free area below: a broker's records in and the records out.
+    {"ImportCsv", "&Import Transactions...", 135, 3735, 2715},
+    {"ExportCsv", "&Export records as CSV", 3375, 3735, 2715},
 };
 
 } // namespace
@@ -54,12 +59,17 @@ FundMenu::FundMenu(const FormContext &context)
         [this] { editRecords(); }, [this] { sortRecords(); },
         [this] { display(); },     [this] { m_context.dialogs.message(this, portfolio::FundMenuHelp()); },
         [this] { computeCurrentValue(); }, [this] { leave(); },
+        [this] { ImportTransactions(m_context, this); },
+        [this] { ExportRecordsCsv(m_context, this); },
     };
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonSpec &b = kButtons[i];
         onClick(addButton(QLatin1String(b.name), QLatin1String(b.caption), b.left, b.top, b.width, 555, look::Cyan),
                 actions[i]);
     }
+    // The performance report, in the free area below the menu's own buttons.
+    onClick(addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 6615, 3735, 2805, 555, look::Cyan),
+            [this] { performance(); });
     addLabel(QStringLiteral("Label1"), QStringLiteral("   Information"), 3960, 4860, 1545, 285, look::Cyan, true,
              look::FormPoints);
     m_info = addLabel(QStringLiteral("InfoBox"), QString(), 4635, 5130, 0, 0, look::Green, true, look::FormPoints,
@@ -69,8 +79,8 @@ FundMenu::FundMenu(const FormContext &context)
     // Opening: the tables are created afresh for this visit.
     AppState &state = m_context.state;
     updateInfoBox();
-    portfolio::CreateTables(state);
-    state.ChartKind = chartkind::Portfolio;
+    portfolio::CreateTables(state.Portfolio);
+    state.Calc.ChartKind = chartkind::Portfolio;
 }
 
 void FundMenu::showInfo(const QString &text)
@@ -81,25 +91,33 @@ void FundMenu::showInfo(const QString &text)
 
 void FundMenu::updateInfoBox()
 {
-    showInfo(portfolio::InfoBoxText(m_context.state));
+    showInfo(portfolio::InfoBoxText(m_context.state.Portfolio));
 }
 
 void FundMenu::loadFile()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LoadOverChangesQuestion(state.Portfolio)))
         return;
-    state.FileDlgTitle = QStringLiteral("Load File");
-    state.AppMode = filechoice::PortfolioKind;
-    RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
-    if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()) {
-        loadNamed(state.ChosenDir, state.PassText);
-    } else {
-        portfolio::ClearFundTotals(state);
+    DataFileJob job = fileJob(filechoice::Purpose::Load);
+    job.load = [this](const filechoice::Choice &file) { return loadNamed(file.dir, file.name); };
+    if (RunDataFileJob(m_context.dialogs, this, job) == FileJobOutcome::Cancelled) {
+        portfolio::ClearFundTotals(state.Portfolio);
         updateInfoBox();
     }
+    // Whatever mode a form left behind ends with a load or a save.
     state.AppMode = 0;
     show();
+}
+
+DataFileJob FundMenu::fileJob(filechoice::Purpose purpose) const
+{
+    DataFileJob job;
+    job.fileKind = filechoice::PortfolioKind;
+    job.purpose = purpose;
+    job.nameInMemory = m_context.state.Portfolio.CurFileName;
+    job.pathInMemory = m_context.state.Portfolio.CurFilePath;
+    return job;
 }
 
 bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
@@ -107,7 +125,7 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
     portfolio::LoadResult result;
     {
         WaitCursor wait;
-        result = portfolio::LoadPortfolio(m_context.state, chosenDir, passText);
+        result = portfolio::LoadPortfolio(m_context.state.Portfolio, chosenDir, passText);
     }
     updateInfoBox();
     if (result.message)
@@ -118,24 +136,17 @@ bool FundMenu::loadNamed(const QString &chosenDir, const QString &passText)
 void FundMenu::saveFile()
 {
     AppState &state = m_context.state;
-    if (state.RecCount == 0) {
-        m_context.dialogs.message(this, portfolio::NoRecordsToSaveMessage());
+    if (state.Portfolio.RecCount == 0) {
+        m_context.dialogs.message(this, portfolio::NothingToSaveMessage());
     } else {
-        state.AppMode = filechoice::PortfolioKind;
-        state.FileDlgTitle = QStringLiteral("Save File");
-        RunFileDialog(m_context.dialogs, state, state.CurFileName, this, state.CurFilePath);
-        const auto question = portfolio::ChangedOnDiskQuestion(state, state.ChosenDir, state.PassText);
-        if (state.AppMode != filechoice::Cancelled && !state.PassText.isEmpty()
-            && (!question
-                || m_context.dialogs.askYesNo(this, question->text, question->title) == Dialogs::Answer::Yes)) {
-            std::optional<Message> failure;
-            {
-                WaitCursor wait;
-                failure = portfolio::SavePortfolio(state, state.ChosenDir, state.PassText);
-            }
-            if (failure)
-                m_context.dialogs.message(this, *failure);
-        }
+        DataFileJob job = fileJob(filechoice::Purpose::Save);
+        job.changedOnDisk = [&state](const filechoice::Choice &file) {
+            return portfolio::ChangedOnDiskQuestion(state.Portfolio, file.dir, file.name);
+        };
+        job.save = [&state](const filechoice::Choice &file) {
+            return portfolio::SavePortfolio(state.Portfolio, file.dir, file.name);
+        };
+        RunDataFileJob(m_context.dialogs, this, job);
     }
     state.AppMode = 0;
     updateInfoBox();
@@ -157,11 +168,11 @@ void FundMenu::sortRecords()
         WaitCursor wait;
         // A fund number that cannot be read stops the sort before anything
         // moves or is marked changed.
-        failure = portfolio::SortFunds(state);
+        failure = portfolio::SortFunds(state.Portfolio);
         if (!failure) {
-            state.FileChanged = 1;
-            portfolio::ClearFundTotals(state);
-            failure = portfolio::SortRecords(state);
+            state.Portfolio.FileChanged = 1;
+            portfolio::ClearFundTotals(state.Portfolio);
+            failure = portfolio::SortRecords(state.Portfolio);
         }
     }
     if (failure)
@@ -171,7 +182,7 @@ void FundMenu::sortRecords()
 
 bool FundMenu::recordsInMemory()
 {
-    if (const auto none = portfolio::NoRecordsInMemory(m_context.state)) {
+    if (const auto none = portfolio::NoRecordsInMemory(m_context.state.Portfolio)) {
         m_context.dialogs.message(this, *none);
         return false;
     }
@@ -190,6 +201,12 @@ void FundMenu::computeCurrentValue()
         ComputeCurrentValue(m_context, this);
 }
 
+void FundMenu::performance()
+{
+    if (recordsInMemory())
+        ShowPerformance(m_context, this);
+}
+
 bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
 {
     if (!question)
@@ -200,7 +217,7 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
     case Dialogs::Answer::Save:
         saveFile();
         // Only a save that went through lets the work go.
-        return m_context.state.FileChanged == 0;
+        return m_context.state.Portfolio.FileChanged == 0;
     default:
         return false;
     }
@@ -209,9 +226,9 @@ bool FundMenu::keepOrSaveChanges(const std::optional<Message> &question)
 void FundMenu::leave()
 {
     AppState &state = m_context.state;
-    if (!keepOrSaveChanges(portfolio::LeavingQuestion(state)))
+    if (!keepOrSaveChanges(portfolio::LeaveQuestion(state.Portfolio)))
         return;
-    portfolio::ReleaseTables(state);
+    portfolio::ReleaseTables(state.Portfolio);
     unload();
     m_context.navigator.showMenu();
 }

@@ -3,10 +3,12 @@
 #include "gui/kit/formbase.h"
 #include "gui/kit/navigator.h"
 #include "core/message.h"
+#include "format/filechoice.h"
 
 #include <optional>
 
 class QLabel;
+struct DataFileJob;
 
 // The investment manager's home form: it creates the portfolio tables when
 // it opens and releases them when the user leaves for the main menu, loads
@@ -26,10 +28,13 @@ public:
 private:
     void loadFile();
     void saveFile();
+    // A load or save of the portfolio file through the file dialog.
+    DataFileJob fileJob(filechoice::Purpose purpose) const;
     void editRecords();
     void sortRecords();
     void display();
     void computeCurrentValue();
+    void performance();
     void leave();
     // Asks the unsaved-changes question, if there is one: true when the
     // work may go (Discard, or Save and the save went through), false to

@@ -1,7 +1,7 @@
 // The record entry form: browsing a fund's records, adding, correcting and deleting.
 #include "gui/portfolio/recordentryform.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/dates.h"
 #include "core/picture.h"
 #include "gui/kit/dialogs.h"
@@ -12,6 +12,7 @@
 #include "gui/portfolio/fundmenu.h"
 #include "portfolio/entry.h"
 #include "portfolio/tables.h"
+#include "prompts/smalldialogs.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -136,8 +137,8 @@ RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
         boxSpec.loadPattern = kFigurePattern;
         boxSpec.leavePattern = kFigurePattern;
         boxSpec.width = 0;
-        m_boxes[b] = new NumericBox(edit, boxSpec, state, m_context.dialogs, [&state, edit] {
-            state.EntryChanged = 1;
+        m_boxes[b] = new NumericBox(edit, boxSpec, state.Portfolio, m_context.dialogs, [&state, edit] {
+            state.Portfolio.EntryChanged = 1;
             // A new entry keeps to the box's own length again.
             edit->setMaxLength(edit->property(look::TypingLimitProperty).toInt());
         });
@@ -190,18 +191,18 @@ RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
     connect(m_flash, &QTimer::timeout, this, &RecordEntryForm::flashStep);
 
     // Opening.
-    state.InputVals.redim(0, 5);
-    state.DateSample = dates::DateSample();
+    state.Portfolio.InputVals.redim(0, 5);
+    state.Portfolio.DateSample = dates::DateSample();
     dateLabel->setText(QStringLiteral(" Transaction Date."));
-    for (int k = 1; k <= state.ItemCount; ++k)
-        m_funds->addItem(state.FundNames(0, k));
+    for (int k = 1; k <= state.Portfolio.FundCount; ++k)
+        m_funds->addItem(state.Portfolio.FundNames(0, k));
     m_funds->setCurrentIndex(-1);
     m_funds->setEditText(QStringLiteral("Click Dn/Arrow for Funds List"));
     showFileName();
     showCounts();
-    state.BrowseFund = 0;
-    state.CurRec = 0;
-    m_help->setPlainText(EntryHelpText(state.DateSample));
+    state.Portfolio.BrowseFund = 0;
+    state.Portfolio.CurRec = 0;
+    m_help->setPlainText(EntryHelpText(state.Portfolio.DateSample));
 }
 
 bool RecordEntryForm::flashing() const
@@ -211,14 +212,14 @@ bool RecordEntryForm::flashing() const
 
 void RecordEntryForm::showFileName()
 {
-    m_done->setText(kSixBlanks + m_context.state.CurFileName);
+    m_done->setText(kSixBlanks + m_context.state.Portfolio.CurFileName);
     m_done->adjustSize();
 }
 
 void RecordEntryForm::showCounts()
 {
-    m_numFunds->setText(NumberText(m_context.state.ItemCount));
-    m_numRec->setText(NumberText(m_context.state.RecCount));
+    m_numFunds->setText(NumberText(m_context.state.Portfolio.FundCount));
+    m_numRec->setText(NumberText(m_context.state.Portfolio.RecCount));
 }
 
 QLineEdit *RecordEntryForm::numberEdit(int box) const
@@ -229,8 +230,8 @@ QLineEdit *RecordEntryForm::numberEdit(int box) const
 bool RecordEntryForm::fundChosen() const
 {
     const AppState &state = m_context.state;
-    return state.SelFund >= 1 && state.SelFund <= state.ItemCount
-           && m_funds->currentText() == state.FundNames(0, state.SelFund);
+    return state.Portfolio.SelFund >= 1 && state.Portfolio.SelFund <= state.Portfolio.FundCount
+           && m_funds->currentText() == state.Portfolio.FundNames(0, state.Portfolio.SelFund);
 }
 
 void RecordEntryForm::chooseFund(int index)
@@ -238,26 +239,26 @@ void RecordEntryForm::chooseFund(int index)
     AppState &state = m_context.state;
     if (m_entryMode) {
         m_context.dialogs.message(this, QStringLiteral("Save Record before changing Fund."), QStringLiteral("Help"));
-        m_funds->setEditText(state.FundNames(0, state.SelFund));
+        m_funds->setEditText(state.Portfolio.FundNames(0, state.Portfolio.SelFund));
         return;
     }
     const QString name = index >= 0 ? m_funds->itemText(index) : m_funds->currentText();
     m_funds->setEditText(name);
     int found = 0;
-    for (int k = 1; k <= state.ItemCount; ++k)
-        if (state.FundNames(0, k) == name)
-            found = int(Currency::fromText(state.FundNames(1, k)).roundToWhole());
+    for (int k = 1; k <= state.Portfolio.FundCount; ++k)
+        if (state.Portfolio.FundNames(0, k) == name)
+            found = int(Currency::fromText(state.Portfolio.FundNames(1, k)).roundToWhole());
     if (found == 0)
         return;
-    state.SelFund = qint16(found);
-    state.BrowseFund = qint16(found);
+    state.Portfolio.SelFund = qint16(found);
+    state.Portfolio.BrowseFund = qint16(found);
     m_next->setEnabled(true);
-    state.CurRec = 1;
+    state.Portfolio.CurRec = 1;
     clearRecord();
     showNextRecord();
     showPosition();
     if (m_trans->text().isEmpty()) {
-        state.CurRec = 0;
+        state.Portfolio.CurRec = 0;
         state.AppMode = 0;
         startOrSaveEntry();
     }
@@ -266,47 +267,47 @@ void RecordEntryForm::chooseFund(int index)
 void RecordEntryForm::showRecord(int i)
 {
     AppState &state = m_context.state;
-    state.CurRec = qint16(i);
-    state.ShownRec = qint16(i);
-    state.RowIdx = qint16(i);
-    SetTransLabel(state);
-    m_trans->setText(state.TransLabel);
-    const Cell &dateCell = state.RecVars(recvar::Date, i);
+    state.Portfolio.CurRec = qint16(i);
+    state.Portfolio.ShownRec = qint16(i);
+    state.Portfolio.RowIdx = qint16(i);
+    SetTransLabel(state.Portfolio);
+    m_trans->setText(state.Portfolio.TransLabel);
+    const Cell &dateCell = state.Portfolio.RecVars(recvar::Date, i);
     const std::optional<QDate> date = dates::CellDate(dateCell);
     m_date->setText(date ? dates::ShowDate(*date) : dateCell.text());
     m_shownDate = date;
     m_shownDateText = m_date->text();
     for (int b : {PriceBox, CommissionBox, CashDividendBox}) {
-        const Currency value = state.NumTable(b, i);
-        state.InputVals[b] = value;
+        const Currency value = state.Portfolio.NumTable(b, i);
+        state.Portfolio.InputVals[b] = value;
         look::showBoxText(numberEdit(b), figureOrEmpty(value));
     }
-    Currency shares = state.NumTable(field::Shares, i);
+    Currency shares = state.Portfolio.NumTable(field::Shares, i);
     if (shares < Currency())
         shares = -shares;
-    state.InputVals[SharesBox] = shares;
+    state.Portfolio.InputVals[SharesBox] = shares;
     look::showBoxText(numberEdit(SharesBox), figureOrEmpty(shares));
-    m_book->setText(FormatPicture(state.NumTable(field::BookValue, i), kFigurePattern));
+    m_book->setText(FormatPicture(state.Portfolio.NumTable(field::BookValue, i), kFigurePattern));
 }
 
 void RecordEntryForm::showNextRecord()
 {
     const AppState &state = m_context.state;
-    if (const std::optional<int> i = NextRecordOf(state, state.BrowseFund, state.CurRec))
+    if (const std::optional<int> i = NextRecordOf(state.Portfolio, state.Portfolio.BrowseFund, state.Portfolio.CurRec))
         showRecord(*i);
 }
 
 void RecordEntryForm::showPrevRecord()
 {
     const AppState &state = m_context.state;
-    if (const std::optional<int> i = PrevRecordOf(state, state.BrowseFund, state.CurRec))
+    if (const std::optional<int> i = PrevRecordOf(state.Portfolio, state.Portfolio.BrowseFund, state.Portfolio.CurRec))
         showRecord(*i);
 }
 
 void RecordEntryForm::showPosition()
 {
     const AppState &state = m_context.state;
-    if (const std::optional<int> p = PositionOf(state, state.BrowseFund, state.ShownRec)) {
+    if (const std::optional<int> p = PositionOf(state.Portfolio, state.Portfolio.BrowseFund, state.Portfolio.ShownRec)) {
         m_position->setText(QString::number(*p));
         m_position->adjustSize();
     }
@@ -325,12 +326,12 @@ void RecordEntryForm::clearRecord()
 void RecordEntryForm::next()
 {
     AppState &state = m_context.state;
-    ++state.CurRec;
+    ++state.Portfolio.CurRec;
     showNextRecord();
     showPosition();
     m_prev->setEnabled(true);
-    if (state.CurRec != state.ShownRec) {
-        state.CurRec = state.ShownRec;
+    if (state.Portfolio.CurRec != state.Portfolio.ShownRec) {
+        state.Portfolio.CurRec = state.Portfolio.ShownRec;
         m_next->setEnabled(false);
         m_context.dialogs.beep();
     }
@@ -339,12 +340,12 @@ void RecordEntryForm::next()
 void RecordEntryForm::previous()
 {
     AppState &state = m_context.state;
-    --state.CurRec;
+    --state.Portfolio.CurRec;
     showPrevRecord();
     showPosition();
     m_next->setEnabled(true);
-    if (state.CurRec != state.ShownRec) {
-        state.CurRec = state.ShownRec;
+    if (state.Portfolio.CurRec != state.Portfolio.ShownRec) {
+        state.Portfolio.CurRec = state.Portfolio.ShownRec;
         m_prev->setEnabled(false);
         m_next->setFocus(Qt::OtherFocusReason);
         m_context.dialogs.beep();
@@ -360,32 +361,34 @@ void RecordEntryForm::exitToMenu()
         m_menu->show();
         m_menu->updateInfoBox();
     }
-    state.InputVals.release();
-    state.CurRec = 0;
-    state.ShownRec = 0;
+    state.Portfolio.InputVals.release();
+    state.Portfolio.CurRec = 0;
+    state.Portfolio.ShownRec = 0;
 }
 
 void RecordEntryForm::addNewFund()
 {
     AppState &state = m_context.state;
     state.AppMode = 0;
-    RunNameDialog(m_context.dialogs, state, this, QString(), &FundNameRefusal);
-    if (state.PromptText == QLatin1String("1") || state.PromptText.isEmpty())
+    // A cancel, an empty name and the name "1" add no fund.
+    const QString name =
+        RunNameDialog(m_context.dialogs, this, QString(), &FundNameRefusal).value_or(smalldialogs::NameCancelled());
+    if (name == smalldialogs::NameCancelled() || name.isEmpty())
         return;
-    if (state.ItemCount >= MaxFunds) {
+    if (state.Portfolio.FundCount >= MaxFunds) {
         m_context.dialogs.message(this, FundsLimitMessage());
         return;
     }
     unlockInputs();
-    const int k = AddFund(state, state.PromptText);
+    const int k = AddFund(state.Portfolio, name);
     // A new fund is a change to the portfolio, with or without a record.
-    state.FileChanged = 1;
-    state.SelFund = qint16(k);
-    m_funds->addItem(state.PromptText);
+    state.Portfolio.FileChanged = 1;
+    state.Portfolio.SelFund = qint16(k);
+    m_funds->addItem(name);
     m_funds->setCurrentIndex(m_funds->count() - 1);
-    m_funds->setEditText(state.PromptText);
-    state.BrowseFund = qint16(k);
-    state.CurRec = 0;
+    m_funds->setEditText(name);
+    state.Portfolio.BrowseFund = qint16(k);
+    state.Portfolio.CurRec = 0;
     clearRecord();
     showCounts();
     startOrSaveEntry();
@@ -438,8 +441,9 @@ void RecordEntryForm::startOrSaveEntry()
             return;
         }
         const bool correction = state.AppMode == 1;
+        const PortfolioState &funds = state.Portfolio;
         if (const std::optional<Message> oversold = OversoldRefusal(
-                state, state.SelFund, correction ? state.CurRec : 0, currentEntry(), *date, correction)) {
+                funds, funds.SelFund, correction ? funds.CurRec : 0, currentEntry(), *date, correction)) {
             m_context.dialogs.message(this, *oversold);
             focusBox(numberEdit(SharesBox));
             return;
@@ -500,8 +504,8 @@ void RecordEntryForm::cancelEntry()
         w->show();
     m_cancel->hide();
     m_legend->hide();
-    state.EntryChanged = 0;
-    state.InputVals.redim(0, 5);
+    state.Portfolio.EntryChanged = 0;
+    state.Portfolio.InputVals.redim(0, 5);
     clearRecord();
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->show();
@@ -509,7 +513,7 @@ void RecordEntryForm::cancelEntry()
     showNextRecord();
     showPosition();
     if (m_trans->text().isEmpty())
-        state.CurRec = 0;
+        state.Portfolio.CurRec = 0;
     state.AppMode = 0;
     m_addRec->setFocus(Qt::OtherFocusReason);
 }
@@ -517,7 +521,7 @@ void RecordEntryForm::cancelEntry()
 void RecordEntryForm::unlockInputs()
 {
     const AppState &state = m_context.state;
-    const QString code = m_trans->text().left(1);
+    const std::optional<Code> code = shownCode();
     m_trans->setEnabled(state.AppMode == 0);
     m_date->setEnabled(true);
     for (int b = PriceBox; b <= CashDividendBox; ++b)
@@ -539,17 +543,22 @@ void RecordEntryForm::showAllNumberBoxes()
     m_trans->clear();
 }
 
-void RecordEntryForm::hideUnusedBoxes(const QString &code)
+void RecordEntryForm::hideUnusedBoxes(std::optional<Code> code)
 {
     for (int b = PriceBox; b <= CashDividendBox; ++b)
         m_boxes[b]->control()->setVisible(CodeUsesBox(code, b));
 }
 
+std::optional<Code> RecordEntryForm::shownCode() const
+{
+    return CodeFromLetter(m_trans->text().left(1));
+}
+
 Entry RecordEntryForm::currentEntry() const
 {
     const AppState &state = m_context.state;
-    return Entry{m_trans->text().trimmed().left(1).toUpper(), state.InputVals[PriceBox], state.InputVals[SharesBox],
-                 state.InputVals[CommissionBox], state.InputVals[CashDividendBox]};
+    return Entry{CodeFromLetter(m_trans->text().trimmed().left(1).toUpper()), state.Portfolio.InputVals[PriceBox], state.Portfolio.InputVals[SharesBox],
+                 state.Portfolio.InputVals[CommissionBox], state.Portfolio.InputVals[CashDividendBox]};
 }
 
 bool RecordEntryForm::validateEntry()
@@ -568,35 +577,33 @@ bool RecordEntryForm::validateEntry()
 bool RecordEntryForm::saveRecord()
 {
     AppState &state = m_context.state;
-    if (state.RecCount >= MaxRecords) {
+    if (state.Portfolio.RecCount >= MaxRecords) {
         m_context.dialogs.message(this, RecordsLimitMessage());
         state.AppMode = 0;
         return true;
     }
     const bool correction = state.AppMode == 1;
-    const int index = correction ? state.CurRec : state.RecCount + 1;
+    const int index = correction ? state.Portfolio.CurRec : state.Portfolio.RecCount + 1;
     const Entry entry = currentEntry();
     // A date whose text was not changed is stored as it was, never read again.
     const QDate date = correction && m_shownDate && m_date->text() == m_shownDateText
         ? *m_shownDate
         : *dates::ReadDate(m_date->text());
     try {
-        StoreRecord(state, index, state.SelFund, entry, date);
+        StoreRecord(state.Portfolio, index, state.Portfolio.SelFund, entry, date);
     } catch (const CurrencyOverflow &) {
         // Nothing was stored; the entry stays open for a smaller figure.
         m_context.dialogs.message(this, Messages::wrongEntryMessage());
-        focusBox(numberEdit(entry.code == QLatin1String("C")   ? CashDividendBox
-                            : entry.code == QLatin1String("F") ? CommissionBox
-                                                               : PriceBox));
+        focusBox(numberEdit(NextBoxUsed(entry.code, 0).value_or(PriceBox)));
         return false;
     }
     if (!correction)
-        state.RecCount = qint16(index);
-    state.FundNames(0, state.SelFund) = m_funds->currentText();
-    state.CurRec = qint16(index);
+        state.Portfolio.RecCount = qint16(index);
+    state.Portfolio.FundNames(0, state.Portfolio.SelFund) = m_funds->currentText();
+    state.Portfolio.CurRec = qint16(index);
     showNextRecord();
     showPosition();
-    m_numRec->setText(NumberText(state.RecCount));
+    m_numRec->setText(NumberText(state.Portfolio.RecCount));
     if (m_menu)
         m_menu->updateInfoBox();
     flashDone();
@@ -612,41 +619,41 @@ void RecordEntryForm::deleteRecord()
                                   QStringLiteral("Delete Record"));
         return;
     }
-    const Message question = DeleteQuestion(state, state.SelFund);
+    const Message question = DeleteQuestion(state.Portfolio, state.Portfolio.SelFund);
     if (m_context.dialogs.askOkCancel(this, question.text, question.title) != Dialogs::Answer::Ok)
         return;
-    if (RecordsOf(state, state.SelFund) == 0) {
-        DeleteFund(state, state.SelFund);
-        state.SelFund = 0;
-        state.BrowseFund = 0;
+    if (RecordsOf(state.Portfolio, state.Portfolio.SelFund) == 0) {
+        DeleteFund(state.Portfolio, state.Portfolio.SelFund);
+        state.Portfolio.SelFund = 0;
+        state.Portfolio.BrowseFund = 0;
         exitToMenu();
         return;
     }
     // Only the record on screen goes, and only when it is the fund's.
-    if (!PositionOf(state, state.SelFund, state.CurRec)) {
+    if (!PositionOf(state.Portfolio, state.Portfolio.SelFund, state.Portfolio.CurRec)) {
         m_context.dialogs.message(this, QStringLiteral("No Record Selected. See Entry Help."),
                                   QStringLiteral("Delete Record"));
         return;
     }
-    const std::optional<Message> sortFailure = DeleteRecord(state, state.CurRec);
+    const std::optional<Message> sortFailure = DeleteRecord(state.Portfolio, state.Portfolio.CurRec);
     if (sortFailure)
         m_context.dialogs.message(this, *sortFailure);
-    m_numRec->setText(NumberText(state.RecCount));
+    m_numRec->setText(NumberText(state.Portfolio.RecCount));
     if (m_menu)
         m_menu->updateInfoBox();
     clearRecord();
-    state.CurRec = 1;
+    state.Portfolio.CurRec = 1;
     flashDone();
     showNextRecord();
     showPosition();
-    if (RecordsOf(state, state.SelFund) == 0)
-        state.CurRec = 0;
+    if (RecordsOf(state.Portfolio, state.Portfolio.SelFund) == 0)
+        state.Portfolio.CurRec = 0;
 }
 
 void RecordEntryForm::flashDone()
 {
     // The change is marked at once, so leaving during the flash cannot lose it.
-    m_context.state.FileChanged = 1;
+    m_context.state.Portfolio.FileChanged = 1;
     m_flashStep = 0;
     flashStep();
 }
@@ -677,7 +684,7 @@ bool RecordEntryForm::codeKey(QKeyEvent *event)
     if (event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
         || (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
         return false;
-    m_context.state.InputVals.redim(0, 5);
+    m_context.state.Portfolio.InputVals.redim(0, 5);
     if (key == Qt::Key_Backspace)
         return false;
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_trans->text().isEmpty()) {
@@ -685,10 +692,10 @@ bool RecordEntryForm::codeKey(QKeyEvent *event)
         return true;
     }
     const QChar c = event->text().at(0);
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && IsCode(c)) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && TypedCode(c)) {
         showAllNumberBoxes();
         if (m_entryMode)
-            hideUnusedBoxes(QString(c.toUpper()));
+            hideUnusedBoxes(TypedCode(c));
         return false;
     }
     m_trans->setText(key == Qt::Key_Return || key == Qt::Key_Enter ? QString() : QString(c));
@@ -708,13 +715,8 @@ bool RecordEntryForm::dateKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QString code = m_trans->text().left(1);
-        QWidget *to = numberEdit(PriceBox);
-        if (code == QLatin1String("C"))
-            to = numberEdit(CashDividendBox);
-        else if (code == QLatin1String("F"))
-            to = numberEdit(CommissionBox);
-        to->setFocus(Qt::TabFocusReason);
+        // On to the first box the code uses.
+        numberEdit(NextBoxUsed(shownCode(), 0).value_or(PriceBox))->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (event->text().isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape
@@ -796,16 +798,11 @@ bool RecordEntryForm::eventFilter(QObject *watched, QEvent *event)
         // Save Record.
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QString code = m_trans->text().left(1);
-            QWidget *to = m_addRec;
-            if (watched == numberEdit(PriceBox))
-                to = numberEdit(SharesBox);
-            else if (watched == numberEdit(SharesBox))
-                to = code == QLatin1String("D") || code == QLatin1String("U") ? static_cast<QWidget *>(m_addRec)
-                                                                               : numberEdit(CommissionBox);
-            else if (watched == numberEdit(CommissionBox))
-                to = QStringLiteral("BSUDF").contains(code) && !code.isEmpty() ? static_cast<QWidget *>(m_addRec)
-                                                                               : numberEdit(CashDividendBox);
+            int box = PriceBox;
+            while (box <= CashDividendBox && watched != numberEdit(box))
+                ++box;
+            const std::optional<int> next = NextBoxUsed(shownCode(), box);
+            QWidget *to = next ? static_cast<QWidget *>(numberEdit(*next)) : m_addRec;
             to->setFocus(Qt::TabFocusReason);
             return true;
         }

@@ -56,7 +56,10 @@ private:
     void unlockInputs();
     void lockInputs();
     void showAllNumberBoxes();
-    void hideUnusedBoxes(const QString &code);
+    void hideUnusedBoxes(std::optional<portfolio::Code> code);
+    // The code of the record or entry on screen: the code box's first letter
+    // (a label such as "Bought  " starts with its code's letter).
+    std::optional<portfolio::Code> shownCode() const;
     // The code and the four figures as the boxes hold them.
     portfolio::Entry currentEntry() const;
     // False, after the message and with the focus on the first box at

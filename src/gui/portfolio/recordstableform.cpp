@@ -7,9 +7,10 @@
 #include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/portfolio/fundchooser.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/dates.h"
 #include "core/message.h"
+#include "prompts/smalldialogs.h"
 #include "core/printout.h"
 #include "portfolio/currentvalue.h"
 #include "portfolio/recordstable.h"
@@ -39,13 +40,13 @@ RecordsTableForm::RecordsTableForm(const FormContext &context, QWidget *fundMenu
     onClick(printr, [this] { toPrinter(); });
 
     // Opening: no report yet, and the grid of the table AppMode names.
-    s.ReportText.redim(0, 3);
-    s.RowIdx = 2;
-    m_grid->setUp(portfolio::TableGridSetup(s.AppMode, s.RowIdx));
+    s.Portfolio.ReportText.redim(0, 3);
+    s.Portfolio.RowIdx = 2;
+    m_grid->setUp(portfolio::TableGridSetup(s.AppMode, s.Portfolio.RowIdx));
     selectFirstCell();
     if (s.AppMode == portfolio::DisplayMode)
         m_drwGraph->setText(QStringLiteral("&Current Value"));
-    if (s.SelFund == portfolio::AllRecords)
+    if (s.Portfolio.SelFund == portfolio::AllRecords)
         m_drwGraph->hide();
 }
 
@@ -76,16 +77,16 @@ void RecordsTableForm::fillRecordsTable()
     AppState &s = m_context.state;
     m_drwGraph->hide();
     fill([&] {
-        const portfolio::TableContent content = portfolio::FillRecordsTable(s);
+        const portfolio::TableContent content = portfolio::FillRecordsTable(s.Portfolio);
         setWindowTitle(content.caption);
         m_grid->setUp(content.grid);
         // A date is never cut: the column holds the locale's widest dates.
-        m_grid->holdTexts(s.SelFund == portfolio::AllRecords ? 2 : 1, dates::WidestShortDates());
+        m_grid->holdTexts(s.Portfolio.SelFund == portfolio::AllRecords ? 2 : 1, dates::WidestShortDates());
         portfolio::ShowTable(*m_grid, content);
         if (content.note)
             m_context.dialogs.message(this, *content.note);
     });
-    if (s.SelFund != portfolio::AllRecords) {
+    if (s.Portfolio.SelFund != portfolio::AllRecords) {
         m_drwGraph->show();
         m_drwGraph->setFocus(Qt::OtherFocusReason);
     }
@@ -94,7 +95,7 @@ void RecordsTableForm::fillRecordsTable()
 void RecordsTableForm::fillValueTable()
 {
     fill([&] {
-        const portfolio::TableContent content = portfolio::FillValueTable(m_context.state);
+        const portfolio::TableContent content = portfolio::FillValueTable(m_context.state.Portfolio);
         setWindowTitle(content.caption);
         m_grid->setUp(content.grid);
         portfolio::ShowTable(*m_grid, content);
@@ -105,7 +106,7 @@ void RecordsTableForm::fillValueTable()
 
 void RecordsTableForm::drwGraph()
 {
-    if (m_context.state.TableKind == portfolio::ValueKind)
+    if (m_context.state.Portfolio.TableKind == portfolio::ValueKind)
         showGraph();
     else
         currentValue();
@@ -115,44 +116,44 @@ void RecordsTableForm::currentValue()
 {
     AppState &s = m_context.state;
     s.AppMode = 0;
-    const std::optional<QString> price = RunNumberDialog(m_context.dialogs, s, this);
+    const std::optional<QString> price = RunNumberDialog(m_context.dialogs, this, smalldialogs::PriceQuestion);
     if (!price)
         return;
-    if (const std::optional<Message> failure = portfolio::ValueFund(s, *m_grid, *price)) {
+    if (const std::optional<Message> failure = portfolio::ValueFund(s.Portfolio, *m_grid, *price)) {
         m_context.dialogs.message(this, *failure);
         return;
     }
     // The value stands below the totals: bring it into view.
-    m_grid->showRow(qMin(s.RowIdx + 5, m_grid->rows() - 1));
+    m_grid->showRow(qMin(s.Portfolio.RowIdx + 5, m_grid->rows() - 1));
 }
 
 void RecordsTableForm::showGraph()
 {
     AppState &s = m_context.state;
-    if (s.ItemCount == 0) {
+    if (s.Portfolio.FundCount == 0) {
         m_context.dialogs.message(this, Messages::noData(), Messages::noDataTitle());
         return;
     }
     // The portfolio chart, which returns here.
-    s.ChartKind = chartkind::Portfolio;
+    s.Calc.ChartKind = chartkind::Portfolio;
     m_context.navigator.showChart(this);
 }
 
 void RecordsTableForm::toPrinter()
 {
     AppState &s = m_context.state;
-    RunHeaderedReport(m_context.dialogs, this, s, portfolio::PrintTitle(s),
-                      [&s](Printout &p) { portfolio::TableReport(s, p); });
+    RunHeaderedReport(m_context.dialogs, this, s, portfolio::PrintTitle(s.Portfolio),
+                      [&s](Printout &p, const QString &header) { portfolio::TableReport(s.Portfolio, s, header, p); });
 }
 
 void RecordsTableForm::exitForm()
 {
     AppState &s = m_context.state;
-    s.TableKind = portfolio::RecordsKind;
+    s.Portfolio.TableKind = portfolio::RecordsKind;
     s.AppMode = 0;
     m_drwGraph->show();
-    s.ReportText.release();
-    s.SelFund = 0;
+    s.Portfolio.ReportText.release();
+    s.Portfolio.SelFund = 0;
     ReturnToFundMenu(*this, m_fundMenu, m_context.navigator);
 }
 
@@ -177,8 +178,9 @@ void DisplayFundRecords(const FormContext &context, QWidget *fundMenu)
 {
     AppState &s = context.state;
     s.AppMode = portfolio::DisplayMode;
-    s.PromptText = QStringLiteral("Which Fund do you wish to Display ?");
-    if (RunFundChooser(context.dialogs, s, fundMenu) == 0)
+    const std::optional<int> fund = RunFundChooser(context.dialogs, s, fundMenu);
+    s.Portfolio.SelFund = qint16(fund.value_or(0));
+    if (!fund)
         return;
     auto *table = new RecordsTableForm(context, fundMenu);
     ShowInPlaceOf(table, fundMenu);

@@ -51,11 +51,11 @@ private slots:
         QCOMPARE(text("InLumpInv"), aligned("100,000.00", 18));
         QCOMPARE(text("InRate"), aligned("20.00", 20, "%"));
         QCOMPARE(text("InTerm"), aligned("25", 21));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(100000));
-        QCOMPARE(state->InputVals[2], Currency::fromInt(20));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(25));
-        QCOMPARE(state->InputVals.upper(), 3);
-        QCOMPARE(state->NumTable.colUpper(), 101);
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(100000));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(20));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(25));
+        QCOMPARE(state->Calc.InputVals.upper(), 3);
+        QCOMPARE(state->Calc.NumTable.colUpper(), 101);
         QCOMPARE(box("InLumpInv")->count(), 6);
         QCOMPARE(box("InRate")->itemText(3), QStringLiteral("17.5"));
         QCOMPARE(box("InTerm")->itemText(0), QStringLiteral("5"));
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(grid()->text(0, 0), QStringLiteral(" Year"));
         QCOMPARE(grid()->text(0, 1), QStringLiteral("Annual Investment"));
         QCOMPARE(grid()->columnWidth(1) - grid()->columnWidth(0), (1340 - 92) / 15);
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.EntryChanged, 0);
     }
 
     void places_data()
@@ -107,12 +107,12 @@ private slots:
         QCOMPARE(row(25), (QStringList{"25", "176.56", "16,666.67", "100,000.00"}));
         QCOMPARE(row(26), (QStringList{"", "", "", ""}));
         QCOMPARE(row(27), (QStringList{"Total:", "4,414.02", "95,585.98", "100,000.00"}));
-        QCOMPARE(state->ItemCount, qint16(25));
+        QCOMPARE(state->Calc.ChartRows, qint16(25));
         button("Graphs")->click();
-        QCOMPARE(state->ChartKind, qint16(5));
-        QCOMPARE(state->PassText, QStringLiteral("Investment value at end of each Year"));
-        QCOMPARE(state->NumTable(1, 25), Currency::fromInt(25));
-        QCOMPARE(state->NumTable(4, 25), Currency::fromInt(100000));
+        QCOMPARE(state->Calc.ChartKind, qint16(5));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(state->Calc.NumTable(1, 25), Currency::fromInt(25));
+        QCOMPARE(state->Calc.NumTable(4, 25), Currency::fromInt(100000));
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(dialogs->last().title, title);
         QCOMPARE(grid()->rows(), gridRows);
         QVERIFY(bodyEmpty());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         dialogs->clear();
         button("Graphs")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
@@ -228,10 +228,10 @@ private slots:
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->ChartKind, qint16(0));
-        QVERIFY(state->InputVals.isEmpty());
-        QVERIFY(state->NumTable.isEmpty());
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
+        QVERIFY(state->Calc.InputVals.isEmpty());
+        QVERIFY(state->Calc.NumTable.isEmpty());
         form = nullptr;
     }
 };

@@ -71,12 +71,12 @@ private slots:
         QCOMPARE(form->size(), QSize(632, 424));
         for (const char *name : {"InCost", "InValNow", "InTerm", "NamInv"})
             QCOMPARE(text(name), QString());
-        QCOMPARE(state->InputVals.upper(), 3);
-        QCOMPARE(state->InputVals[1], Currency());
-        QCOMPARE(state->NumTable.colUpper(), 101);
-        QCOMPARE(state->ReportText[1], QString());
-        QCOMPARE(state->HelpOpen, 0);
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.InputVals.upper(), 3);
+        QCOMPARE(state->Calc.InputVals[1], Currency());
+        QCOMPARE(state->Calc.NumTable.colUpper(), 101);
+        QCOMPARE(state->Calc.ReportText[1], QString());
+        QCOMPARE(state->Calc.HelpOpen, 0);
+        QCOMPARE(state->Calc.EntryChanged, 0);
         QCOMPARE(form->comparisonCount(), 0);
         QCOMPARE(grid()->objectName(), QStringLiteral("Grid3"));
         QCOMPARE(grid()->rows(), 22);
@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(dialogs->beeps, beeps);
         focus("NamInv");
         QCOMPARE(text(qPrintable(name)), shown);
-        QCOMPARE(state->InputVals[field], stored);
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.InputVals[field], stored);
+        QCOMPARE(state->Calc.EntryChanged, 0);
 
         // A first key replaces the figure shown.
         focus(qPrintable(name));
@@ -190,7 +190,7 @@ private slots:
         type("5");
         key(Qt::Key_Return);
         QTRY_VERIFY(box("NamInv")->hasFocus());
-        QCOMPARE(state->InputVals[3], Currency::fromInt(5));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(5));
         type("Mutual Fund");
         key(Qt::Key_Return);
         QTRY_VERIFY(button("Calc1")->hasFocus());
@@ -211,7 +211,7 @@ private slots:
         enter("1000", "2000", "5", "Mutual Fund");
         button("Calc1")->click();
         QCOMPARE(row(1), kFirstLine);
-        const QString firstReport = state->ReportText[1];
+        const QString firstReport = state->Calc.ReportText[1];
         QVERIFY(firstReport.contains(QStringLiteral("14.8698%")));
 
         // Typing into every box, Delete included, leaves it all alone.
@@ -220,7 +220,7 @@ private slots:
         focus("InValNow");
         box("InValNow")->setCursorPosition(0);
         key(Qt::Key_Delete);
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.EntryChanged, 1);
         box("InValNow")->selectAll();
         type("200000");
         focus("InTerm");
@@ -230,16 +230,16 @@ private slots:
         key(Qt::Key_Backspace);
         QCOMPARE(text("NamInv"), QString());
         QCOMPARE(row(1), kFirstLine);
-        QCOMPARE(state->ReportText[1], firstReport);
-        QCOMPARE(state->ItemCount, qint16(5));
-        QCOMPARE(state->NumTable(4, 5), Currency::fromInt(2000));
+        QCOMPARE(state->Calc.ReportText[1], firstReport);
+        QCOMPARE(state->Calc.ChartRows, qint16(5));
+        QCOMPARE(state->Calc.NumTable(4, 5), Currency::fromInt(2000));
 
         button("Calc1")->click();
         QCOMPARE(row(1), kFirstLine);
         QCOMPARE(row(2), (QStringList{"", "20", "25,000.00", "200,000.00", "10.957%", "700.00%"}));
-        QVERIFY(state->ReportText[1].startsWith(firstReport));
-        QVERIFY(state->ReportText[1].mid(firstReport.size()).contains(QStringLiteral("10.9569%")));
-        QCOMPARE(state->ItemCount, qint16(20));
+        QVERIFY(state->Calc.ReportText[1].startsWith(firstReport));
+        QVERIFY(state->Calc.ReportText[1].mid(firstReport.size()).contains(QStringLiteral("10.9569%")));
+        QCOMPARE(state->Calc.ChartRows, qint16(20));
 
         focus("InCost");
         type("500");
@@ -253,9 +253,9 @@ private slots:
         QCOMPARE(row(3), (QStringList{"Stripped Bond", "6", "500.00", "1,000.00", "12.246%", "100.00%"}));
         QCOMPARE(row(1), kFirstLine);
         QCOMPARE(form->comparisonCount(), 3);
-        QCOMPARE(state->ReportText[1].count(QStringLiteral("\n ") + QString(78, u'_')), 3);
-        QVERIFY(state->ReportText[1].contains(QStringLiteral("\n Stripped Bond\n")));
-        QCOMPARE(state->ItemCount, qint16(6));
+        QCOMPARE(state->Calc.ReportText[1].count(QStringLiteral("\n ") + QString(78, u'_')), 3);
+        QVERIFY(state->Calc.ReportText[1].contains(QStringLiteral("\n Stripped Bond\n")));
+        QCOMPARE(state->Calc.ChartRows, qint16(6));
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -267,13 +267,13 @@ private slots:
         button("Calc1")->click();
         focus("NamInv");
         type("Fund B");
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.EntryChanged, 1);
         focus("InCost");
         box("InCost")->end(false);
         type("3");
         QCOMPARE(text("InCost"), QStringLiteral("3"));
         focus("InValNow");
-        QCOMPARE(state->InputVals[1], Currency::fromInt(3));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(3));
     }
 
     void refusals()
@@ -297,7 +297,7 @@ private slots:
         button("Graph")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
         QCOMPARE(dialogs->last().title, QStringLiteral("Advisory"));
-        QCOMPARE(state->ChartKind, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
         QCOMPARE(dialogs->shown.size(), 3);
     }
 
@@ -307,13 +307,13 @@ private slots:
         button("Calc1")->click();
         button("Graph")->click();
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(state->ChartKind, qint16(6));
-        QCOMPARE(state->ItemCount, qint16(5));
-        QCOMPARE(state->PassText, QStringLiteral("Compounded Value at the end of each Year"));
+        QCOMPARE(state->Calc.ChartKind, qint16(6));
+        QCOMPARE(state->Calc.ChartRows, qint16(5));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Compounded Value at the end of each Year"));
         const qint64 values[] = {1148, 1319, 1515, 1741, 2000};
         for (int year = 1; year <= 5; ++year) {
-            QCOMPARE(state->NumTable(1, year), Currency::fromInt(year));
-            QCOMPARE(state->NumTable(4, year), Currency::fromInt(values[year - 1]));
+            QCOMPARE(state->Calc.NumTable(1, year), Currency::fromInt(year));
+            QCOMPARE(state->Calc.NumTable(4, year), Currency::fromInt(values[year - 1]));
         }
 
         // The chart form plots the year values under the title and stands in
@@ -328,7 +328,7 @@ private slots:
         chart->findChild<QPushButton *>("ExitBut")->click();
         QTRY_VERIFY(form->isVisible());
         QCOMPARE(grid()->text(1, 4), QStringLiteral("14.870%"));
-        QCOMPARE(state->ItemCount, qint16(5));
+        QCOMPARE(state->Calc.ChartRows, qint16(5));
     }
 
     // The help keeps the table: closing it is no reason to drop the comparisons.
@@ -343,7 +343,7 @@ private slots:
         QVERIFY(!button("Printr")->isEnabled());
         QVERIFY(!button("Graph")->isEnabled());
         QVERIFY(form->helpBox()->toPlainText().contains(QStringLiteral(" of 14.8698%.")));
-        QCOMPARE(state->HelpOpen, 1);
+        QCOMPARE(state->Calc.HelpOpen, 1);
 
         form->helpBox()->setFocus();
         key(Qt::Key_A);
@@ -357,7 +357,7 @@ private slots:
         focus("NamInv");
         type("x");
         QVERIFY(form->helpBox()->isVisible());
-        QCOMPARE(state->InputVals[1], Currency::fromInt(500));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(500));
 
         button("Help8")->click();
         QCOMPARE(button("Help8")->text(), QStringLiteral("&Help"));
@@ -365,8 +365,8 @@ private slots:
         QVERIFY(button("Printr")->isEnabled());
         QCOMPARE(form->helpBox()->toPlainText(), QString());
         QCOMPARE(row(1), kFirstLine);
-        QCOMPARE(state->HelpOpen, 0);
-        QCOMPARE(state->ItemCount, qint16(5));
+        QCOMPARE(state->Calc.HelpOpen, 0);
+        QCOMPARE(state->Calc.ChartRows, qint16(5));
 
         // Calculate closes an open help and shows the new line.
         button("Help8")->click();
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(lines.at(9).mid(51), QStringLiteral("    14.8698%       100.0000%"));
         // Printing keeps the comparisons for another printout.
         QCOMPARE(row(1), kFirstLine);
-        QVERIFY(!state->ReportText[1].isEmpty());
+        QVERIFY(!state->Calc.ReportText[1].isEmpty());
     }
 
     void exitReturnsToTheMenu()
@@ -419,11 +419,11 @@ private slots:
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->ChartKind, qint16(0));
-        QVERIFY(state->InputVals.isEmpty());
-        QVERIFY(state->NumTable.isEmpty());
-        QVERIFY(state->ReportText.isEmpty());
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
+        QVERIFY(state->Calc.InputVals.isEmpty());
+        QVERIFY(state->Calc.NumTable.isEmpty());
+        QVERIFY(state->Calc.ReportText.isEmpty());
 
         // Opened again, the table starts empty.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -40,7 +40,7 @@ void TestGridFit::figuresFit()
         if (b->text() == QStringLiteral("&Calculate"))
             b->click();
     QVERIFY2(ui.dialogs->shown.isEmpty(), qPrintable(ui.dialogs->last().text));
-    QVERIFY(ui.state->ItemCount > 0);
+    QVERIFY(ui.state->Calc.ChartRows > 0);
 
     Grid *grid = form->grid();
     const QFontMetrics metrics(grid->font());

@@ -97,11 +97,11 @@ private slots:
         QCOMPARE(box("InRate")->itemText(4), QStringLiteral("10 "));
         QCOMPARE(text("Comperiod"), QStringLiteral("      Monthly"));
         QCOMPARE(box("Comperiod")->count(), 5);
-        QCOMPARE(state->InputVals.upper(), 5);
-        QCOMPARE(state->NumTable.colUpper(), 500);
-        QCOMPARE(state->InputVals[2], Currency::fromInt(10));
-        QCOMPARE(state->EntryChanged, 0);
-        QCOMPARE(state->HelpOpen, 0);
+        QCOMPARE(state->Calc.InputVals.upper(), 5);
+        QCOMPARE(state->Calc.NumTable.colUpper(), 500);
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(10));
+        QCOMPARE(state->Calc.EntryChanged, 0);
+        QCOMPARE(state->Calc.HelpOpen, 0);
         QCOMPARE(grid()->objectName(), QStringLiteral("Grid4"));
         QCOMPARE(grid()->rows(), 22);
         QCOMPARE(grid()->cols(), 4);
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(grid()->text(25, 3), QStringLiteral("-.25"));
         QCOMPARE(grid()->text(27, 0), QStringLiteral("Total:"));
         QCOMPARE(grid()->text(27, 2), QStringLiteral("100,000.00"));
-        QCOMPARE(state->ItemCount, qint16(25));
+        QCOMPARE(state->Calc.ChartRows, qint16(25));
         QCOMPARE(grid()->row(), 1);
         QCOMPARE(grid()->col(), 0);
         QVERIFY(grid()->selectedRanges().isEmpty());
@@ -160,7 +160,7 @@ private slots:
         chooseCompounding(0);
         QCOMPARE(label("InMonthPI"), QString());
         QCOMPARE(grid()->text(1, 0), QString());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
     }
 
     void boxesTakeTheirFigures()
@@ -170,7 +170,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(child("InRate")->hasFocus());
         QCOMPARE(text("InPrincipal"), aligned("500.00", 16));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(500));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(500));
         type("12");
         key(Qt::Key_Return);
         QTRY_VERIFY(child("InTerm")->hasFocus());
@@ -198,7 +198,7 @@ private slots:
         type(QStringLiteral("9999999999"));
         focus("Calc4");
         button("Calc4")->click();
-        QCOMPARE(state->InputVals[1], Currency::fromInt(9999999999LL));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(9999999999LL));
         for (const char *name : {"InMonthPI", "TotYear", "AllPayments"}) {
             const QLabel *shown = child<QLabel>(name);
             QVERIFY(shown);
@@ -222,8 +222,8 @@ private slots:
         // The key also starts an entry: the results are gone.
         QCOMPARE(label("InMonthPI"), QString());
         QCOMPARE(grid()->text(1, 1), QString());
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.EntryChanged, 1);
     }
 
     // Choosing a compounding period, or a key dropped in its box, starts an
@@ -245,13 +245,13 @@ private slots:
         } else {
             chooseCompounding(3);
         }
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.EntryChanged, 1);
         focus("InPrincipal");
         qobject_cast<QLineEdit *>(child("InPrincipal"))->end(false);
         type("250000");
         QCOMPARE(text("InPrincipal"), QStringLiteral("250000"));
         focus("InRate");
-        QCOMPARE(state->InputVals[1], Currency::fromInt(250000));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(250000));
         QCOMPARE(text("InPrincipal"), aligned("250,000.00", 16));
     }
 
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(grid()->text(482, 0), QStringLiteral("Total:"));
         QCOMPARE(grid()->text(482, 2), QStringLiteral("10,000.00"));
         QCOMPARE(grid()->text(483, 0), QString());
-        QCOMPARE(state->ItemCount, qint16(480));
+        QCOMPARE(state->Calc.ChartRows, qint16(480));
     }
 
     void termLimitStopsCalculate()
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(!button("Ptr3")->isEnabled());
         QVERIFY(!button("Graphs")->isEnabled());
         QCOMPARE(form->helpBox()->toPlainText(), mortgage::HelpText(1));
-        QCOMPARE(state->HelpOpen, 1);
+        QCOMPARE(state->Calc.HelpOpen, 1);
 
         form->helpBox()->setFocus();
         key(Qt::Key_A);
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(button("Ptr3")->isEnabled());
         QCOMPARE(grid()->text(1, 1), QString());
         QCOMPARE(label("TotYear"), QString());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
     }
 
     void showGraphLeavesTheChartData()
@@ -338,12 +338,12 @@ private slots:
         button("Calc4")->click();
         button("Graphs")->click();
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(state->ChartKind, qint16(4));
-        QCOMPARE(state->ItemCount, qint16(25));
-        QCOMPARE(state->PassText, QStringLiteral("Mortgage balance at start of each Year"));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(100000));
-        QCOMPARE(state->NumTable(1, 25), Currency::fromInt(25));
-        QCOMPARE(FormatPicture(state->NumTable(4, 1), "####,,###.00"), grid()->text(1, 3));
+        QCOMPARE(state->Calc.ChartKind, qint16(4));
+        QCOMPARE(state->Calc.ChartRows, qint16(25));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Mortgage balance at start of each Year"));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(100000));
+        QCOMPARE(state->Calc.NumTable(1, 25), Currency::fromInt(25));
+        QCOMPARE(FormatPicture(state->Calc.NumTable(4, 1), "####,,###.00"), grid()->text(1, 3));
 
         // The chart plots the balance at the start of each year: the
         // principal first, the end of year 24 last, never the end of year 25.
@@ -396,18 +396,18 @@ private slots:
     {
         button("Calc4")->click();
         button("Graphs")->click();
-        QCOMPARE(state->ChartKind, qint16(4));
+        QCOMPARE(state->Calc.ChartKind, qint16(4));
         shell->chartForm()->findChild<QPushButton *>("ExitBut")->click();
         QTRY_VERIFY(form->isVisible());
         button("ExitButt")->click();
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->ChartKind, qint16(0));
-        QVERIFY(state->InputVals.isEmpty());
-        QVERIFY(state->NumTable.isEmpty());
-        QVERIFY(state->ReportText.isEmpty());
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
+        QVERIFY(state->Calc.InputVals.isEmpty());
+        QVERIFY(state->Calc.NumTable.isEmpty());
+        QVERIFY(state->Calc.ReportText.isEmpty());
     }
 
     void closeRequestIsRefused()

@@ -77,10 +77,10 @@ private slots:
         QCOMPARE(text("InRetnRate"), aligned("10.00", 14, "%"));
         QCOMPARE(text("InInflRate"), aligned(".00", 14, "%"));
         QCOMPARE(text("InNumYears"), aligned("25", 15));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(10000));
-        QCOMPARE(state->InputVals[8], Currency::fromInt(25));
-        QCOMPARE(state->EntryChanged, 0);
-        QCOMPARE(state->HelpOpen, 0);
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(10000));
+        QCOMPARE(state->Calc.InputVals[8], Currency::fromInt(25));
+        QCOMPARE(state->Calc.EntryChanged, 0);
+        QCOMPARE(state->Calc.HelpOpen, 0);
         QCOMPARE(grid()->rows(), 28);
         QCOMPARE(row(0), (QStringList{"Year", "Annual Salary", "Contributions", "Interest/Growth", "Current Value"}));
         QVERIFY(grid()->selectionModel()->selectedIndexes().isEmpty());
@@ -172,7 +172,7 @@ private slots:
             QCOMPARE(row(r + 1), rows.at(r));
         QCOMPARE(row(int(rows.size()) + 1), (QStringList{"", "", "", "", ""}));
         QVERIFY(grid()->selectionModel()->selectedIndexes().isEmpty());
-        QCOMPARE(state->ItemCount, qint16(2));
+        QCOMPARE(state->Calc.ChartRows, qint16(2));
     }
 
     void boxesFormatWhenLeft()
@@ -183,30 +183,30 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(box("InCntrbRate")->hasFocus());
         QCOMPARE(text("InCurrSal"), aligned("1,234.50", 13));
-        QCOMPARE(state->InputVals[2], Currency::fromText("1234.5"));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromText("1234.5"));
         type("x");   // a letter beeps and still starts a new entry
         QCOMPARE(dialogs->beeps, 1);
         QCOMPARE(text("InCntrbRate"), QString());
         focus("InNumYears");
         QCOMPARE(text("InCntrbRate"), aligned(".00", 14, "%"));
-        QCOMPARE(state->InputVals[3], Currency());
+        QCOMPARE(state->Calc.InputVals[3], Currency());
     }
 
     void deleteEmptiesTheBox()
     {
         button("Calc")->click();
-        QCOMPARE(state->ItemCount, qint16(25));
+        QCOMPARE(state->Calc.ChartRows, qint16(25));
         focus("InCurrSal");
         box("InCurrSal")->setCursorPosition(5);
         key(Qt::Key_Delete);
         QCOMPARE(text("InCurrSal"), QString());
-        QCOMPARE(state->EntryChanged, 1);
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.EntryChanged, 1);
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         QCOMPARE(row(2), (QStringList{"", "", "", "", ""}));
         // Digits typed after the Delete make the new figure.
         type("700");
         focus("InCntrbRate");
-        QCOMPARE(state->InputVals[2], Currency::fromInt(700));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(700));
         QCOMPARE(text("InCurrSal"), aligned("700.00", 13));
     }
 
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(dialogs->last().title, QStringLiteral("401(k) Investment Growth Calculations"));
         QCOMPARE(grid()->rows(), 56);
         QCOMPARE(row(2), (QStringList{"", "", "", "", ""}));
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         button("Graphs")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
         QCOMPARE(dialogs->last().title, QStringLiteral("Advisory"));
@@ -230,7 +230,7 @@ private slots:
         button("Calc")->click();
         QCOMPARE(grid()->rows(), 55);
         QCOMPARE(grid()->text(53, 0), QStringLiteral("Total:"));
-        QCOMPARE(state->ItemCount, qint16(50));
+        QCOMPARE(state->Calc.ChartRows, qint16(50));
     }
 
     void zeroYearsHasNothingToChart()
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(grid()->text(4, 0), QStringLiteral("Total:"));
         button("Graphs")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
-        QCOMPARE(state->ChartKind, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
     }
 
     void showGraphLeavesTheChartData()
@@ -252,14 +252,14 @@ private slots:
         dialogs->clear();
         button("Graphs")->click();
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(state->ChartKind, qint16(7));
-        QCOMPARE(state->ItemCount, qint16(2));
-        QCOMPARE(state->PassText, QStringLiteral("Investment value at end of each Year"));
-        QCOMPARE(state->NumTable(1, 1), Currency::fromInt(1));
-        QCOMPARE(state->NumTable(1, 2), Currency::fromInt(2));
-        QCOMPARE(state->NumTable(4, 1), Currency::fromInt(220));
-        QCOMPARE(state->NumTable(4, 2), Currency::fromInt(352));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(100));
+        QCOMPARE(state->Calc.ChartKind, qint16(7));
+        QCOMPARE(state->Calc.ChartRows, qint16(2));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(state->Calc.NumTable(1, 1), Currency::fromInt(1));
+        QCOMPARE(state->Calc.NumTable(1, 2), Currency::fromInt(2));
+        QCOMPARE(state->Calc.NumTable(4, 1), Currency::fromInt(220));
+        QCOMPARE(state->Calc.NumTable(4, 2), Currency::fromInt(352));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(100));
         // The chart form stands in for the planner until its exit.
         QVERIFY(shell->chartForm() && shell->chartForm()->isVisible());
         QVERIFY(!form->isVisible());
@@ -270,7 +270,7 @@ private slots:
         // A first key in any box discards the results again.
         focus("InRetnRate");
         type("9");
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         QCOMPARE(row(2), (QStringList{"", "", "", "", ""}));
     }
 
@@ -307,7 +307,7 @@ private slots:
         button("Help1")->click();
         button("Help1")->click();
         QCOMPARE(grid()->text(2, 0), QString());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
     }
 
     void printout()
@@ -332,21 +332,21 @@ private slots:
         QCOMPARE(lines.at(26).simplified(), QStringLiteral("2 500.00 100.00 32.00 352.00"));
         QCOMPARE(lines.at(29).simplified(), QStringLiteral("Total: 300.00 52.00 352.00"));
         // Printing needs no calculation and leaves the results in place.
-        QCOMPARE(state->ItemCount, qint16(2));
+        QCOMPARE(state->Calc.ChartRows, qint16(2));
     }
 
     void exitReturnsToTheMenu()
     {
         button("Calc")->click();
-        state->ChartKind = 7;
+        state->Calc.ChartKind = 7;
         button("Exitbut1")->click();
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->ChartKind, qint16(0));
-        QVERIFY(state->InputVals.isEmpty());
-        QVERIFY(state->NumTable.isEmpty());
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
+        QVERIFY(state->Calc.InputVals.isEmpty());
+        QVERIFY(state->Calc.NumTable.isEmpty());
         // Opened again, the planner starts from its presets.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         open();

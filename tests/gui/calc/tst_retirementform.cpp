@@ -73,12 +73,12 @@ private slots:
         QCOMPARE(text("InRate"), aligned("10.00", 18, "%"));
         QCOMPARE(text("InRateDrawn"), aligned("8.00", 18, "%"));
         QCOMPARE(text("InTerm"), aligned("20", 21));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(500000));
-        QCOMPARE(state->InputVals[2], Currency::fromInt(10));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(8));
-        QCOMPARE(state->InputVals[4], Currency::fromInt(20));
-        QCOMPARE(state->InputVals.upper(), 5);
-        QCOMPARE(state->NumTable.colUpper(), 362);
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(500000));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(10));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(8));
+        QCOMPARE(state->Calc.InputVals[4], Currency::fromInt(20));
+        QCOMPARE(state->Calc.InputVals.upper(), 5);
+        QCOMPARE(state->Calc.NumTable.colUpper(), 362);
         QCOMPARE(box("InInvest")->itemText(5), QStringLiteral("1000000"));
         QCOMPARE(box("InRate")->itemText(1), QStringLiteral("12.5 "));
         QCOMPARE(box("InRateDrawn")->count(), 5);
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(option("Option1")->isChecked());
         QCOMPARE(label("Label4")->text(), kPercentageLabel);
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.EntryChanged, 0);
         QCOMPARE(grid()->rows(), 24);
         QCOMPARE(grid()->cols(), 4);
         QCOMPARE(grid()->text(0, 0), QStringLiteral(" Year  #"));
@@ -142,20 +142,20 @@ private slots:
 
         choose("Option2");
         QVERIFY(bodyEmpty());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         QCOMPARE(state->AppMode, qint16(2));
         QCOMPARE(text("InInvest"), aligned("100,000.00", 18));
         QCOMPARE(text("InRateDrawn"), aligned("1,000.00", 18));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(100000));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(1000));
-        QCOMPARE(state->InputVals[4], Currency::fromInt(20));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(100000));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(1000));
+        QCOMPARE(state->Calc.InputVals[4], Currency::fromInt(20));
         QCOMPARE(box("InRateDrawn")->count(), 4);
         QCOMPARE(box("InRateDrawn")->itemText(3), QStringLiteral("4000"));
         QVERIFY(!box("InTerm")->isVisible());
         QVERIFY(!label("Label3")->isVisible());
         QCOMPARE(text("InTerm"), QString());
         QCOMPARE(label("Label4")->text(), kFixedLabel);
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.EntryChanged, 0);
         // With the years hidden, Enter in the withdrawal box goes to Calculate.
         focus("InRateDrawn");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -165,10 +165,10 @@ private slots:
         choose("Option1");
         QCOMPARE(state->AppMode, qint16(0));
         QCOMPARE(text("InInvest"), aligned("300,000.00", 18));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(300000));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(300000));
         QCOMPARE(text("InRateDrawn"), aligned("8.00", 18, "%"));
         QCOMPARE(text("InTerm"), aligned("20", 21));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(8));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(8));
         QCOMPARE(box("InRateDrawn")->itemText(1), QStringLiteral("12.5"));
         QCOMPARE(box("InTerm")->count(), 5);
         QVERIFY(box("InTerm")->isVisible());
@@ -211,9 +211,9 @@ private slots:
         QCOMPARE(row(2), (QStringList{"2", "21.00", "15.75", "110.25"}));
         QCOMPARE(row(3), (QStringList{"", "", "", ""}));
         QCOMPARE(row(4), (QStringList{"Total:", "41.00", "30.75", "110.25"}));
-        QCOMPARE(state->ItemCount, qint16(2));
-        QCOMPARE(state->ChartKind, qint16(2));
-        QCOMPARE(state->PassText, QStringLiteral("Retirement value at end of each Year"));
+        QCOMPARE(state->Calc.ChartRows, qint16(2));
+        QCOMPARE(state->Calc.ChartKind, qint16(2));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Retirement value at end of each Year"));
 
         choose("Option2");
         enter("InInvest", "120");
@@ -223,17 +223,17 @@ private slots:
         QCOMPARE(row(1), (QStringList{"1", "6.62", "120.00", "6.62"}));
         QCOMPARE(row(2), (QStringList{"2", ".00", "6.62", ".00"}));
         QCOMPARE(row(4), (QStringList{"Total:", "6.62", "126.62", "0.00"}));
-        QCOMPARE(state->ItemCount, qint16(2));
-        QCOMPARE(state->PromptText, QStringLiteral(" 2"));
+        QCOMPARE(state->Calc.ChartRows, qint16(2));
+        QCOMPARE(state->Calc.YearRowsText, QStringLiteral(" 2"));
         // The chart of kind 3 starts from the capital and needs the column
         // after the last year plotted.
         button("Graphs")->click();
-        QCOMPARE(state->ChartKind, qint16(3));
-        QCOMPARE(state->PassText, QStringLiteral("Retirement value at start of each Year"));
-        QCOMPARE(state->InputVals[1], Currency::fromInt(120));
-        QCOMPARE(state->NumTable(1, 1), Currency::fromInt(1));
-        QCOMPARE(state->NumTable(4, 1), Currency::fromDouble(6.6173));
-        QCOMPARE(state->NumTable(1, 2), Currency::fromInt(2));
+        QCOMPARE(state->Calc.ChartKind, qint16(3));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Retirement value at start of each Year"));
+        QCOMPARE(state->Calc.InputVals[1], Currency::fromInt(120));
+        QCOMPARE(state->Calc.NumTable(1, 1), Currency::fromInt(1));
+        QCOMPARE(state->Calc.NumTable(4, 1), Currency::fromDouble(6.6173));
+        QCOMPARE(state->Calc.NumTable(1, 2), Currency::fromInt(2));
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(dialogs->last().text, message);
         QCOMPARE(dialogs->last().title, title);
         QVERIFY(bodyEmpty());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         dialogs->clear();
         button("Graphs")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
@@ -287,7 +287,7 @@ private slots:
     }
 
     // Printing calculates first, so the report holds the figures typed even
-    // without a Calculate; the Fixed Amount years come from PromptText.
+    // without a Calculate; the Fixed Amount years come from YearRowsText.
     void printingCalculatesFirst()
     {
         choose("Option2");
@@ -334,7 +334,7 @@ private slots:
         button("Ptr")->click();
         QVERIFY(dialogs->printJobs.isEmpty());
         QVERIFY(bodyEmpty());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
     }
 
     void exitReturnsToTheMenu()
@@ -345,10 +345,10 @@ private slots:
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->ChartKind, qint16(0));
-        QVERIFY(state->InputVals.isEmpty());
-        QVERIFY(state->NumTable.isEmpty());
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
+        QVERIFY(state->Calc.InputVals.isEmpty());
+        QVERIFY(state->Calc.NumTable.isEmpty());
         form = nullptr;
     }
 };

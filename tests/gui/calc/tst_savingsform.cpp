@@ -47,12 +47,12 @@ private slots:
         QCOMPARE(text("InRate"), aligned("20.00", 18, "%"));
         QCOMPARE(text("InTerm"), aligned("25", 21));
         QCOMPARE(text("inInflatRate"), aligned(".00", 18, "%"));
-        QCOMPARE(state->InputVals[2], Currency::fromInt(1000));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(20));
-        QCOMPARE(state->InputVals[4], Currency::fromInt(25));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(1000));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(20));
+        QCOMPARE(state->Calc.InputVals[4], Currency::fromInt(25));
         QCOMPARE(box("InRate")->count(), 5);
         QCOMPARE(box("InRate")->itemText(1), QStringLiteral("12.5"));
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.EntryChanged, 0);
         QVERIFY(form->findChild<QPushButton *>("SmalSav")->isVisible());
         QCOMPARE(grid()->text(0, 0), QStringLiteral(" Year"));
         QCOMPARE(grid()->rows(), 24);
@@ -92,11 +92,11 @@ private slots:
         focus("InInvest");
         type("5");
         QCOMPARE(text("InInvest"), QStringLiteral("5"));
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.EntryChanged, 1);
         leaveTo("InIncrRate");
         QCOMPARE(text("InInvest"), aligned("5.00", 18));
-        QCOMPARE(state->InputVals[2], Currency::fromInt(5));
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(5));
+        QCOMPARE(state->Calc.EntryChanged, 0);
     }
 
     void rejectedFirstKeyStillEmptiesTheBox()
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(dialogs->beeps, 1);
         QCOMPARE(text("InInvest"), QString());
         leaveTo("InIncrRate");
-        QCOMPARE(state->InputVals[2], Currency());
+        QCOMPARE(state->Calc.InputVals[2], Currency());
         QCOMPARE(text("InInvest"), aligned(".00", 18));
     }
 
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(text("InRate"), QString());
         QCOMPARE(dialogs->beeps, 0);
         leaveTo("InTerm");
-        QCOMPARE(state->InputVals[3], Currency());
+        QCOMPARE(state->Calc.InputVals[3], Currency());
     }
 
     void deleteKeepsTheRestOfTheText()
@@ -129,10 +129,10 @@ private slots:
         focus("InInvest");
         box("InInvest")->lineEdit()->setCursorPosition(0);
         key(Qt::Key_Delete);
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.EntryChanged, 1);
         QCOMPARE(grid()->text(1, 1), QString());
         leaveTo("InIncrRate");
-        QCOMPARE(state->InputVals[2], Currency::fromInt(1));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(1));
         QCOMPARE(text("InInvest"), aligned("1.00", 18));
     }
 
@@ -142,10 +142,10 @@ private slots:
         box("InRate")->setCurrentIndex(1);
         emit box("InRate")->activated(1);
         QCOMPARE(text("InRate"), QStringLiteral("12.5"));
-        QCOMPARE(state->EntryChanged, 1);
+        QCOMPARE(state->Calc.EntryChanged, 1);
         leaveTo("InTerm");
         QCOMPARE(text("InRate"), QString(13, u' ') + QStringLiteral("12.50%"));
-        QCOMPARE(state->InputVals[3], Currency::fromText("12.5"));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromText("12.5"));
     }
 
     void minusSignStartsANewEntry()
@@ -154,7 +154,7 @@ private slots:
         type("3-5");
         QCOMPARE(text("inInflatRate"), QStringLiteral("-5"));
         leaveTo("InRate");
-        QCOMPARE(state->InputVals[5], Currency::fromInt(-5));
+        QCOMPARE(state->Calc.InputVals[5], Currency::fromInt(-5));
         QCOMPARE(text("inInflatRate"), aligned("-5.00", 18, "%"));
         // The term box takes no minus sign: it beeps.
         focus("InTerm");
@@ -169,7 +169,7 @@ private slots:
         box("InRate")->setEditText(QStringLiteral("99"));
         leaveTo("InTerm");
         QCOMPARE(text("InRate"), QStringLiteral("99"));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(20));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(20));
     }
 
     void enterMovesToTheSuccessor()
@@ -178,7 +178,7 @@ private slots:
         type("3");
         key(Qt::Key_Return);
         QTRY_VERIFY(box("inInflatRate")->hasFocus());
-        QCOMPARE(state->InputVals[4], Currency::fromInt(3));
+        QCOMPARE(state->Calc.InputVals[4], Currency::fromInt(3));
         key(Qt::Key_Return);
         QTRY_VERIFY(button("Calc")->hasFocus());
         // Enter on the focused button presses it.
@@ -193,7 +193,7 @@ private slots:
         focus("InLumpInv");
         type("99999999999999999999");
         leaveTo("InInvest");
-        QCOMPARE(state->InputVals[1], Currency());
+        QCOMPARE(state->Calc.InputVals[1], Currency());
         QCOMPARE(text("InLumpInv"), aligned(".00", 18));
         QCOMPARE(dialogs->shown.size(), 1);
         QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, figure too large. The last figure is kept."));
@@ -206,7 +206,7 @@ private slots:
         QTRY_VERIFY(child("InIncrRate")->hasFocus());
         QCOMPARE(dialogs->shown.size(), 2);
         QCOMPARE(dialogs->last().title, QStringLiteral("Investment Growth Calculations"));
-        QCOMPARE(state->InputVals[2], Currency::fromInt(1000));
+        QCOMPARE(state->Calc.InputVals[2], Currency::fromInt(1000));
         QCOMPARE(text("InInvest"), aligned("1,000.00", 18));
         QCOMPARE(dialogs->beeps, 0);
     }
@@ -270,13 +270,13 @@ private slots:
         QCOMPARE(grid()->text(1, 3), QStringLiteral("1,200.00"));
         QCOMPARE(grid()->text(26, 0), QString());
         QCOMPARE(grid()->text(27, 0), QStringLiteral("Total:"));
-        QCOMPARE(state->ItemCount, qint16(25));
-        QCOMPARE(state->PassText, QStringLiteral("Investment value at end of each Year"));
+        QCOMPARE(state->Calc.ChartRows, qint16(25));
+        QCOMPARE(state->Calc.ChartTitle, QStringLiteral("Investment value at end of each Year"));
         // A new entry wipes the results.
         focus("InTerm");
         type("2");
         QCOMPARE(grid()->text(1, 1), QString());
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         QVERIFY(dialogs->shown.isEmpty());
     }
 
@@ -300,7 +300,7 @@ private slots:
         const QString shown = text("InInvest");
         key(Qt::Key_Z, Qt::AltModifier);
         QCOMPARE(text("InInvest"), shown);
-        QCOMPARE(state->EntryChanged, 0);
+        QCOMPARE(state->Calc.EntryChanged, 0);
         QCOMPARE(dialogs->beeps, 0);
         QCOMPARE(grid()->text(1, 1), QStringLiteral("1,000.00"));
     }
@@ -311,7 +311,7 @@ private slots:
         type("10");
         QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(grid()->text(1, 2), QStringLiteral("100.00"));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(10));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(10));
         QCOMPARE(text("InRate"), aligned("10.00", 18, "%"));
     }
 
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(!button("Graphs")->isEnabled());
         QVERIFY(form->helpBox()->toPlainText().startsWith(
             QStringLiteral(" Always PgDn to End to read all text. For results click Calculate.")));
-        QCOMPARE(state->HelpOpen, 1);
+        QCOMPARE(state->Calc.HelpOpen, 1);
 
         // Enter in the help text goes to the first box; other keys beep.
         form->helpBox()->setFocus();
@@ -342,7 +342,7 @@ private slots:
         leaveTo("InTerm");
         QVERIFY(form->helpBox()->isVisible());
         QCOMPARE(grid()->text(1, 2), QStringLiteral("200.00"));
-        QCOMPARE(state->InputVals[3], Currency::fromInt(10));
+        QCOMPARE(state->Calc.InputVals[3], Currency::fromInt(10));
 
         // Close Help discards the results shown before.
         button("Help1")->click();
@@ -350,7 +350,7 @@ private slots:
         QVERIFY(grid()->isVisible());
         QVERIFY(button("Prt")->isEnabled());
         QCOMPARE(grid()->text(1, 2), QString());
-        QCOMPARE(state->HelpOpen, 0);
+        QCOMPARE(state->Calc.HelpOpen, 0);
         button("Graphs")->click();
         QCOMPARE(dialogs->last().text, QStringLiteral("No Data to work with. Calculate."));
         QCOMPARE(dialogs->last().title, QStringLiteral("Advisory"));
@@ -390,7 +390,7 @@ private slots:
         button("Calc")->click();
         QCOMPARE(grid()->text(2, 0), QStringLiteral("3"));
         QCOMPARE(form->comparisonCount(), 2);
-        QVERIFY(state->ReportText[1].count(QLatin1Char('_')) == 2 * 77);
+        QVERIFY(state->Calc.ReportText[1].count(QLatin1Char('_')) == 2 * 77);
     }
 
     void exitReturnsToTheMenu()
@@ -401,11 +401,11 @@ private slots:
         QVERIFY(form->isUnloading());
         QVERIFY(shell->menu()->isVisible());
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->ItemCount, qint16(0));
-        QCOMPARE(state->ChartKind, qint16(0));
-        QVERIFY(state->InputVals.isEmpty());
-        QVERIFY(state->NumTable.isEmpty());
-        QVERIFY(state->ReportText.isEmpty());
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
+        QVERIFY(state->Calc.InputVals.isEmpty());
+        QVERIFY(state->Calc.NumTable.isEmpty());
+        QVERIFY(state->Calc.ReportText.isEmpty());
     }
 
     void closeRequestIsRefused()

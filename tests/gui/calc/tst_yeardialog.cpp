@@ -141,7 +141,7 @@ private slots:
             // An access key reads the box being edited before it computes.
             QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
             QTRY_COMPARE(result(), aligned("20.90", 13));
-            QCOMPARE(state->InputVals[7], Currency::fromInt(6));
+            QCOMPARE(state->Calc.InputVals[7], Currency::fromInt(6));
             click(in<QPushButton>("ExitBut"));
         });
     }
@@ -155,16 +155,16 @@ private slots:
             click(in<QPushButton>("Calc"));
             click(in<QPushButton>("Insert"));
             QVERIFY(dialog->isVisible());   // Insert leaves the dialog open
-            QCOMPARE(state->InputVals[2], Currency::fromText("127.80"));
+            QCOMPARE(state->Calc.InputVals[2], Currency::fromText("127.80"));
             QCOMPARE(form->findChild<QComboBox *>("InInvest")->currentText(), aligned("127.80", 18));
             click(in<QPushButton>("ExitBut"));
             QVERIFY(!dialog->isVisible());
         });
         // Exit cleared the dialog's inputs; the calculator reset its results.
-        QCOMPARE(state->InputVals[7], Currency());
-        QCOMPARE(state->InputVals[8], Currency());
-        QCOMPARE(state->EntryChanged, 0);
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Calc.InputVals[7], Currency());
+        QCOMPARE(state->Calc.InputVals[8], Currency());
+        QCOMPARE(state->Calc.EntryChanged, 0);
+        QCOMPARE(state->Calc.ChartRows, qint16(0));
         QCOMPARE(form->grid()->text(1, 1), QString());
         // The inserted amount is the calculator's annual investment now.
         form->findChild<QPushButton *>("Calc")->click();
@@ -177,6 +177,38 @@ private slots:
         });
     }
 
+    // Run answers the amount inserted last, and nothing when the user left
+    // without inserting; every Insert is shown at once.
+    void runAnswersTheLastInsert()
+    {
+        QList<Currency> shown;
+        const auto runWith = [&](const std::function<void()> &steps) {
+            dialogs->modalScripts.append([&](QDialog &d) {
+                dialog = &d;
+                d.show();
+                QApplication::setActiveWindow(&d);
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                steps();
+                dialog = nullptr;
+            });
+            return RunYearDialog(*dialogs, *state, [&](Currency c) { shown.append(c); }, form);
+        };
+        const std::optional<Currency> twice = runWith([&] {
+            enter("10", "12");
+            click(in<QPushButton>("Calc"));
+            click(in<QPushButton>("Insert"));
+            click(in<QRadioButton>("Option2"));
+            click(in<QPushButton>("Insert"));
+            click(in<QPushButton>("ExitBut"));
+        });
+        QCOMPARE(shown, (QList<Currency>{Currency::fromText("127.80"), Currency::fromText("43.00")}));
+        QCOMPARE(twice, std::optional<Currency>(Currency::fromText("43.00")));
+        const std::optional<Currency> none = runWith([&] { click(in<QPushButton>("ExitBut")); });
+        QVERIFY(!none);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(dialogs->modalScripts.isEmpty());
+    }
+
     void rateZeroShowsNothingAndInsertsZero()
     {
         withDialog([&] {
@@ -186,7 +218,7 @@ private slots:
             click(in<QRadioButton>("Option2"));
             QCOMPARE(result(), QString());
             click(in<QPushButton>("Insert"));
-            QCOMPARE(state->InputVals[2], Currency());
+            QCOMPARE(state->Calc.InputVals[2], Currency());
             QCOMPARE(form->findChild<QComboBox *>("InInvest")->currentText(), aligned(".00", 18));
             click(in<QPushButton>("ExitBut"));
         });
@@ -202,8 +234,8 @@ private slots:
             key(Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
         });
-        QCOMPARE(state->InputVals[7], Currency());
-        QCOMPARE(state->InputVals[8], Currency());
+        QCOMPARE(state->Calc.InputVals[7], Currency());
+        QCOMPARE(state->Calc.InputVals[8], Currency());
         QCOMPARE(dialogs->beeps, 0);
     }
 
@@ -215,7 +247,7 @@ private slots:
             QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, try again"));
             QCOMPARE(result(), QString());
             click(in<QPushButton>("Insert"));
-            QCOMPARE(state->InputVals[2], Currency());
+            QCOMPARE(state->Calc.InputVals[2], Currency());
             click(in<QPushButton>("ExitBut"));
         });
     }

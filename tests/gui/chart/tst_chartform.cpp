@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 #include <memory>
@@ -150,31 +151,31 @@ class TestCharts : public QObject, private FormDriver {
     // A calculator's results: years 1..items with the values 1000 x year.
     void fillCalculator(qint16 kind, qint16 items)
     {
-        state->NumTable.redim(0, 5, 0, 101);
-        state->InputVals.redim(0, 8);
+        state->Calc.NumTable.redim(0, 5, 0, 101);
+        state->Calc.InputVals.redim(0, 8);
         for (int i = 1; i <= items + 1; ++i) {
-            state->NumTable(1, i) = Currency::fromInt(i);
-            state->NumTable(4, i) = Currency::fromInt(1000 * i);
+            state->Calc.NumTable(1, i) = Currency::fromInt(i);
+            state->Calc.NumTable(4, i) = Currency::fromInt(1000 * i);
         }
-        state->InputVals[1] = Currency::fromInt(500);
-        state->PassText = QStringLiteral("Investment value at end of each Year");
-        state->ChartKind = kind;
-        state->ItemCount = items;
+        state->Calc.InputVals[1] = Currency::fromInt(500);
+        state->Calc.ChartTitle = QStringLiteral("Investment value at end of each Year");
+        state->Calc.ChartKind = kind;
+        state->Calc.ChartRows = items;
     }
 
     void fillPortfolio()
     {
-        state->FundNames.redim(0, 1, 0, 31);
-        state->FundTotals.redim(0, 6, 0, 31);
+        state->Portfolio.FundNames.redim(0, 1, 0, 31);
+        state->Portfolio.FundTotals.redim(0, 6, 0, 31);
         const double values[] = {48250.75, 23100.40, 12680.00};
         const double gains[] = {18.45, -6.30, 4.15};
         for (int i = 1; i <= 3; ++i) {
-            state->FundNames(0, i) = QStringLiteral("Fund %1").arg(i);
-            state->FundTotals(3, i) = Currency::fromDouble(values[i - 1]);
-            state->FundTotals(5, i) = Currency::fromDouble(gains[i - 1]);
+            state->Portfolio.FundNames(0, i) = QStringLiteral("Fund %1").arg(i);
+            state->Portfolio.FundTotals(3, i) = Currency::fromDouble(values[i - 1]);
+            state->Portfolio.FundTotals(5, i) = Currency::fromDouble(gains[i - 1]);
         }
-        state->ChartKind = 0;
-        state->ItemCount = 3;
+        state->Calc.ChartKind = 0;
+        state->Portfolio.FundCount = 3;
     }
 
     // Opens the chart from a shown caller, as a working form's Show Graph does.
@@ -422,20 +423,28 @@ private slots:
         QCOMPARE(shown().pointCount, 5);
         QCOMPARE(shown().values, QList<double>({1000, 2000, 3000, 4000, 5000}));
         checkButtons("load", {"Sav2D", "ThreeDee"}, {"ThreeDee"}, nullptr);
+        // A screen reader hears the chart shown, after every switch.
+        const auto spoken = [this] {
+            return QAccessible::queryAccessibleInterface(form()->graph())->text(QAccessible::Description);
+        };
+        QVERIFY2(spoken().startsWith(QStringLiteral("Bar chart of 5 points")), qPrintable(spoken()));
 
         button("ThreeDee")->click();
         QCOMPARE(form()->shownChart(), 5);
         QCOMPARE(shown().chartType, chart::Bar3D);
         QCOMPARE(shown().values, QList<double>({1000, 2000, 3000, 4000, 5000}));
         checkButtons("3D", {"Sav2D", "ThreeDee"}, {"Sav2D"}, "Sav2D");
+        QVERIFY2(spoken().startsWith(QStringLiteral("3D bar chart of 5 points")), qPrintable(spoken()));
 
         // Back in 2D the chart is loaded from the table again.
-        state->NumTable(5, 2) = Currency::fromInt(7);
+        state->Calc.NumTable(5, 2) = Currency::fromInt(7);
         button("Sav2D")->click();
         QCOMPARE(form()->shownChart(), 3);
         QCOMPARE(shown().chartType, chart::Bar2D);
         QCOMPARE(shown().values.at(1), 7.0);
         checkButtons("2D", {"Sav2D", "ThreeDee"}, {"ThreeDee"}, "ThreeDee");
+        QVERIFY2(spoken().startsWith(QStringLiteral("Bar chart of 5 points")) && spoken().contains(QStringLiteral(": 7.00\n")),
+                 qPrintable(spoken()));
     }
 
     void portfolioViews()
@@ -474,7 +483,7 @@ private slots:
     }
 
     // The exit shows the form that opened the chart and leaves ChartKind and
-    // ItemCount as they were.
+    // ChartRows as they were.
     void exitReturnsToTheCaller_data()
     {
         QTest::addColumn<int>("kind");
@@ -495,22 +504,22 @@ private slots:
             QCOMPARE(shown().values, QList<double>({500, 1000, 2000, 3000}));
         button("ExitBut")->click();
         QVERIFY(caller->isVisible());
-        QCOMPARE(state->ChartKind, qint16(kind));
-        QCOMPARE(state->ItemCount, qint16(kind == 0 ? 3 : 4));
+        QCOMPARE(state->Calc.ChartKind, qint16(kind));
+        QCOMPARE(kind == 0 ? state->Portfolio.FundCount : state->Calc.ChartRows, qint16(kind == 0 ? 3 : 4));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!form());
         QVERIFY(shell->menu()->isHidden());
     }
 
-    // A caller that left a table too small for its ItemCount gets one
+    // A caller that left a table too small for its ChartRows gets one
     // message, a calculator view with its buttons and an empty chart, not
     // bars of half-copied figures; each later view that reads the table
     // reports again.
     void tableTooSmallIsReportedOnce()
     {
         fillCalculator(1, 3);
-        state->NumTable.redim(0, 5, 0, 3);
-        state->ItemCount = 5;
+        state->Calc.NumTable.redim(0, 5, 0, 3);
+        state->Calc.ChartRows = 5;
         openChart();
         QCOMPARE(dialogs->shown.size(), 1);
         QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, try again"));
@@ -629,27 +638,27 @@ private slots:
         calculate->click();
         if (mode == 2) {
             // The chart shows the latest comparison.
-            state->InputVals[4] = Currency::fromInt(10);
+            state->Calc.InputVals[4] = Currency::fromInt(10);
             calculate->click();
         }
         const int years = mode == 1 ? 25 : 10;
-        QCOMPARE(state->ItemCount, qint16(years));
+        QCOMPARE(state->Calc.ChartRows, qint16(years));
         graphs->click();
         QVERIFY(form());
         QVERIFY(calc->isHidden());
-        QCOMPARE(state->ChartKind, qint16(1));
+        QCOMPARE(state->Calc.ChartKind, qint16(1));
         QCOMPARE(shown().pointCount, years);
         QCOMPARE(shown().title, QStringLiteral("Investment value at end of each Year"));
         QCOMPARE(shown().axisLabels.first(), QStringLiteral("1"));
         QCOMPARE(shown().axisLabels.last(), QString::number(years));
         for (int i = 1; i <= years; ++i)
-            QCOMPARE(shown().values.at(i - 1), state->NumTable(4, i).toDouble());
+            QCOMPARE(shown().values.at(i - 1), state->Calc.NumTable(4, i).toDouble());
         QVERIFY(shown().values.last() > shown().values.first());
 
         button("ThreeDee")->click();
         button("ExitBut")->click();
         QVERIFY(calc->isVisible());
-        QCOMPARE(state->ItemCount, qint16(years));
+        QCOMPARE(state->Calc.ChartRows, qint16(years));
         // The calculator comes back as it was left.
         QCOMPARE(calc->grid()->text(1, 0), mode == 1 ? QStringLiteral("1") : QStringLiteral("25"));
         calc->unload();

@@ -1,10 +1,9 @@
 // The file dialog on a temporary directory tree: the opening steps, the lists,
-// OK's rules and Cancel, as its callers see them through AppState.
+// OK's rules and Cancel, as its callers see them in the choice it hands back.
 #include "format/filechoice.h"
 #include "gui/kit/datafolders.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/kit/settings.h"
-#include "core/appstate.h"
 #include "support/scripteddialogs.h"
 
 #include <QComboBox>
@@ -18,13 +17,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 class TestFileDialog : public QObject {
     Q_OBJECT
 
     QTemporaryDir tree;
-    std::unique_ptr<AppState> state;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<FileDialog> dialog;
 
@@ -35,14 +35,15 @@ class TestFileDialog : public QObject {
     }
     void open(qint16 mode, const QString &title = QStringLiteral("Load File"))
     {
-        state->AppMode = mode;
-        state->FileDlgTitle = title;
-        state->PassText = QStringLiteral("old");
-        state->ChosenDir = QStringLiteral("old");
-        dialog = std::make_unique<FileDialog>(*state, *dialogs);
+        const auto purpose =
+            title == QLatin1String("Save File") ? filechoice::Purpose::Save : filechoice::Purpose::Load;
+        dialog = std::make_unique<FileDialog>(*dialogs, mode, purpose);
         dialog->setCurrentFileName(QStringLiteral("SAMPLE.PQS"));
         dialog->show();
     }
+    // The name and directory OK handed back; empty while there is no choice.
+    QString chosenName() const { return dialog->choice() ? dialog->choice()->name : QString(); }
+    QString chosenDir() const { return dialog->choice() ? dialog->choice()->dir : QString(); }
     QLineEdit *name() const { return dialog->findChild<QLineEdit *>("TxtOpenFile"); }
     QListWidget *files() const { return dialog->findChild<QListWidget *>("filOpenList"); }
     QListWidget *dirs() const { return dialog->findChild<QListWidget *>("dirOpenList"); }
@@ -88,7 +89,6 @@ private slots:
 
     void init()
     {
-        state = std::make_unique<AppState>();
         dialogs = std::make_unique<ScriptedDialogs>();
         // The dialog opens where it was last used for the kind of file.
         settings::SetLastFolder(filechoice::PortfolioKind, root());
@@ -183,8 +183,8 @@ private slots:
         QFETCH(QStringList, listed);
         open(qint16(mode), QStringLiteral("Save File"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Save File"));
-        QCOMPARE(state->PassText, QString());
-        QCOMPARE(state->ChosenDir, QString());
+        QCOMPARE(chosenName(), QString());
+        QCOMPARE(chosenDir(), QString());
         QCOMPARE(name()->text(), pattern);
         QCOMPARE(dialog->directory(), root());
         QCOMPARE(dialog->findChild<QLabel *>("lblOpenPath")->text(), root());
@@ -194,6 +194,36 @@ private slots:
         QCOMPARE(dirs()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("/"));
         QVERIFY(dirEntry(root() + QStringLiteral("/DATA")));
         QCOMPARE(dirs()->currentItem()->data(Qt::UserRole).toString(), root());
+    }
+
+    // What a folder's lists hold: subfolders and matching files by name
+    // ignoring case, hidden names left out, a link listed as what it leads
+    // to, a broken link and anything that is neither file nor folder left out.
+    void folderListing()
+    {
+        QTemporaryDir folder;
+        QDir d(folder.path());
+        for (const char *sub : {"beta", "Alpha", ".hidden", "gamma"})
+            QVERIFY(d.mkdir(QLatin1String(sub)));
+        for (const char *file : {"b.PQS", "a.pqs", "C.Pqs", ".secret.PQS", "notes.txt", "x.PQSX"})
+            touch(d.filePath(QLatin1String(file)));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("a.pqs")), d.filePath(QStringLiteral("link.PQS"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("gamma")), d.filePath(QStringLiteral("Delta"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("gone.PQS")), d.filePath(QStringLiteral("broken.PQS"))));
+        QVERIFY(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("pipe.PQS"))).constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(d.filePath(QStringLiteral("dir.PQS"))));
+
+        open(filechoice::PortfolioKind);
+        QVERIFY(dialog->openDirectory(folder.path()));
+        QCOMPARE(fileNames(), (QStringList{"a.pqs", "b.PQS", "C.Pqs", "link.PQS"}));
+        const QString at = QDir::cleanPath(QDir(folder.path()).absolutePath());
+        QStringList subfolders;
+        for (int i = 0; i < dirs()->count(); ++i) {
+            const QString path = dirs()->item(i)->data(Qt::UserRole).toString();
+            if (path.startsWith(at + QLatin1Char('/')))
+                subfolders.append(QFileInfo(path).fileName());
+        }
+        QCOMPARE(subfolders, (QStringList{"Alpha", "beta", "Delta", "dir.PQS", "gamma"}));
     }
 
     void okRules_data()
@@ -228,15 +258,15 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(dialogs->shown.isEmpty());
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            QCOMPARE(state->PassText, passText);
-            QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
-            QCOMPARE(state->AppMode, qint16(mode));
+            QCOMPARE(chosenName(), passText);
+            QCOMPARE(chosenDir(), root() + QLatin1Char('/'));
+            QVERIFY(dialog->choice());
         } else {
             QCOMPARE(dialogs->shown.size(), 1);
             QCOMPARE(dialogs->last().text, message);
             QCOMPARE(dialogs->last().title, QStringLiteral("Load File"));
             QVERIFY(dialog->isVisible());
-            QCOMPARE(state->PassText, QString());
+            QCOMPARE(chosenName(), QString());
         }
     }
 
@@ -284,10 +314,10 @@ private slots:
         QCOMPARE(dialog->result() == QDialog::Accepted, accepted);
         QCOMPARE(dialog->isVisible(), !accepted);
         if (accepted) {
-            QCOMPARE(state->PassText, typed);
+            QCOMPARE(chosenName(), typed);
         } else {
             // No keeps the file and the dialog, for another name.
-            QVERIFY(state->PassText.isEmpty());
+            QVERIFY(chosenName().isEmpty());
             QCOMPARE(name()->text(), typed);
             QVERIFY(name()->hasFocus() || !dialog->isActiveWindow());
         }
@@ -301,7 +331,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         QCOMPARE(name()->text(), QStringLiteral("*.PQS"));
         QCOMPARE(dialog->focusWidget(), name());
-        QCOMPARE(state->PassText, QString());
+        QCOMPARE(chosenName(), QString());
     }
 
     void fileListChoice()
@@ -312,7 +342,7 @@ private slots:
         QCOMPARE(name()->text(), QStringLiteral("my.pqs"));
         ok();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(state->PassText, QStringLiteral("my.pqs"));
+        QCOMPARE(chosenName(), QStringLiteral("my.pqs"));
     }
 
     // Two files whose names differ only in case: the one picked from the
@@ -333,8 +363,8 @@ private slots:
             QCOMPARE(name()->text(), picked);
             ok();
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            QCOMPARE(state->PassText, picked);
-            QCOMPARE(filechoice::ResolvePath(state->ChosenDir, state->PassText),
+            QCOMPARE(chosenName(), picked);
+            QCOMPARE(filechoice::ResolvePath(chosenDir(), chosenName()),
                      QDir(twins.path()).canonicalPath() + QLatin1Char('/') + picked);
         }
     }
@@ -350,13 +380,13 @@ private slots:
         QCOMPARE(name()->text(), QStringLiteral("*.PQS"));
         QCOMPARE(fileNames(), QStringList{"IN.PQS"});
         QVERIFY(dialog->isVisible());
-        QCOMPARE(state->PassText, QString());
+        QCOMPARE(chosenName(), QString());
 
         // Now opened, the directory is what OK hands back, with one "/".
         name()->setText(QStringLiteral("in.pqs"));
         ok();
-        QCOMPARE(state->ChosenDir, root() + QStringLiteral("/DATA/"));
-        QCOMPARE(state->PassText, QStringLiteral("in.pqs"));
+        QCOMPARE(chosenDir(), root() + QStringLiteral("/DATA/"));
+        QCOMPARE(chosenName(), QStringLiteral("in.pqs"));
     }
 
     void directoryChangeResetsTheName()
@@ -375,8 +405,8 @@ private slots:
         QVERIFY(dialog->openDirectory(QStringLiteral("/")));
         name()->setText(QStringLiteral("a.pqs"));
         ok();
-        QCOMPARE(state->ChosenDir, QStringLiteral("/"));
-        QCOMPARE(state->PassText, QStringLiteral("a.pqs"));
+        QCOMPARE(chosenDir(), QStringLiteral("/"));
+        QCOMPARE(chosenName(), QStringLiteral("a.pqs"));
     }
 
     void cancel()
@@ -384,9 +414,9 @@ private slots:
         open(1);
         name()->setText(QStringLiteral("my.pqs"));
         dialog->findChild<QPushButton *>("Xbutton")->click();
-        QCOMPARE(state->AppMode, qint16(6));
-        QCOMPARE(state->PassText, QString());
-        QCOMPARE(state->ChosenDir, QString());
+        QVERIFY(!dialog->choice());
+        QCOMPARE(chosenName(), QString());
+        QCOMPARE(chosenDir(), QString());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(!dialog->isVisible());
     }
@@ -411,8 +441,8 @@ private slots:
         auto *control = dialog->findChild<QWidget *>(focus);
         control->setFocus();
         QTest::keyClick(control, Qt::Key_Escape);
-        QCOMPARE(state->AppMode, qint16(6));
-        QCOMPARE(state->PassText, QString());
+        QVERIFY(!dialog->choice());
+        QCOMPARE(chosenName(), QString());
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(!dialog->isVisible());
     }
@@ -433,8 +463,8 @@ private slots:
         QTest::keyClick(files(), Qt::Key_Down);
         QTest::keyClick(files(), Qt::Key(key));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(state->PassText, files()->currentItem()->text().toUpper());
-        QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
+        QCOMPARE(chosenName(), files()->currentItem()->text().toUpper());
+        QCOMPARE(chosenDir(), root() + QLatin1Char('/'));
     }
 
     void enterOnAnEmptyListDoesNothing()
@@ -447,7 +477,7 @@ private slots:
         files()->setFocus();
         QTest::keyClick(files(), Qt::Key_Return);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(state->PassText, QString());
+        QCOMPARE(chosenName(), QString());
     }
 
     void doubleClickMovesToTheName()
@@ -469,7 +499,7 @@ private slots:
         dialog->reject();
         QVERIFY(!dialog->close());
         QVERIFY(dialog->isVisible());
-        QCOMPARE(state->AppMode, qint16(1));
+        QVERIFY(!dialog->choice());
     }
 
     void unreadableDirectory()
@@ -493,7 +523,7 @@ private slots:
         name()->setText(QStringLiteral("my.pqs"));
         ok();
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(state->ChosenDir, root() + QLatin1Char('/'));
+        QCOMPARE(chosenDir(), root() + QLatin1Char('/'));
     }
 
     // The sample files are a place of the drive list wherever the program
@@ -529,22 +559,30 @@ private slots:
         QCOMPARE(fileNames(), QStringList{QStringLiteral("Dtasampl.PQS")});
         files()->setCurrentRow(0);
         ok();
-        QCOMPARE(state->ChosenDir, samples + QLatin1Char('/'));
-        QCOMPARE(state->PassText, QStringLiteral("Dtasampl.PQS"));
+        QCOMPARE(chosenDir(), samples + QLatin1Char('/'));
+        QCOMPARE(chosenName(), QStringLiteral("Dtasampl.PQS"));
     }
 
     void runThroughTheSeam()
     {
-        state->AppMode = 1;
-        state->FileDlgTitle = QStringLiteral("Load File");
         dialogs->modalScripts.append([](QDialog &d) {
             QCOMPARE(d.findChild<QLabel *>("CurFilNam")->text(), QStringLiteral("MINE.PQS"));
             d.findChild<QLineEdit *>("TxtOpenFile")->setText(QStringLiteral("other.pqs"));
             d.findChild<QPushButton *>("Calc")->click();
         });
-        RunFileDialog(*dialogs, *state, QStringLiteral("MINE.PQS"), nullptr);
+        const std::optional<filechoice::Choice> chosen = RunFileDialog(
+            *dialogs, filechoice::PortfolioKind, filechoice::Purpose::Load, QStringLiteral("MINE.PQS"), QString(), nullptr);
         QVERIFY(dialogs->modalScripts.isEmpty());
-        QCOMPARE(state->PassText, QStringLiteral("other.pqs"));
+        QVERIFY(chosen);
+        QCOMPARE(chosen->name, QStringLiteral("other.pqs"));
+        QCOMPARE(chosen->dir, root() + QLatin1Char('/'));
+
+        // Cancel, and a dialog closed without an answer, choose nothing.
+        dialogs->modalScripts.append([](QDialog &d) { d.findChild<QPushButton *>("Xbutton")->click(); });
+        dialogs->modalScripts.append([](QDialog &) {});
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(!RunFileDialog(*dialogs, filechoice::PortfolioKind, filechoice::Purpose::Save, QString(),
+                                   QString(), nullptr));
     }
 };
 

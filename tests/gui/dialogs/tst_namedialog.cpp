@@ -1,9 +1,9 @@
-// The name dialog: its controls, its answers in PromptText, the prompt a
+// The name dialog: its controls, its answers, the prompt a
 // caller sets, and the header step of a report that asks with it.
 #include "gui/dialogs/namedialog.h"
 #include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/modes.h"
 #include "core/printout.h"
 #include "support/controls.h"
@@ -22,7 +22,7 @@ class TestNameDialog : public QObject {
 
     // Runs the dialog through the seam and the steps while it is shown,
     // active, as its user meets it.
-    std::optional<QString> withDialog(AppState &state, ScriptedDialogs &dialogs,
+    std::optional<QString> withDialog(ScriptedDialogs &dialogs,
                                       const std::function<void(QDialog &)> &steps,
                                       const QString &prompt = QString())
     {
@@ -32,7 +32,7 @@ class TestNameDialog : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&d));
             steps(d);
         });
-        return RunNameDialog(dialogs, state, nullptr, prompt);
+        return RunNameDialog(dialogs, nullptr, prompt);
     }
 
 private slots:
@@ -52,8 +52,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        AppState state;
-        NameDialog dialog(state);
+        NameDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Input"));
         QCOMPARE(dialog.size(), look::twipsRect(0, 0, 3990, 1305).size());
         QVERIFY(dialog.isModal());
@@ -64,31 +63,26 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("promptText");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("a name") << "Acme Growth Fund" << true << "Acme Growth Fund" << true;
-        QTest::newRow("blanks kept") << "  Fund  " << true << "  Fund  " << true;
-        QTest::newRow("empty") << "" << true << "" << true;
-        // The Cancel button leaves "1"; a typed 1 is still an answer.
-        QTest::newRow("typed 1") << "1" << true << "1" << true;
-        QTest::newRow("cancel") << "Acme" << false << "1" << false;
+        QTest::newRow("a name") << "Acme Growth Fund" << true << true;
+        QTest::newRow("blanks kept") << "  Fund  " << true << true;
+        QTest::newRow("empty") << "" << true << true;
+        // Only the Cancel button cancels; a typed 1 is an answer.
+        QTest::newRow("typed 1") << "1" << true << true;
+        QTest::newRow("cancel") << "Acme" << false << false;
     }
 
     void answers()
     {
         QFETCH(QString, typed);
         QFETCH(bool, ok);
-        QFETCH(QString, promptText);
         QFETCH(bool, answered);
-        AppState state;
-        state.PromptText = QStringLiteral("before");
         ScriptedDialogs dialogs;
         if (ok)
             dialogs.answerName(typed);
         else
             dialogs.answerDialog("InFName", typed, "NAcept", "FName");
-        const std::optional<QString> answer = RunNameDialog(dialogs, state, nullptr);
-        QCOMPARE(state.PromptText, promptText);
+        const std::optional<QString> answer = RunNameDialog(dialogs, nullptr);
         QCOMPARE(answer.has_value(), answered);
         if (answered)
             QCOMPARE(*answer, typed);
@@ -100,9 +94,8 @@ private slots:
 
     void enterMovesToOk()
     {
-        AppState state;
         ScriptedDialogs dialogs;
-        const auto answer = withDialog(state, dialogs, [](QDialog &d) {
+        const auto answer = withDialog(dialogs, [](QDialog &d) {
             auto *name = d.findChild<QLineEdit *>("InFName");
             QTRY_VERIFY(name->hasFocus());
             QTest::keyClicks(name, QStringLiteral("Bonds"));
@@ -113,42 +106,36 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         QCOMPARE(answer, std::optional<QString>(QStringLiteral("Bonds")));
-        QCOMPARE(state.PromptText, QStringLiteral("Bonds"));
     }
 
     void closedWithoutAnAnswerIsACancel()
     {
         // Escape is refused; a dialog that ends without OK is a cancel.
-        AppState state;
         ScriptedDialogs dialogs;
-        const auto answer = withDialog(state, dialogs, [](QDialog &d) {
+        const auto answer = withDialog(dialogs, [](QDialog &d) {
             QTest::keyClicks(d.findChild<QLineEdit *>("InFName"), QStringLiteral("x"));
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(d.isVisible());
             d.hide();
         });
         QCOMPARE(answer, std::nullopt);
-        QCOMPARE(state.PromptText, QStringLiteral("1"));
     }
 
     void promptOfTheCallerAndAFreshBox()
     {
-        AppState state;
         ScriptedDialogs dialogs;
         dialogs.answerName(QStringLiteral("first"));
-        QVERIFY(AskPrintoutHeader(dialogs, state, nullptr));
-        QCOMPARE(state.PromptText, QStringLiteral("first"));
+        QCOMPARE(AskPrintoutHeader(dialogs, nullptr), std::optional<QString>(QStringLiteral("first")));
         // The next question starts from an empty box and its own prompt.
         QString shown;
-        withDialog(state, dialogs, [&](QDialog &d) {
+        withDialog(dialogs, [&](QDialog &d) {
             shown = d.findChild<QLineEdit *>("InFName")->text();
             d.findChild<QPushButton *>("Acept")->click();
         });
         QCOMPARE(shown, QString());
         QCOMPARE(dialogs.dialogsRun.first().prompt, QStringLiteral("Enter Printout Header"));
         dialogs.cancelName();
-        QVERIFY(!AskPrintoutHeader(dialogs, state, nullptr));
-        QCOMPARE(state.PromptText, QStringLiteral("1"));
+        QCOMPARE(AskPrintoutHeader(dialogs, nullptr), std::nullopt);
         QCOMPARE(dialogs.dialogsRun.last().prompt, QStringLiteral("Enter Printout Header"));
     }
 
@@ -163,9 +150,9 @@ private slots:
     {
         QFETCH(qint16, fontMode);
         AppState state;
-        state.PrinterFontMode = fontMode;
+        state.Print.PrinterFontMode = fontMode;
         ScriptedDialogs dialogs;
-        const auto body = [&](Printout &p) { p.print({Tab{2}, state.PromptText}); };
+        const auto body = [&](Printout &p, const QString &header) { p.print({Tab{2}, header}); };
 
         // A cancelled header: nothing printed, no print job left behind,
         // not even the Courier step's empty line.

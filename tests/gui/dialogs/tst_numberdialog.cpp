@@ -1,9 +1,9 @@
-// The number dialog: its controls, its prompt by AppMode, the keys its box
-// takes, and its answers in PromptText (nothing for Cancel and for an empty
+// The number dialog: its controls, its prompt by the question asked, the
+// keys its box takes, and its answers (nothing for Cancel and for an empty
 // box).
 #include "gui/dialogs/numberdialog.h"
 #include "gui/kit/look.h"
-#include "core/appstate.h"
+#include "prompts/smalldialogs.h"
 #include "support/controls.h"
 #include "support/scripteddialogs.h"
 
@@ -33,9 +33,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, place);
-        AppState state;
         ScriptedDialogs dialogs;
-        NumberDialog dialog(state, dialogs);
+        NumberDialog dialog(dialogs, smalldialogs::PriceQuestion, 0);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Input "));
         QCOMPARE(dialog.size(), look::twipsRect(0, 0, 2430, 2025).size());
         QVERIFY(dialog.isModal());
@@ -59,24 +58,19 @@ private slots:
         QFETCH(qint16, mode);
         QFETCH(qint16, suggested);
         QFETCH(QString, prompt);
-        AppState state;
-        state.AppMode = mode;
-        state.SuggestedLine = suggested;
         ScriptedDialogs dialogs;
         dialogs.cancelNumber();
-        RunNumberDialog(dialogs, state, nullptr);
+        QVERIFY(!RunNumberDialog(dialogs, nullptr, mode, suggested));
         QCOMPARE(dialogs.dialogsRun.size(), 1);
         QCOMPARE(dialogs.dialogsRun.first().name, QStringLiteral("InCurVal"));
         QCOMPARE(dialogs.dialogsRun.first().prompt, prompt);
-        QCOMPARE(state.SuggestedLine, qint16(0));
-        QCOMPARE(state.AppMode, mode);
     }
 
     void answers_data()
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("promptText");
+        QTest::addColumn<QString>("answered");   // empty: no answer
         QTest::addColumn<int>("beeps");
         QTest::newRow("figure") << "12.5" << true << "12.5" << 0;
         QTest::newRow("letters refused") << "1x2a" << true << "12" << 2;
@@ -92,24 +86,20 @@ private slots:
     {
         QFETCH(QString, keys);
         QFETCH(bool, ok);
-        QFETCH(QString, promptText);
+        QFETCH(QString, answered);
         QFETCH(int, beeps);
-        AppState state;
-        state.PromptText = QStringLiteral("before");
         ScriptedDialogs dialogs;
         dialogs.answerDialog("CurVal", keys, ok ? "Accept" : "NoAccept", "Label1");
-        const std::optional<QString> answer = RunNumberDialog(dialogs, state, nullptr);
-        QCOMPARE(state.PromptText, promptText);
-        QCOMPARE(answer.has_value(), !promptText.isEmpty());
+        const std::optional<QString> answer = RunNumberDialog(dialogs, nullptr, smalldialogs::PriceQuestion);
+        QCOMPARE(answer.has_value(), !answered.isEmpty());
         if (answer)
-            QCOMPARE(*answer, promptText);
+            QCOMPARE(*answer, answered);
         QCOMPARE(dialogs.beeps, beeps);
         QVERIFY(dialogs.unexpected.isEmpty());
     }
 
     void enterMovesToOkAndEscapeIsRefused()
     {
-        AppState state;
         ScriptedDialogs dialogs;
         dialogs.modalScripts.append([](QDialog &d) {
             d.show();
@@ -126,18 +116,17 @@ private slots:
             QTRY_VERIFY(d.findChild<QPushButton *>("Accept")->hasFocus());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        QCOMPARE(RunNumberDialog(dialogs, state, nullptr), std::optional<QString>(QStringLiteral("3")));
+        QCOMPARE(RunNumberDialog(dialogs, nullptr, smalldialogs::PriceQuestion),
+                 std::optional<QString>(QStringLiteral("3")));
     }
 
     void closedWithoutAnAnswerIsACancel()
     {
-        AppState state;
         ScriptedDialogs dialogs;
         dialogs.modalScripts.append([](QDialog &d) {
             QTest::keyClicks(d.findChild<QLineEdit *>("CurVal"), QStringLiteral("9"));
         });
-        QCOMPARE(RunNumberDialog(dialogs, state, nullptr), std::nullopt);
-        QCOMPARE(state.PromptText, QString());
+        QCOMPARE(RunNumberDialog(dialogs, nullptr, smalldialogs::PriceQuestion), std::nullopt);
     }
 };
 

@@ -7,7 +7,7 @@
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
 #include "gui/calc/savingsform.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "core/printout.h"
 #include "core/textgrid.h"
 #include "calc/savings.h"
@@ -155,8 +155,8 @@ void TestPrinting::pdfPagesFollowTheReport()
     Finish finish;
     auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
     AppState state;
-    state.PrinterFontMode = qint16(fontMode);
-    RunPrintout(*device, state, report);
+    state.Print.PrinterFontMode = qint16(fontMode);
+    RunPrintout(*device, state.Print, report);
     QVERIFY(!device->failed());
     QCOMPARE(finish.calls, 1);
     QVERIFY(!finish.failed);
@@ -175,14 +175,14 @@ void TestPrinting::courierLinesPerPage()
     QTemporaryDir dir;
     auto device = QtPrintDevice::forPdf(dir.filePath(QStringLiteral("c.pdf")), QStringLiteral("C"));
     AppState state;
-    state.PrinterFontMode = 6;
-    state.LinesPerPage = 0;
-    RunPrintout(*device, state, [&](Printout &p) {
-        for (int i = 1; i < state.LinesPerPage; ++i)
+    state.Print.PrinterFontMode = 6;
+    state.Print.LinesPerPage = 0;
+    RunPrintout(*device, state.Print, [&](Printout &p) {
+        for (int i = 1; i < state.Print.LinesPerPage; ++i)
             p.print({QString::number(i)});
     });
-    QVERIFY2(state.LinesPerPage > 45 && state.LinesPerPage < 70, qPrintable(QString::number(state.LinesPerPage)));
-    QVERIFY(device->linesPerSheet().value_or(0) >= state.LinesPerPage);
+    QVERIFY2(state.Print.LinesPerPage > 45 && state.Print.LinesPerPage < 70, qPrintable(QString::number(state.Print.LinesPerPage)));
+    QVERIFY(device->linesPerSheet().value_or(0) >= state.Print.LinesPerPage);
     // The empty line of the font change and the lines after it, LinesPerPage
     // in all, fit one sheet.
     QCOMPARE(pdfPages(readFile(dir.filePath(QStringLiteral("c.pdf")))), 1);
@@ -195,7 +195,7 @@ void TestPrinting::pdfThatCannotBeWritten()
     Finish finish;
     auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
     AppState state;
-    RunPrintout(*device, state, [](Printout &p) { p.print({QStringLiteral("lost")}); });
+    RunPrintout(*device, state.Print, [](Printout &p) { p.print({QStringLiteral("lost")}); });
     QVERIFY(device->failed());
     QCOMPARE(finish.calls, 1);
     QVERIFY(finish.failed);
@@ -232,7 +232,7 @@ void TestPrinting::pdfOnAFullDiskKeepsTheOldFile()
         QVERIFY(full.active());
         auto device = QtPrintDevice::forPdf(path, QStringLiteral("Report"), finish.callback());
         AppState state;
-        RunPrintout(*device, state, [lines](Printout &p) {
+        RunPrintout(*device, state.Print, [lines](Printout &p) {
             for (int i = 1; i <= lines; ++i)
                 p.print({Tab{2}, QStringLiteral("line %1 of a report that needs more than a few pages").arg(i)});
         });
@@ -349,17 +349,18 @@ void TestPrinting::suggestedNames()
 void TestPrinting::reportWithHeader()
 {
     AppState state;
-    state.PrinterFontMode = 6;
+    state.Print.PrinterFontMode = 6;
     ScriptedDialogs dialogs;
     int asked = 0;
+    QString header;
     auto ask = [&](const QString &answer) {
         return [&, answer] {
             ++asked;
-            state.PromptText = answer;
+            header = answer;
             return answer != QStringLiteral("1");
         };
     };
-    const auto body = [&](Printout &p) { p.print({Tab{3}, state.PromptText}); };
+    const auto body = [&](Printout &p) { p.print({Tab{3}, header}); };
 
     dialogs.answers = {Dialogs::Answer::No};
     QVERIFY(!RunReport(dialogs, nullptr, state, QStringLiteral("Net"), body, ask(QStringLiteral("x"))));
@@ -398,7 +399,7 @@ void TestPrinting::savingsToPrinter()
     Savings savings(1);
     QVERIFY(savings.form);
     savings.click("Calc");
-    QCOMPARE(savings.state->ItemCount, qint16(25));
+    QCOMPARE(savings.state->Calc.ChartRows, qint16(25));
 
     savings.dialogs->answers = {Dialogs::Answer::No};
     savings.click("Prt");
@@ -424,23 +425,23 @@ void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
     Savings savings(2);
     QVERIFY(savings.form);
     savings.click("Calc");
-    const QString rows = savings.state->ReportText[1];
+    const QString rows = savings.state->Calc.ReportText[1];
     QVERIFY(!rows.isEmpty());
 
     savings.dialogs->answers = {Dialogs::Answer::No};
     savings.click("Prt");
-    QCOMPARE(savings.state->ReportText[1], rows);
+    QCOMPARE(savings.state->Calc.ReportText[1], rows);
 
     // The PDF's name cancelled: nothing printed, nothing lost.
     savings.dialogs->printerAvailable = false;
     savings.dialogs->answers = {Dialogs::Answer::Yes};
     savings.click("Prt");
-    QCOMPARE(savings.state->ReportText[1], rows);
+    QCOMPARE(savings.state->Calc.ReportText[1], rows);
 
     savings.dialogs->printerAvailable = true;
     savings.dialogs->answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
     savings.click("Prt");
-    QVERIFY(savings.state->ReportText[1].isEmpty());
+    QVERIFY(savings.state->Calc.ReportText[1].isEmpty());
     // Eight lines of head, then the row, its underline and two empty lines.
     QCOMPARE(savings.dialogs->lastPrintout().size(), 12);
     savings.click("Prt");
@@ -456,16 +457,16 @@ void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
 void TestPrinting::columnsLineUpInTheStandardFont()
 {
     AppState state;
-    savings::SizeTables(state);
+    savings::SizeTables(state.Calc);
     for (const BoxSpec &box : savings::Boxes())
-        state.InputVals[box.field] = box.preset;
+        state.Calc.InputVals[box.field] = box.preset;
     MemoryGrid grid;
     grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
     int comparisons = 0;
-    QVERIFY(!savings::Calculate(state, grid, savings::CalculationsMode, comparisons));
+    QVERIFY(!savings::Calculate(state.Calc, grid, savings::CalculationsMode, comparisons));
     LineRecorder recorder;
-    Printout printout(recorder, printerfont::Standard, state.LinesPerPage);
-    savings::Report(state, printout);
+    Printout printout(recorder, printerfont::Standard, state.Print.LinesPerPage);
+    savings::Report(state.Calc, state.AppMode, printout);
     printout.endJob();
 
     QImage image(1700, 2600, QImage::Format_RGB32);

@@ -2,7 +2,7 @@
 // same filter as typed keys.
 #include "gui/dialogs/numberdialog.h"
 #include "gui/kit/numericbox.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -56,13 +56,13 @@ struct Box {
 
     explicit Box(bool amount)
     {
-        state.InputVals.redim(0, 4);
+        state.Calc.InputVals.redim(0, 4);
         combo = new QComboBox(&window);
         after = new QLineEdit(&window);
         after->move(0, 40);
-        box = new NumericBox(combo, boxSpec(amount), state, dialogs, [this] {
+        box = new NumericBox(combo, boxSpec(amount), state.Calc, dialogs, [this] {
             ++entries;
-            state.EntryChanged = 1;
+            state.Calc.EntryChanged = 1;
         });
         box->loadPreset();
         window.show();
@@ -72,7 +72,7 @@ struct Box {
     {
         after->setFocus();
         box->leave();
-        return state.InputVals[1];
+        return state.Calc.InputVals[1];
     }
 };
 
@@ -182,10 +182,8 @@ void TestNumericBox::dropsAreRefused()
 // The small figure dialog's box takes digits and a period, pasted or typed.
 void TestNumericBox::figureDialogFiltersPaste()
 {
-    AppState state;
     ScriptedDialogs dialogs;
-    state.AppMode = 1;
-    NumberDialog dialog(state, dialogs);
+    NumberDialog dialog(dialogs, appmode::InsertAssetLine, 0);
     dialog.show();
     auto *value = dialog.findChild<QLineEdit *>(QStringLiteral("CurVal"));
     QVERIFY(value);

@@ -30,7 +30,7 @@ class TestNetWorthForm : public QObject, private FormDriver {
     NetWorthForm *form = nullptr;
     QTemporaryDir dir;
 
-    NetSheet &sheet() { return state->Worksheet; }
+    NetSheet &sheet() { return state->NetWorth.Worksheet; }
     Grid *assets() const { return form->grid(Side::Assets); }
     Grid *liabilities() const { return form->grid(Side::Liabilities); }
     QString folder() const { return dir.path() + QLatin1Char('/'); }
@@ -260,7 +260,6 @@ private slots:
         QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("   Insert a blank line       at line number 2 ?"));
         QCOMPARE(names(assets(), 4), (QStringList{"1", "BlankLine", "2", "3"}));
         QCOMPARE(state->AppMode, qint16(0));
-        QCOMPARE(state->SuggestedLine, qint16(0));
 
         clickCell(liabilities(), 1, 1);
         dialogs->answerNumber(QStringLiteral("1"));
@@ -623,7 +622,7 @@ private slots:
     void aCancelledHeaderLeavesNoPrintJob()
     {
         QFETCH(qint16, fontMode);
-        state->PrinterFontMode = fontMode;
+        state->Print.PrinterFontMode = fontMode;
         dialogs->answers = {Dialogs::Answer::Yes};
         dialogs->cancelName();
         click("Printr");

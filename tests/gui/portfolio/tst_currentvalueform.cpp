@@ -4,13 +4,13 @@
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/recordstableform.h"
 
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "portfolio/currentvalue.h"
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
-#include "support/portfolioforms.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QPointer>
@@ -19,12 +19,12 @@
 
 #include <memory>
 
-class TestCurrentValueForm : public QObject, private PortfolioForms {
+class TestCurrentValueForm : public QObject, private FormDriver {
     Q_OBJECT
 
     CurrentValueForm *open()
     {
-        ComputeCurrentValue(context(), fundMenu.get());
+        ComputeCurrentValue(context(), standIn());
         CurrentValueForm *form = shown<CurrentValueForm>();
         if (form)
             form->activateWindow();
@@ -54,7 +54,7 @@ class TestCurrentValueForm : public QObject, private PortfolioForms {
 private slots:
     void init()
     {
-        start();
+        startWithStandIn();
         fixture::makeTables(*state);
         fixture::addFund(*state, "Fund A");
         fixture::addFund(*state, "Fund B");
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(form->grid()->columnWidth(0), look::px(Grid::DefaultColWidthTwips + 3220));
         QCOMPARE(fixture::rowTexts(*form->grid(), 0), (QStringList{"Name of Fund", "Current Price"}));
         QCOMPARE(fixture::rowTexts(*form->grid(), 2), (QStringList{"Fund B", ""}));
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
     }
 
     void anEmptyFundOpensNothing()
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(!open());
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QVERIFY(dialogs->last().text.endsWith(" I cannot work with an empty Fund."));
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 
     void typesPricesKeyByKey()
@@ -110,7 +110,7 @@ private slots:
         CurrentValueForm *form = open();
         typeInto(form, 1, 1, "20.5");
         QCOMPARE(form->grid()->text(1, 1), QStringLiteral("20.50"));
-        QCOMPARE(state->FundTotals(2, 1), Currency::fromDouble(20.5));
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency::fromDouble(20.5));
 
         // Enter moves down; the next cell starts afresh; a letter beeps.
         QTest::keyClick(form->grid(), Qt::Key_Return);
@@ -122,9 +122,9 @@ private slots:
         // Backspace and Delete empty the cell; the names take no keys.
         typeInto(form, 1, 1, "\b");
         QCOMPARE(form->grid()->text(1, 1), QString());
-        QCOMPARE(state->FundTotals(2, 1), Currency());
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency());
         typeInto(form, 2, 1, QString(QChar(0x7f)));
-        QCOMPARE(state->FundTotals(2, 2), Currency());
+        QCOMPARE(state->Portfolio.FundTotals(2, 2), Currency());
         typeInto(form, 1, 0, "9\b");
         QCOMPARE(form->grid()->text(1, 0), QStringLiteral("Fund A"));
         QVERIFY(dialogs->shown.isEmpty());
@@ -141,7 +141,7 @@ private slots:
         typeInto(form, 1, 1, "12");
         typeInto(form, 2, 1, "3.5");
         click(form, "CancelBut");
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
 
         form = open();
         QCOMPARE(fixture::rowTexts(*form->grid(), 1), (QStringList{"Fund A", "12.00"}));
@@ -165,14 +165,14 @@ private slots:
         RecordsTableForm *table = shown<RecordsTableForm>();
         QVERIFY(table);
         QCOMPARE(table->windowTitle(), QStringLiteral("Current Value of all Funds"));
-        QCOMPARE(state->TableKind, 1);
+        QCOMPARE(state->Portfolio.TableKind, 1);
         QCOMPARE(fixture::rowTexts(*table->grid(), 1),
                  (QStringList{"Fund A", "100.0000", "1,050.00", "12.00", "1,200.00", "150.00", "14.29"}));
         QCOMPARE(table->grid()->text(5, 0), QStringLiteral("Total:"));
 
         // Leaving the table goes back to the fund menu.
         click(table, "ExitBut");
-        QVERIFY(fundMenu->isVisible());
+        QVERIFY(standIn()->isVisible());
     }
 
     void helpMessage()

@@ -1,13 +1,15 @@
 // The fund menu driven as a user drives it: opened from the main menu, with
 // the scripted dialogs answering the questions and the file dialog.
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/portfolio/currentvalueform.h"
 #include "gui/portfolio/fundmenu.h"
+#include "gui/portfolio/performanceform.h"
+#include "portfolio/recordstable.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -21,28 +23,19 @@
 
 #include <memory>
 
-class TestFundMenu : public QObject {
+class TestFundMenu : public QObject, private FormDriver {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
-    AppState *state = nullptr;
-    ScriptedDialogs *dialogs = nullptr;
-    Shell *shell = nullptr;
     QPointer<FundMenu> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
-    QPushButton *button(const char *name) const { return form->findChild<QPushButton *>(QLatin1String(name)); }
     QString info() const { return form->findChild<QLabel *>(QStringLiteral("InfoBox"))->text(); }
-    void click(const char *name)
-    {
-        QPushButton *b = button(name);
-        QVERIFY2(b, name);
-        b->click();
-    }
+    // The captions the file dialog showed, one per choice.
+    QStringList fileDialogTitles;
     // The file dialog's answer: a file in a folder, or Cancel.
     void chooseFile(const QString &folder, const QString &name)
     {
-        dialogs->modalScripts.append([folder, name](QDialog &d) {
+        dialogs->modalScripts.append([this, folder, name](QDialog &d) {
+            fileDialogTitles.append(d.windowTitle());
             QVERIFY(static_cast<FileDialog &>(d).openDirectory(folder));
             d.findChild<QLineEdit *>(QStringLiteral("TxtOpenFile"))->setText(name);
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
@@ -57,14 +50,11 @@ class TestFundMenu : public QObject {
 private slots:
     void init()
     {
-        driver.start();
-        state = driver.state.get();
-        dialogs = driver.dialogs.get();
-        shell = driver.shell.get();
-        form = driver.menu;
+        startInvestmentManager();
+        form = menu;
     }
 
-    void cleanup() { driver.finish(); }
+    void cleanup() { finish(); }
 
     void controlsAtTheirPlaces_data()
     {
@@ -82,7 +72,10 @@ private slots:
         row("Help7", "&Help", 6615, 2025, 2805, 555);
         row("CompCurr", "&Compute Current Value", 135, 2880, 2715, 555);
         row("Exitbutton", "E&xit to Main Menu", 6615, 2880, 2805, 555);
+        row("ImportCsv", "&Import Transactions...", 135, 3735, 2715, 555);
+        row("ExportCsv", "&Export records as CSV", 3375, 3735, 2715, 555);
         row("Label1", "   Information", 3960, 4860, 1545, 285);
+        row("Performance", "&Performance", 6615, 3735, 2805, 555);
     }
 
     void controlsAtTheirPlaces()
@@ -107,11 +100,11 @@ private slots:
         auto *infoBox = form->findChild<QLabel *>(QStringLiteral("InfoBox"));
         QCOMPARE(infoBox->pos(), QPoint(309, 342));
         QVERIFY(infoBox->width() >= infoBox->fontMetrics().horizontalAdvance(info()));
-        QCOMPARE(state->FundNames(0, 31), QStringLiteral("All Records"));
-        QCOMPARE(state->FundNames(1, 31), QStringLiteral("31"));
-        QCOMPARE(state->NumTable.colUpper(), 1002);
-        QCOMPARE(state->FundTotals.rowUpper(), 6);
-        QCOMPARE(state->ChartKind, qint16(0));
+        QCOMPARE(state->Portfolio.FundNames(0, 31), QStringLiteral("All Records"));
+        QCOMPARE(state->Portfolio.FundNames(1, 31), QStringLiteral("31"));
+        QCOMPARE(state->Portfolio.NumTable.colUpper(), 1002);
+        QCOMPARE(state->Portfolio.FundTotals.rowUpper(), 6);
+        QCOMPARE(state->Calc.ChartKind, qint16(0));
     }
 
     void helpAndNoRecordsInMemory()
@@ -119,7 +112,7 @@ private slots:
         click("Help7");
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QVERIFY(dialogs->last().text.contains(QStringLiteral("called Dtasampl.PQS. Load it")));
-        for (const char *name : {"Display", "CompCurr"}) {
+        for (const char *name : {"Display", "CompCurr", "Performance"}) {
             dialogs->clear();
             click(name);
             QCOMPARE(dialogs->shown.size(), 1);
@@ -143,6 +136,14 @@ private slots:
                 prices = c;
         QVERIFY(prices);
         prices->findChild<QPushButton *>(QStringLiteral("CancelBut"))->click();
+        QVERIFY(form->isVisible());
+        // ... and to the performance report.
+        click("Performance");
+        QVERIFY(dialogs->shown.isEmpty());
+        QVERIFY(!form->isVisible());
+        auto *report = FormDriver::visible<PerformanceForm>();
+        QVERIFY(report);
+        report->findChild<QPushButton *>(QStringLiteral("ExitBut"))->click();
         QVERIFY(form->isVisible());
     }
 
@@ -174,8 +175,8 @@ private slots:
         QFETCH(bool, left);
         if (records)
             fixture::boughtAndSold(*state);
-        state->CurFileName = fileName;
-        state->FileChanged = changed;
+        state->Portfolio.CurFileName = fileName;
+        state->Portfolio.FileChanged = changed;
         dialogs->answers = answers;
         click("Exitbutton");
         flushDeletes();
@@ -196,17 +197,17 @@ private slots:
         QCOMPARE(bool(shell->menu()), left);
         if (left) {
             QVERIFY(shell->menu()->isVisible());
-            QCOMPARE(state->RecCount, qint16(0));
-            QCOMPARE(state->ItemCount, qint16(0));
-            QVERIFY(state->CurFileName.isEmpty());
-            QCOMPARE(state->FileChanged, 0);
-            QVERIFY(state->NumTable.isEmpty());
-            QVERIFY(state->FundNames.isEmpty());
+            QCOMPARE(state->Portfolio.RecCount, qint16(0));
+            QCOMPARE(state->Portfolio.FundCount, qint16(0));
+            QVERIFY(state->Portfolio.CurFileName.isEmpty());
+            QCOMPARE(state->Portfolio.FileChanged, 0);
+            QVERIFY(state->Portfolio.NumTable.isEmpty());
+            QVERIFY(state->Portfolio.FundNames.isEmpty());
         } else {
             QVERIFY(form->isVisible());
-            QCOMPARE(state->RecCount, qint16(2));
-            QCOMPARE(state->CurFileName, fileName);
-            QCOMPARE(state->FileChanged, 1);
+            QCOMPARE(state->Portfolio.RecCount, qint16(2));
+            QCOMPARE(state->Portfolio.CurFileName, fileName);
+            QCOMPARE(state->Portfolio.FileChanged, 1);
         }
     }
 
@@ -214,14 +215,14 @@ private slots:
     {
         QTemporaryDir dir;
         fixture::boughtAndSold(*state);
-        state->FileChanged = 1;
+        state->Portfolio.FileChanged = 1;
         // A cancelled save keeps the user in the menu, with the work.
         dialogs->answers = {Dialogs::Answer::Save};
         cancelFileDialog();
         click("Exitbutton");
         flushDeletes();
         QVERIFY(form);
-        QCOMPARE(state->RecCount, qint16(2));
+        QCOMPARE(state->Portfolio.RecCount, qint16(2));
         // A save that went through lets the user leave.
         dialogs->answers = {Dialogs::Answer::Save};
         chooseFile(dir.path(), QStringLiteral("LEFT.PQS"));
@@ -243,18 +244,21 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(fixture::boughtAndSoldFile());
         }
+        // A mode left behind (a cancelled fund chooser leaves the display
+        // mode) ends with a load, and with a save, as with a cancel.
+        state->AppMode = portfolio::DisplayMode;
         chooseFile(folder, QStringLiteral("MYFILE.PQS"));
         click("Loadfile");
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 "));
-        QCOMPARE(state->FileDlgTitle, QStringLiteral("Load File"));
+        QCOMPARE(fileDialogTitles.last(), QStringLiteral("Load File"));
         QCOMPARE(state->AppMode, qint16(0));
         QVERIFY(dialogs->shown.isEmpty());
 
         // Sorting marks the portfolio changed and forgets the prices.
-        state->FundTotals(2, 1) = fixture::money("20");
+        state->Portfolio.FundTotals(2, 1) = fixture::money("20");
         click("SortRec");
-        QCOMPARE(state->FileChanged, 1);
-        QCOMPARE(state->FundTotals(2, 1), Currency());
+        QCOMPARE(state->Portfolio.FileChanged, 1);
+        QCOMPARE(state->Portfolio.FundTotals(2, 1), Currency());
         // The information box tells of the unsaved change.
         QCOMPARE(info(), QStringLiteral(" MYFILE.PQS    Funds = 1    Records = 2 (changed) "));
 
@@ -265,24 +269,26 @@ private slots:
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
         QCOMPARE(dialogs->last().text, QStringLiteral("MYFILE.PQS file in memory will be erased. Do you want to "
                                                       "Save Current File to Disk first?"));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         // Discard loads, and what was loaded is unsaved nowhere.
         dialogs->answers.append(Dialogs::Answer::Discard);
         chooseFile(folder, QStringLiteral("MYFILE.PQS"));
         click("Loadfile");
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->Portfolio.FileChanged, 0);
         click("SortRec");
 
         // A cancelled save writes nothing and keeps the portfolio changed.
+        state->AppMode = portfolio::DisplayMode;
         cancelFileDialog();
         click("SaveFile");
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.FileChanged, 1);
+        QCOMPARE(state->AppMode, qint16(0));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/COPY.PQS")));
 
         chooseFile(folder, QStringLiteral("COPY.PQS"));
         click("SaveFile");
-        QCOMPARE(state->FileDlgTitle, QStringLiteral("Save File"));
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(fileDialogTitles.last(), QStringLiteral("Save File"));
+        QCOMPARE(state->Portfolio.FileChanged, 0);
         QCOMPARE(info(), QStringLiteral(" COPY.PQS    Funds = 1    Records = 2 "));
         QFile copy(folder + QStringLiteral("/COPY.PQS"));
         QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -299,15 +305,15 @@ private slots:
             QVERIFY(other.open(QIODevice::WriteOnly));
             other.write("keep me");
         }
-        state->FileChanged = 1;
+        state->Portfolio.FileChanged = 1;
         dialogs->answers.append(Dialogs::Answer::No);
         chooseFile(folder, QStringLiteral("OTHER.PQS"));
         click("SaveFile");
         QCOMPARE(dialogs->last().kind, QStringLiteral("yesno"));
         QCOMPARE(dialogs->last().text, QStringLiteral("OTHER.PQS already exists. Do you want to replace it?"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Save File"));
-        QCOMPARE(state->CurFileName, QStringLiteral("COPY.PQS"));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.CurFileName, QStringLiteral("COPY.PQS"));
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         {
             QFile other(folder + QStringLiteral("/OTHER.PQS"));
             QVERIFY(other.open(QIODevice::ReadOnly));
@@ -316,10 +322,10 @@ private slots:
         dialogs->answers.append(Dialogs::Answer::Yes);
         chooseFile(folder, QStringLiteral("OTHER.PQS"));
         click("SaveFile");
-        QCOMPARE(state->CurFileName, QStringLiteral("OTHER.PQS"));
-        QCOMPARE(state->FileChanged, 0);
-        state->CurFileName = QStringLiteral("COPY.PQS");
-        state->CurFilePath = folder + QStringLiteral("/COPY.PQS");
+        QCOMPARE(state->Portfolio.CurFileName, QStringLiteral("OTHER.PQS"));
+        QCOMPARE(state->Portfolio.FileChanged, 0);
+        state->Portfolio.CurFileName = QStringLiteral("COPY.PQS");
+        state->Portfolio.CurFilePath = folder + QStringLiteral("/COPY.PQS");
 
         // A file that is not a portfolio: the message, and memory as it was.
         {

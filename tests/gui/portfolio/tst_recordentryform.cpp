@@ -1,13 +1,13 @@
 // The record entry form driven as a user drives it: funds added through the
 // name dialog, entries typed key by key, saved, corrected and deleted.
 #include "app/shell.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/portfolio/fundmenu.h"
 #include "gui/portfolio/recordentryform.h"
 #include "portfolio/tables.h"
 #include "support/portfoliofixture.h"
-#include "support/portfoliodriver.h"
+#include "support/formdriver.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -27,53 +27,15 @@
 using fixture::money;
 using namespace portfolio;
 
-class TestRecordEntryForm : public QObject {
+class TestRecordEntryForm : public QObject, private FormDriver {
     Q_OBJECT
 
-    InvestmentManagerDriver driver;
-    AppState *state = nullptr;
-    ScriptedDialogs *dialogs = nullptr;
-    QPointer<FundMenu> menu;
     QPointer<RecordEntryForm> form;
 
-    static void flushDeletes() { InvestmentManagerDriver::flushDeletes(); }
-    template <typename T = QWidget>
-    T *child(const char *name) const { return form->findChild<T *>(QLatin1String(name)); }
-    QString text(const char *name) const
-    {
-        if (auto *edit = child<QLineEdit>(name))
-            return edit->text();
-        if (auto *combo = child<QComboBox>(name))
-            return combo->currentText();
-        return child<QLabel>(name)->text();
-    }
-    void click(const char *name)
-    {
-        auto *b = child<QPushButton>(name);
-        QVERIFY2(b && b->isVisible(), name);
-        b->click();
-    }
-    void focus(const char *name)
-    {
-        QWidget *w = child(name);
-        QVERIFY2(w, name);
-        w->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY2(w->hasFocus(), name);
-    }
-    void type(const char *name, const QString &keys)
-    {
-        focus(name);
-        QTest::keyClicks(child(name), keys);
-    }
     void openForm()
     {
-        if (form)
-            return;
-        menu->findChild<QPushButton *>(QStringLiteral("Editrec"))->click();
-        form = InvestmentManagerDriver::visible<RecordEntryForm>();
-        QVERIFY(form);
-        form->activateWindow();
-        QTRY_VERIFY(form->isActiveWindow());
+        if (!form)
+            form = FormDriver::openForm<RecordEntryForm>("Editrec", menu);
     }
     void addFund(const QString &name)
     {
@@ -104,13 +66,10 @@ class TestRecordEntryForm : public QObject {
 private slots:
     void init()
     {
-        driver.start();
-        state = driver.state.get();
-        dialogs = driver.dialogs.get();
-        menu = driver.menu;
+        startInvestmentManager();
     }
 
-    void cleanup() { driver.finish(form); }
+    void cleanup() { finish(); }
 
     void opensEmpty()
     {
@@ -143,9 +102,9 @@ private slots:
     {
         openForm();
         addFund(QStringLiteral("Acme Fund"));
-        QCOMPARE(state->ItemCount, qint16(1));
-        QCOMPARE(state->FundNames(1, 1), QStringLiteral(" 1"));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.FundCount, qint16(1));
+        QCOMPARE(state->Portfolio.FundNames(1, 1), QStringLiteral(" 1"));
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         QVERIFY(form->inEntryMode());
         QVERIFY(!child("ExBut")->isVisible());
         enterAndSave("B", "1/15/96", {"10.00", "100", "50.00"});
@@ -171,22 +130,59 @@ private slots:
             enterAndSave(QLatin1String(m.code), QStringLiteral("2/1/96"), m.figures);
             QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
         }
-        QCOMPARE(state->RecCount, qint16(6));
+        QCOMPARE(state->Portfolio.RecCount, qint16(6));
         const char *books[] = {"1050", "-950", "-100", "0", "100", "0"};
         const char *shares[] = {"100", "-100", "0", "10", "0", "-5"};
         const char *codes[] = {"B", "S", "C", "D", "F", "U"};
         for (int i = 1; i <= 6; ++i) {
-            QCOMPARE(state->RecVars(recvar::Code, i), Cell(QString::fromLatin1(codes[i - 1])));
-            QCOMPARE(state->NumTable(field::BookValue, i), money(books[i - 1]));
-            QCOMPARE(state->NumTable(field::Shares, i), money(shares[i - 1]));
+            QCOMPARE(state->Portfolio.RecVars(recvar::Code, i), Cell(QString::fromLatin1(codes[i - 1])));
+            QCOMPARE(state->Portfolio.NumTable(field::BookValue, i), money(books[i - 1]));
+            QCOMPARE(state->Portfolio.NumTable(field::Shares, i), money(shares[i - 1]));
         }
-        QCOMPARE(state->RecVars(recvar::Date, 1), Cell(QDate(1996, 1, 15)));
+        QCOMPARE(state->Portfolio.RecVars(recvar::Date, 1), Cell(QDate(1996, 1, 15)));
         QCOMPARE(text("NumRec"), QStringLiteral(" 6"));
         // The last record is shown, with its label and place.
         QCOMPARE(text("InTrans"), QStringLiteral("Unit Fee"));
         QCOMPARE(text("InNumber"), QStringLiteral("5.0000"));
         QCOMPARE(text("Label13"), QStringLiteral("0.0000"));
         QCOMPARE(text("Label8"), QStringLiteral("6"));
+    }
+
+    // Enter moves from the code to the date, from the date to the first
+    // box the code uses, and on through the boxes it uses to Save Record.
+    void enterGoesToTheBoxesTheCodeUses_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("path");   // after the date
+        QTest::newRow("B") << "B" << QStringList{"InPrice", "InNumber", "InComm", "AddaRec"};
+        QTest::newRow("S") << "s" << QStringList{"InPrice", "InNumber", "InComm", "AddaRec"};
+        QTest::newRow("C") << "C" << QStringList{"InCashDiv", "AddaRec"};
+        QTest::newRow("D") << "D" << QStringList{"InPrice", "InNumber", "AddaRec"};
+        QTest::newRow("F") << "F" << QStringList{"InComm", "AddaRec"};
+        QTest::newRow("U") << "U" << QStringList{"InPrice", "InNumber", "AddaRec"};
+        QTest::newRow("no code yet") << "" << QStringList{"InPrice", "InNumber", "InComm", "InCashDiv", "AddaRec"};
+    }
+
+    void enterGoesToTheBoxesTheCodeUses()
+    {
+        QFETCH(QString, code);
+        QFETCH(QStringList, path);
+        openForm();
+        addFund(QStringLiteral("Acme Fund"));
+        QVERIFY(form->inEntryMode());
+        if (code.isEmpty()) {
+            focus("InDate");
+        } else {
+            type("InTrans", code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("InDate"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2/1/96"));
+        for (const QString &next : path) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), next);
+        }
+        QVERIFY(dialogs->shown.isEmpty());
     }
 
     void rejectedEntries_data()
@@ -218,7 +214,7 @@ private slots:
         QCOMPARE(dialogs->last().text,
                  QStringLiteral("Record not Saved. Entries must be exactly\nas shown in Entry Help. Select it,\nthen "
                                 "Pg/Dn to your transaction type."));
-        QCOMPARE(state->RecCount, qint16(0));
+        QCOMPARE(state->Portfolio.RecCount, qint16(0));
         // The entry stays open with what was typed, the focus on the box
         // at fault and its text selected.
         QVERIFY(form->inEntryMode());
@@ -276,17 +272,17 @@ private slots:
         QCOMPARE(text("InDate"), QStringLiteral("15/1/96"));
         child("InPrice")->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(dialogs->last().title, QStringLiteral("Invalid Date"));
-        QCOMPARE(dialogs->last().text, QStringLiteral("Correct date format is ") + state->DateSample);
+        QCOMPARE(dialogs->last().text, QStringLiteral("Correct date format is ") + state->Portfolio.DateSample);
         QTRY_VERIFY(child("InDate")->hasFocus());
         // Saving valid figures with that date stores nothing and keeps the
         // entry open.
         child("InNumber")->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(child("InDate")->hasFocus());
-        state->InputVals[PriceBox] = money("10");
-        state->InputVals[SharesBox] = money("5");
+        state->Portfolio.InputVals[PriceBox] = money("10");
+        state->Portfolio.InputVals[SharesBox] = money("5");
         dialogs->clear();
         click("AddaRec");
-        QCOMPARE(state->RecCount, qint16(0));
+        QCOMPARE(state->Portfolio.RecCount, qint16(0));
         QVERIFY(form->inEntryMode());
         QCOMPARE(dialogs->last().title, QStringLiteral("Invalid Date"));
     }
@@ -334,9 +330,9 @@ private slots:
         QCOMPARE(text("InTrans"), QStringLiteral("Bought  "));
         QCOMPARE(text("InPrice"), QStringLiteral("10.0000"));
         QCOMPARE(text("InNumber"), QStringLiteral("100.0000"));
-        QCOMPARE(state->RecCount, qint16(1));
-        QCOMPARE(state->NumTable(field::Price, 1), money("10"));
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->Portfolio.RecCount, qint16(1));
+        QCOMPARE(state->Portfolio.NumTable(field::Price, 1), money("10"));
+        QCOMPARE(state->Portfolio.FileChanged, 0);
         QCOMPARE(state->AppMode, qint16(0));
         // Escape in browse mode does nothing.
         QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.data(), Qt::Key_Escape);
@@ -374,7 +370,7 @@ private slots:
         fixture::addRecord(*state, {1, "B", QDate(1996, 1, 15), 10, 300, 0, 0, 3000});
         if (QTest::currentDataTag() == QByteArray("sold again later"))
             fixture::addRecord(*state, {1, "S", QDate(1996, 3, 1), 10, -250, 0, 0, -2500});
-        const qint16 before = state->RecCount;
+        const qint16 before = state->Portfolio.RecCount;
         openForm();
         chooseFund(QStringLiteral("Cedar Income Trust"));
         click("AddaRec");
@@ -386,12 +382,12 @@ private slots:
         click("AddaRec");
         if (message.isEmpty()) {
             QVERIFY(dialogs->shown.isEmpty());
-            QCOMPARE(state->RecCount, qint16(before + 1));
+            QCOMPARE(state->Portfolio.RecCount, qint16(before + 1));
             return;
         }
         QCOMPARE(dialogs->last().text, message);
         QCOMPARE(dialogs->last().title, QStringLiteral("Entry Error"));
-        QCOMPARE(state->RecCount, before);
+        QCOMPARE(state->Portfolio.RecCount, before);
         QVERIFY(form->inEntryMode());
         QTRY_VERIFY(child("InNumber")->hasFocus());
         QCOMPARE(child<QLineEdit>("InNumber")->selectedText(), child<QLineEdit>("InNumber")->text());
@@ -444,9 +440,9 @@ private slots:
         type("InNumber", QStringLiteral("40"));
         click("AddaRec");
         QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
-        QCOMPARE(state->RecCount, qint16(1));
-        QCOMPARE(state->NumTable(field::Shares, 1), money("-40"));
-        QCOMPARE(state->NumTable(field::BookValue, 1), money("-350"));
+        QCOMPARE(state->Portfolio.RecCount, qint16(1));
+        QCOMPARE(state->Portfolio.NumTable(field::Shares, 1), money("-40"));
+        QCOMPARE(state->Portfolio.NumTable(field::BookValue, 1), money("-350"));
         QCOMPARE(text("InNumber"), QStringLiteral("40.0000"));
     }
 
@@ -479,7 +475,7 @@ private slots:
         type("InNumber", QStringLiteral("40"));
         click("AddaRec");
         QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
-        QCOMPARE(state->RecVars(recvar::Date, 1), Cell(date));
+        QCOMPARE(state->Portfolio.RecVars(recvar::Date, 1), Cell(date));
     }
 
     // A portfolio with nothing unsaved, just loaded or just saved: a saved
@@ -514,14 +510,14 @@ private slots:
         };
         chooseFile(QStringLiteral("MYFILE.PQS"));
         menu->findChild<QPushButton *>(QStringLiteral("Loadfile"))->click();
-        QCOMPARE(state->RecCount, qint16(2));
+        QCOMPARE(state->Portfolio.RecCount, qint16(2));
         if (savedFirst) {
             chooseFile(QStringLiteral("COPY.PQS"));
             menu->findChild<QPushButton *>(QStringLiteral("SaveFile"))->click();
             QVERIFY(QFile::exists(dir.filePath(QStringLiteral("COPY.PQS"))));
         }
         QVERIFY(dialogs->shown.isEmpty());
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->Portfolio.FileChanged, 0);
 
         openForm();
         chooseFund(QStringLiteral("Acme Fund"));
@@ -534,13 +530,13 @@ private slots:
             enterAndSave("B", "2/1/96", {"10.00", "5"});
         }
         QVERIFY2(dialogs->shown.isEmpty(), qPrintable(dialogs->last().text));
-        QCOMPARE(state->RecCount, qint16(correction ? 2 : 3));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.RecCount, qint16(correction ? 2 : 3));
+        QCOMPARE(state->Portfolio.FileChanged, 1);
         QTRY_VERIFY(!form->flashing());
         click("ExBut");
         flushDeletes();
         QVERIFY(menu->isVisible());
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.FileChanged, 1);
 
         dialogs->answers.append(Dialogs::Answer::Cancel);
         menu->findChild<QPushButton *>(QStringLiteral("Exitbutton"))->click();
@@ -548,7 +544,7 @@ private slots:
         QCOMPARE(dialogs->last().kind, QStringLiteral("savediscard"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Changed File in Memory"));
         QVERIFY(menu && menu->isVisible());
-        QCOMPARE(state->RecCount, qint16(correction ? 2 : 3));
+        QCOMPARE(state->Portfolio.RecCount, qint16(correction ? 2 : 3));
     }
 
     void fundNames()
@@ -557,7 +553,7 @@ private slots:
         // "1" is taken for Cancel.
         dialogs->answerName(QStringLiteral("1"));
         click("createfund");
-        QCOMPARE(state->ItemCount, qint16(0));
+        QCOMPARE(state->Portfolio.FundCount, qint16(0));
         QVERIFY(!form->inEntryMode());
         // A name with a double quotation mark is refused and kept for
         // correction in the open dialog.
@@ -575,7 +571,7 @@ private slots:
         QCOMPARE(kept, QStringLiteral("The \"Best\" Fund"));
         QVERIFY(dialogs->shown.size() >= 1);
         QCOMPARE(dialogs->shown.first().title, QStringLiteral("Input"));
-        QCOMPARE(state->FundNames(0, 1), QStringLiteral("The Best Fund"));
+        QCOMPARE(state->Portfolio.FundNames(0, 1), QStringLiteral("The Best Fund"));
     }
 
     void limits()
@@ -586,7 +582,7 @@ private slots:
         openForm();
         addFund(QStringLiteral("One too many"));
         QCOMPARE(dialogs->last().text, QStringLiteral("Funds are limited to 30. \nYou will have to start a new\n File."));
-        QCOMPARE(state->ItemCount, qint16(30));
+        QCOMPARE(state->Portfolio.FundCount, qint16(30));
 
         for (int i = 0; i < 1000; ++i)
             fixture::addRecord(*state, fixture::bought(2));
@@ -596,7 +592,7 @@ private slots:
         enterAndSave("F", "1/15/96", {"", "", "5"});
         QCOMPARE(dialogs->last().text, QStringLiteral("Files are limited to 1000 records\nYou will have to start a "
                                                       "new\nFile."));
-        QCOMPARE(state->RecCount, qint16(1000));
+        QCOMPARE(state->Portfolio.RecCount, qint16(1000));
     }
 
     void nextAndPreviousWithinAFund()
@@ -611,27 +607,27 @@ private slots:
         }
         openForm();
         chooseFund(QStringLiteral("Mine"));
-        QCOMPARE(state->CurRec, qint16(2));
+        QCOMPARE(state->Portfolio.CurRec, qint16(2));
         QCOMPARE(text("Label8"), QStringLiteral("1"));
         click("NextRec");
-        QCOMPARE(state->CurRec, qint16(5));
+        QCOMPARE(state->Portfolio.CurRec, qint16(5));
         QCOMPARE(text("Label8"), QStringLiteral("2"));
         click("NextRec");
-        QCOMPARE(state->CurRec, qint16(9));
+        QCOMPARE(state->Portfolio.CurRec, qint16(9));
         QCOMPARE(text("InPrice"), QStringLiteral("9.0000"));
         QCOMPARE(text("Label8"), QStringLiteral("3"));
         QCOMPARE(dialogs->beeps, 0);
         click("NextRec");
         QCOMPARE(dialogs->beeps, 1);
-        QCOMPARE(state->CurRec, qint16(9));
+        QCOMPARE(state->Portfolio.CurRec, qint16(9));
         QVERIFY(!child("NextRec")->isEnabled());
         click("PrevRec");
         click("PrevRec");
-        QCOMPARE(state->CurRec, qint16(2));
+        QCOMPARE(state->Portfolio.CurRec, qint16(2));
         QVERIFY(child("NextRec")->isEnabled());
         click("PrevRec");
         QCOMPARE(dialogs->beeps, 2);
-        QCOMPARE(state->CurRec, qint16(2));
+        QCOMPARE(state->Portfolio.CurRec, qint16(2));
         QVERIFY(!child("PrevRec")->isEnabled());
     }
 
@@ -647,20 +643,20 @@ private slots:
         openForm();
         chooseFund(QStringLiteral("Acme"));
         click("NextRec");
-        QCOMPARE(state->CurRec, qint16(3));
+        QCOMPARE(state->Portfolio.CurRec, qint16(3));
         dialogs->answers.append(Dialogs::Answer::Ok);
         click("DelRec");
         QCOMPARE(dialogs->last().kind, QStringLiteral("okcancel"));
         QCOMPARE(dialogs->last().text, QStringLiteral("Are you sure you wish to delete the current record."));
-        QCOMPARE(state->RecCount, qint16(2));
+        QCOMPARE(state->Portfolio.RecCount, qint16(2));
         // The sale went; the 2080 purchase of zzzzzzzzzz stays, sorted last.
-        QCOMPARE(state->RecVars(recvar::Code, 1), Cell(QStringLiteral("B")));
-        QCOMPARE(state->RecVars(recvar::Date, 1), Cell(QDate(1996, 5, 1)));
-        QCOMPARE(state->RecVars(recvar::Date, 2), Cell(QDate(2080, 1, 1)));
-        QCOMPARE(state->FileChanged, 1);
+        QCOMPARE(state->Portfolio.RecVars(recvar::Code, 1), Cell(QStringLiteral("B")));
+        QCOMPARE(state->Portfolio.RecVars(recvar::Date, 1), Cell(QDate(1996, 5, 1)));
+        QCOMPARE(state->Portfolio.RecVars(recvar::Date, 2), Cell(QDate(2080, 1, 1)));
+        QCOMPARE(state->Portfolio.FileChanged, 1);
 
         // The empty fund goes, and only it; the form closes.
-        state->FileChanged = 0;
+        state->Portfolio.FileChanged = 0;
         chooseFund(QStringLiteral("Empty"));
         QVERIFY(form->inEntryMode());   // a fund without records opens an entry
         form->unload();
@@ -668,12 +664,12 @@ private slots:
         menu->show();
         openForm();
         chooseFund(QStringLiteral("zzzzzzzzzz"));
-        QCOMPARE(state->CurRec, qint16(2));
-        state->FileChanged = 0;
+        QCOMPARE(state->Portfolio.CurRec, qint16(2));
+        state->Portfolio.FileChanged = 0;
         // Cancel keeps it.
         dialogs->answers.append(Dialogs::Answer::Cancel);
         click("DelRec");
-        QCOMPARE(state->RecCount, qint16(2));
+        QCOMPARE(state->Portfolio.RecCount, qint16(2));
         form->unload();
         flushDeletes();
         menu->show();
@@ -696,12 +692,12 @@ private slots:
         flushDeletes();
         QVERIFY(!form);
         QVERIFY(menu->isVisible());
-        QCOMPARE(state->ItemCount, qint16(2));
-        QCOMPARE(state->FundNames(0, 1), QStringLiteral("Acme"));
-        QCOMPARE(state->FundNames(0, 2), QStringLiteral("zzzzzzzzzz"));
-        QCOMPARE(state->FileChanged, 1);
-        QCOMPARE(state->NumTable(field::Fund, 1), Currency::fromInt(1));   // Acme's purchase
-        QCOMPARE(state->NumTable(field::Fund, 2), Currency::fromInt(2));   // zzzzzzzzzz's
+        QCOMPARE(state->Portfolio.FundCount, qint16(2));
+        QCOMPARE(state->Portfolio.FundNames(0, 1), QStringLiteral("Acme"));
+        QCOMPARE(state->Portfolio.FundNames(0, 2), QStringLiteral("zzzzzzzzzz"));
+        QCOMPARE(state->Portfolio.FileChanged, 1);
+        QCOMPARE(state->Portfolio.NumTable(field::Fund, 1), Currency::fromInt(1));   // Acme's purchase
+        QCOMPARE(state->Portfolio.NumTable(field::Fund, 2), Currency::fromInt(2));   // zzzzzzzzzz's
     }
 
     void roundTrip()
@@ -716,7 +712,7 @@ private slots:
         click("ExBut");
         flushDeletes();
         QVERIFY(menu->isVisible());
-        QCOMPARE(state->RecCount, qint16(3));
+        QCOMPARE(state->Portfolio.RecCount, qint16(3));
 
         QTemporaryDir dir;
         dialogs->modalScripts.append([&](QDialog &d) {
@@ -725,7 +721,7 @@ private slots:
             d.findChild<QPushButton *>(QStringLiteral("Calc"))->click();
         });
         menu->findChild<QPushButton *>(QStringLiteral("SaveFile"))->click();
-        QCOMPARE(state->FileChanged, 0);
+        QCOMPARE(state->Portfolio.FileChanged, 0);
 
         AppState fresh;
         fixture::makeTables(fresh);
@@ -736,9 +732,9 @@ private slots:
         QCOMPARE(loaded->FundNames(0, 2), QStringLiteral("Zeta"));
         for (int i = 1; i <= 3; ++i) {
             for (int row = 0; row < 6; ++row)
-                QCOMPARE(loaded->NumTable(row, i), state->NumTable(row, i));
-            QCOMPARE(loaded->RecVars(0, i), state->RecVars(0, i));
-            QCOMPARE(loaded->RecVars(1, i), state->RecVars(1, i));
+                QCOMPARE(loaded->NumTable(row, i), state->Portfolio.NumTable(row, i));
+            QCOMPARE(loaded->RecVars(0, i), state->Portfolio.RecVars(0, i));
+            QCOMPARE(loaded->RecVars(1, i), state->Portfolio.RecVars(1, i));
         }
         QCOMPARE(loaded->RecVars(1, 3), Cell(QDate(1999, 12, 31)));
         QCOMPARE(loaded->NumTable(field::BookValue, 3), money("7.5"));

@@ -6,7 +6,7 @@
 #include "gui/portfolio/recordstableform.h"
 
 #include "chart/chart.h"
-#include "core/appstate.h"
+#include "state/appstate.h"
 #include "gui/kit/chartwidget.h"
 #include "gui/chart/chartform.h"
 #include "gui/kit/grid.h"
@@ -15,7 +15,7 @@
 #include "portfolio/recordstable.h"
 #include "support/controls.h"
 #include "support/portfoliofixture.h"
-#include "support/portfolioforms.h"
+#include "support/formdriver.h"
 #include "support/pythoncsv.h"
 #include "support/scripteddialogs.h"
 
@@ -70,7 +70,7 @@ std::function<void(QDialog &)> chooser(Choice choice)
 
 } // namespace
 
-class TestRecordsTableForm : public QObject, private PortfolioForms {
+class TestRecordsTableForm : public QObject, private FormDriver {
     Q_OBJECT
 
     // Two funds: A with a purchase and a cash dividend (100 shares of book
@@ -93,21 +93,21 @@ class TestRecordsTableForm : public QObject, private PortfolioForms {
     RecordsTableForm *display(Choice choice)
     {
         dialogs->modalScripts.append(chooser(choice));
-        DisplayFundRecords(context(), fundMenu.get());
+        DisplayFundRecords(context(), standIn());
         return table();
     }
 
     // Shows the current value of both funds at 12.00 and 3.00.
     RecordsTableForm *valueTable()
     {
-        state->FundTotals(2, 1) = Currency::fromInt(12);
-        state->FundTotals(2, 2) = Currency::fromInt(3);
-        portfolio::OpenPrices(*state);
-        [&] { QCOMPARE(portfolio::SumFunds(*state), std::nullopt); }();
-        state->TableKind = portfolio::ValueKind;
+        state->Portfolio.FundTotals(2, 1) = Currency::fromInt(12);
+        state->Portfolio.FundTotals(2, 2) = Currency::fromInt(3);
+        portfolio::OpenPrices(state->Portfolio);
+        [&] { QCOMPARE(portfolio::SumFunds(state->Portfolio), std::nullopt); }();
+        state->Portfolio.TableKind = portfolio::ValueKind;
         // The prices form has taken the fund menu's place.
-        fundMenu->hide();
-        auto *t = new RecordsTableForm(context(), fundMenu.get());
+        standIn()->hide();
+        auto *t = new RecordsTableForm(context(), standIn());
         t->show();
         t->fillValueTable();
         return t;
@@ -118,7 +118,7 @@ private slots:
 
     void init()
     {
-        start();
+        startWithStandIn();
         portfolio();
     }
 
@@ -153,8 +153,8 @@ private slots:
         fixture::addRecord(*state, {1, "C", {2022, 1, 12}, 0, 0, 0, 99999999999.99, -99999999999.99});
         RecordsTableForm *t = nullptr;
         if (table == 2) {
-            state->FundTotals(2, 1) = Currency::fromInt(900000);
-            state->FundTotals(2, 2) = Currency::fromInt(1);
+            state->Portfolio.FundTotals(2, 1) = Currency::fromInt(900000);
+            state->Portfolio.FundTotals(2, 2) = Currency::fromInt(1);
             t = valueTable();
         } else {
             t = display(table == 1 ? Choice::AllRecords : Choice::DoubleClickFirst);
@@ -335,10 +335,9 @@ private slots:
 
         RecordsTableForm *t = display(Choice(choice));
         QVERIFY(t);
-        QCOMPARE(state->SelFund, selFund);
-        QCOMPARE(state->PromptText, QStringLiteral("Which Fund do you wish to Display ?"));
+        QCOMPARE(state->Portfolio.SelFund, selFund);
         QVERIFY(t->isVisible());
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
         QCOMPARE(t->windowTitle(), caption);
         QCOMPARE(t->grid()->text(rowsShown + 2, 0), QStringLiteral("Total:"));
         QCOMPARE(button("DrwGraph")->isVisible(), valueButton);
@@ -347,8 +346,8 @@ private slots:
     void cancelShowsNothing()
     {
         QVERIFY(!display(Choice::Cancel));
-        QCOMPARE(state->SelFund, 0);
-        QVERIFY(fundMenu->isVisible());
+        QCOMPARE(state->Portfolio.SelFund, 0);
+        QVERIFY(standIn()->isVisible());
     }
 
     void valuesTheFundAtATypedPrice()
@@ -358,7 +357,7 @@ private slots:
         button("DrwGraph")->click();
         QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("   Current Price per         Share"));
         QCOMPARE(fixture::rowTexts(*t->grid(), 11), (QStringList{"", "", "12.00", "1,200.00", "250.00", "26.32", ""}));
-        QVERIFY(!state->ReportText[1].isEmpty());
+        QVERIFY(!state->Portfolio.ReportText[1].isEmpty());
 
         // Cancel, or OK on an empty box, values nothing.
         dialogs->cancelNumber();
@@ -391,7 +390,7 @@ private slots:
     {
         QFETCH(qint16, fontMode);
         QFETCH(QStringList, top);
-        state->PrinterFontMode = fontMode;
+        state->Print.PrinterFontMode = fontMode;
         display(Choice::DoubleClickFirst);
         dialogs->answers << Dialogs::Answer::Yes;
         dialogs->answerName("Year end");
@@ -416,13 +415,13 @@ private slots:
         // No print job is opened before the header is given, so a
         // cancelled header leaves none behind, in Courier as well.
         QFETCH(qint16, fontMode);
-        state->PrinterFontMode = fontMode;
+        state->Print.PrinterFontMode = fontMode;
         display(Choice::DoubleClickFirst);
         dialogs->answers << Dialogs::Answer::Yes;
         dialogs->cancelName();
         button("Printr")->click();
         QCOMPARE(dialogs->printJobs.size(), 0);
-        QCOMPARE(state->PromptText, QStringLiteral("1"));
+        QCOMPARE(dialogs->dialogsRun.last().prompt, QStringLiteral("Enter Printout Header"));
 
         dialogs->answers << Dialogs::Answer::No;
         button("Printr")->click();
@@ -459,7 +458,7 @@ private slots:
         QCOMPARE(dialogs->last().text, QStringLiteral("Wrong entry, try again"));
         QCOMPARE(dialogs->last().title, QStringLiteral("Help"));
         QVERIFY(table()->isVisible());
-        QCOMPARE(state->RecCount, qint16(2));
+        QCOMPARE(state->Portfolio.RecCount, qint16(2));
     }
 
     void printsTheCurrentValue()
@@ -470,7 +469,7 @@ private slots:
         button("Printr")->click();
         QCOMPARE(dialogs->printJobs.size(), 1);
         QStringList expected{"", "", ""};
-        expected << state->ReportText[1].split('\n');
+        expected << state->Portfolio.ReportText[1].split('\n');
         QCOMPARE(dialogs->lastPrintout(), expected);
     }
 
@@ -486,7 +485,7 @@ private slots:
         QVERIFY(chart);
         QVERIFY(chart->isVisible());
         QVERIFY(!t->isVisible());
-        QCOMPARE(state->ChartKind, chartkind::Portfolio);
+        QCOMPARE(state->Calc.ChartKind, chartkind::Portfolio);
         chart::Settings s = chart->graph()->settings();
         QCOMPARE(s.title, chart::GainLossTitle());
         QCOMPARE(s.legendTexts, (QStringList{"Fund A", "Fund B"}));
@@ -499,7 +498,7 @@ private slots:
 
         chart->findChild<QPushButton *>("ExitBut")->click();
         QVERIFY(t->isVisible());
-        QVERIFY(!fundMenu->isVisible());
+        QVERIFY(!standIn()->isVisible());
         QCOMPARE(table(), t);
     }
 
@@ -508,11 +507,11 @@ private slots:
         RecordsTableForm *t = display(Choice::AllRecords);
         QPointer<RecordsTableForm> gone = t;
         t->findChild<QPushButton *>("ExitBut")->click();
-        QVERIFY(fundMenu->isVisible());
-        QCOMPARE(state->SelFund, 0);
-        QCOMPARE(state->TableKind, 0);
+        QVERIFY(standIn()->isVisible());
+        QCOMPARE(state->Portfolio.SelFund, 0);
+        QCOMPARE(state->Portfolio.TableKind, 0);
         QCOMPARE(state->AppMode, 0);
-        QVERIFY(state->ReportText.isEmpty());
+        QVERIFY(state->Portfolio.ReportText.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!gone);
     }

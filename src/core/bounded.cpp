@@ -1,5 +1,5 @@
-// The shared state: sizing and releasing its tables.
-#include "core/appstate.h"
+// Bounded arrays and tables: the failure an index outside the bounds raises.
+#include "core/bounded.h"
 
 #include <string>
 
@@ -10,13 +10,3 @@ void fail(const char *what, long index, long lower, long upper)
                           + std::to_string(lower) + ".." + std::to_string(upper));
 }
 } // namespace bounded_detail
-
-void ReleaseCalculatorState(AppState &state)
-{
-    state.ReportText.release();
-    state.InputVals.release();
-    state.NumTable.release();
-    state.AppMode = 0;
-    state.ItemCount = 0;
-    state.ChartKind = chartkind::Portfolio;
-}
