@@ -46,8 +46,6 @@ const calculator::Description &calculatorOf(int choice)
 RetirementForm::RetirementForm(const FormContext &context)
     : CalculatorForm(context, calculatorOf(retirement::Percentage), 60, 345)
 {
-    AppState &s = state();
-
     addInputs();
     m_drawnLabel = findChild<QLabel *>(description().layout.inputs.at(kDrawn).labelName);
     m_termLabel = findChild<QLabel *>(description().layout.inputs.at(kTerm).labelName);
