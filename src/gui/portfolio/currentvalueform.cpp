@@ -5,6 +5,7 @@
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
 #include "gui/portfolio/performanceform.h"
+#include "gui/portfolio/pricekeys.h"
 #include "gui/portfolio/recordstableform.h"
 #include "portfolio/performancetable.h"
 #include "state/appstate.h"
@@ -95,29 +96,20 @@ bool CurrentValueForm::eventFilter(QObject *watched, QEvent *event)
 
 bool CurrentValueForm::gridKey(const QKeyEvent *key)
 {
-    // Access keys belong to the buttons; the arrows and Tab move as the
-    // grid moves.
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+    PortfolioState &s = m_context.state.Portfolio;
+    const PriceKey typed = ReadPriceKey(key);
+    switch (typed.kind) {
+    case PriceKey::None:
         return false;
-    AppState &s = m_context.state;
-    switch (key->key()) {
-    case Qt::Key_Delete:
-        apply(portfolio::PriceDeleted(s.Portfolio, m_entry));
+    case PriceKey::Delete:
+        apply(portfolio::PriceDeleted(s, m_entry));
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, QChar(13)));
+    case PriceKey::Enter:
+        apply(portfolio::PriceCharTyped(s, m_entry, QChar(13)));
         return true;
-    case Qt::Key_Backspace:
-        apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, QChar(8)));
-        return true;
-    default:
-        break;
-    }
-    const QString text = key->text();
-    if (!text.isEmpty() && text.at(0).isPrint()) {
-        for (const QChar ch : text)
-            apply(portfolio::PriceCharTyped(s.Portfolio, m_entry, ch));
+    case PriceKey::Chars:
+        for (const QChar ch : typed.chars)
+            apply(portfolio::PriceCharTyped(s, m_entry, ch));
         return true;
     }
     return false;

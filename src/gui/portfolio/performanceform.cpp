@@ -10,6 +10,7 @@
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
 #include "gui/kit/look.h"
+#include "gui/portfolio/pricekeys.h"
 #include "gui/portfolio/recordstableform.h"
 #include "portfolio/entry.h"
 #include "portfolio/rememberedprices.h"
@@ -138,29 +139,20 @@ bool PerformanceForm::eventFilter(QObject *watched, QEvent *event)
 
 bool PerformanceForm::gridKey(const QKeyEvent *key)
 {
-    // Access keys and Copy belong elsewhere; the arrows and Tab move as the
-    // grid moves.
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        return false;
     PortfolioState &s = m_context.state.Portfolio;
-    switch (key->key()) {
-    case Qt::Key_Delete:
+    const PriceKey typed = ReadPriceKey(key);
+    switch (typed.kind) {
+    case PriceKey::None:
+        return false;
+    case PriceKey::Delete:
         apply(portfolio::PriceDeleted(s, m_entry));
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case PriceKey::Enter:
         // Enter goes on to the next fund in any column.
         moveDown();
         return true;
-    case Qt::Key_Backspace:
-        apply(portfolio::PriceCharTyped(s, m_entry, QChar(8)));
-        return true;
-    default:
-        break;
-    }
-    const QString text = key->text();
-    if (!text.isEmpty() && text.at(0).isPrint()) {
-        for (const QChar ch : text)
+    case PriceKey::Chars:
+        for (const QChar ch : typed.chars)
             apply(portfolio::PriceCharTyped(s, m_entry, ch));
         return true;
     }
