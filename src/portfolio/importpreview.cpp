@@ -148,19 +148,19 @@ QList<QStringList> TableRows(const csvfile::Table &table)
 
 GridSpec FileGridSetup(const csvfile::Table &table, const ic::Mapping &mapping)
 {
-    GridSpec spec;
-    spec.rows = 1 + std::min(table.rowCount(), PreviewRows);
-    spec.cols = 1 + table.columnCount();
-    spec.fixedCols = 1;
-    spec.defaultColWidthTwips = 1800;
-    spec.widthDeltaTwips.assign(std::size_t(spec.cols), 0);
-    spec.widthDeltaTwips[0] = -1200;
-    spec.columnAlign.assign(std::size_t(spec.cols), Align::Left);
-    spec.columnAlign[0] = Align::Right;
-    spec.headings << QStringLiteral("Line");
+    GridSpec setup;
+    setup.rows = 1 + std::min(table.rowCount(), PreviewRows);
+    setup.cols = 1 + table.columnCount();
+    setup.fixedCols = 1;
+    setup.defaultColWidthTwips = 1800;
+    setup.widthDeltaTwips.assign(std::size_t(setup.cols), 0);
+    setup.widthDeltaTwips[0] = -1200;
+    setup.columnAlign.assign(std::size_t(setup.cols), Align::Left);
+    setup.columnAlign[0] = Align::Right;
+    setup.headings << QStringLiteral("Line");
     for (int c = 0; c < table.columnCount(); ++c)
-        spec.headings << ColumnHeading(mapping, c);
-    return spec;
+        setup.headings << ColumnHeading(mapping, c);
+    return setup;
 }
 
 QStringList TypeValues(const csvfile::Table &table, const ic::Mapping &mapping)

@@ -96,9 +96,9 @@ private slots:
         QCOMPARE(rows.size(), ip::PreviewRows);
         QCOMPARE(rows.at(0), QStringList({"1", "Date", "Name", "Shares"}));
         QCOMPARE(rows.at(2), QStringList({"4", "2024-01-02", "A\r\nB", "1"}));
-        const GridSpec spec = ip::FileGridSetup(t, m);
-        QCOMPARE(spec.rows, 1 + ip::PreviewRows);
-        QCOMPARE(spec.headings, QStringList({"Line", "1: Date", "2: Fund name", "3: Shares"}));
+        const GridSpec setup = ip::FileGridSetup(t, m);
+        QCOMPARE(setup.rows, 1 + ip::PreviewRows);
+        QCOMPARE(setup.headings, QStringList({"Line", "1: Date", "2: Fund name", "3: Shares"}));
         QCOMPARE(ip::FiguresText(m, 0), QString());
         QCOMPARE(ip::FiguresText(m, 2), QStringLiteral("point (1,234.56)"));
         QCOMPARE(ip::RememberKey(t, m), QStringLiteral("Date,Name,Shares"));
