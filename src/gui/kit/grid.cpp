@@ -4,6 +4,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
+#include "gui/kit/textbound.h"
 #include "core/bounded.h"
 
 #include <QAction>
@@ -526,72 +527,6 @@ bool isFigure(const QString &text)
 {
     return tableexport::PlainNumber(text).has_value() || tableexport::IsoDate(text).has_value();
 }
-
-// The most a text of plain ASCII can measure, without shaping it: its
-// characters' advances together, plus what kerning adds between each two
-// of them where it widens (kerning that narrows, and ligatures, only take
-// away). The advances and each pair's kerning
-// are measured once per font, when first needed; a text with any other
-// character has no bound (-1) and is measured. A grid of a thousand records
-// then shapes only the few cells that may not fit, not all of them.
-class TextBound {
-public:
-    static TextBound &of(const QFont &font)
-    {
-        static std::vector<std::unique_ptr<TextBound>> kept;
-        for (const auto &b : kept)
-            if (b->m_font == font)
-                return *b;
-        kept.push_back(std::unique_ptr<TextBound>(new TextBound(font)));
-        return *kept.back();
-    }
-
-    int bound(const QString &text)
-    {
-        double width = 0;
-        char16_t before = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u >= 0x7F)
-                return -1;
-            width += advance(u);
-            if (before)
-                width += widening(before, u);
-            before = u;
-        }
-        // Rounded as the font's metrics round a width: the advances are
-        // whole 64ths of a pixel, so the sum is exact.
-        return int(std::floor(width + 0.5));
-    }
-
-private:
-    explicit TextBound(const QFont &font) : m_font(font), m_metrics(font)
-    {
-        m_advance.fill(-1);
-        m_widening.fill(-1);
-    }
-    double advance(char16_t u)
-    {
-        double &a = m_advance[u];
-        if (a < 0)
-            a = m_metrics.horizontalAdvance(QChar(u));
-        return a;
-    }
-    double widening(char16_t a, char16_t b)
-    {
-        double &w = m_widening[std::size_t(a) * 128 + b];
-        if (w < 0) {
-            const QChar pair[] = {QChar(a), QChar(b)};
-            w = std::max(0.0, m_metrics.horizontalAdvance(QString(pair, 2)) - advance(a) - advance(b));
-        }
-        return w;
-    }
-
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    std::array<double, 128> m_advance{};
-    std::array<double, 128 * 128> m_widening{};
-};
 
 } // namespace
 
