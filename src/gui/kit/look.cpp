@@ -239,6 +239,28 @@ QColor disabledTextOn(const QColor &background)
     return text;
 }
 
+namespace {
+
+// The text colours on a background, worked out once per colour: the forms
+// set the same few colours on every one of their widgets.
+struct TextColors {
+    QColor enabled;
+    QColor disabled;
+};
+
+const TextColors &textColorsOn(quint32 bbggrr)
+{
+    static QHash<quint32, TextColors> known;
+    auto found = known.constFind(bbggrr);
+    if (found == known.constEnd()) {
+        const QColor background = color(bbggrr);
+        found = known.insert(bbggrr, {textOn(background), disabledTextOn(background)});
+    }
+    return *found;
+}
+
+} // namespace
+
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
 {
     QPalette palette = widget->palette();
@@ -250,10 +272,11 @@ void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
     // so that a dark desktop theme does not put light text on cyan or yellow.
     // A text colour set of its own (black, say) stays as it was set.
     if (const auto textRole = textRoleOn(role); textRole && !isText) {
-        palette.setColor(*textRole, textOn(background));
-        palette.setColor(QPalette::Disabled, *textRole, disabledTextOn(background));
+        const TextColors &text = textColorsOn(bbggrr);
+        palette.setColor(*textRole, text.enabled);
+        palette.setColor(QPalette::Disabled, *textRole, text.disabled);
         if (*textRole == QPalette::Text)
-            palette.setColor(QPalette::PlaceholderText, disabledTextOn(background));
+            palette.setColor(QPalette::PlaceholderText, text.disabled);
     }
     widget->setPalette(palette);
     if (role == QPalette::Window)
