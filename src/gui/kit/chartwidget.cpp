@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -377,15 +378,46 @@ private:
         p.save();
         if (crisp)
             p.setRenderHint(QPainter::Antialiasing, false);
+        // Flat bars too thin for an edge are plain rectangles, side by side
+        // and never overlapping. On the screen or an image each is filled at
+        // once, the raster's quickest fill; on a page or a picture the bars
+        // of one colour go out as one shape, one colour and one fill instead
+        // of hundreds.
+        const bool plainRects = crisp && !threeD && barWidth < 4;
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        QList<QRectF> run;
+        QColor runFill;
+        auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            p.setPen(Qt::NoPen);
+            p.setBrush(runFill);
+            p.drawRects(run.constData(), int(run.size()));
+            run.clear();
+        };
         for (int i = 0; i < n; ++i) {
             const double v = valueAt(s, i);
             const double x = plot.left() + i * slot + (slot - barWidth) / 2;
             const double yv = yOf(v);
             const QRectF front(x, std::min(y0, yv), barWidth, std::fabs(yv - y0));
             const QColor c = fill(i);
+            const Qt::BrushStyle h = hatch(i);
+            if (plainRects && h == Qt::NoBrush) {
+                if (front.height() <= 0)
+                    continue;
+                if (raster) {
+                    p.fillRect(front, c);
+                } else {
+                    if (c != runFill)
+                        flush();
+                    runFill = c;
+                    run.append(front);
+                }
+                continue;
+            }
+            flush();
             // Bars too thin for an edge are drawn without one.
             const QPen pen = barWidth >= 4 ? outlinePen(ink, c) : QPen(Qt::NoPen);
-            const Qt::BrushStyle h = hatch(i);
             auto face = [&](std::initializer_list<QPointF> corners, const QColor &faceFill, Qt::BrushStyle faceHatch) {
                 if (crisp && faceHatch == Qt::NoBrush) {
                     p.setPen(pen);
@@ -405,6 +437,7 @@ private:
             if (front.height() > 0)
                 face({front.topLeft(), front.topRight(), front.bottomRight(), front.bottomLeft()}, c, h);
         }
+        flush();
         p.restore();
 
         // The zero line over the bars' feet, so that losses hang below it.
