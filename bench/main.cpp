@@ -68,7 +68,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTransform>
-#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -151,10 +150,10 @@ public:
         device->printImage(image);
         device->endJob();
     }
-    void printPicture(QWidget *, const QPicture &picture, const QSize &size, const QString &title) override
+    void printDrawing(QWidget *, const Drawing &draw, const QSize &size, const QString &title) override
     {
         auto device = QtPrintDevice::forPdf(nextPdf(), title);
-        device->printPicture(picture, size);
+        device->printDrawing(draw, size);
         device->endJob();
     }
     QString nextPdf() { return folder.filePath(QStringLiteral("job%1.pdf").arg(++pdfCount % 4)); }
