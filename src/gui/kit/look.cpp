@@ -43,6 +43,10 @@ namespace {
 // list: every font the forms make then names one family that exists, and
 // Qt's matching does not try the missing ones again for each. Where none is
 // installed the list stays whole, and the style hint finds a substitute.
+// A family counts as installed under its own name, as the font database
+// lists it: asking the database about a missing name has fontconfig run its
+// substitution rules for it, about a millisecond per name at start-up,
+// while the list's later names are the substitutes meant for it.
 QStringList installedFamily(const QStringList &families)
 {
     static QHash<QString, QStringList> resolved;
@@ -50,9 +54,10 @@ QStringList installedFamily(const QStringList &families)
     auto found = resolved.constFind(key);
     if (found != resolved.constEnd())
         return *found;
+    static const QStringList installed = QFontDatabase::families();
     QStringList chosen = families;
     for (const QString &family : families)
-        if (QFontDatabase::hasFamily(family)) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
             chosen = QStringList{family};
             break;
         }
