@@ -539,38 +539,28 @@ struct ChartSwitch : ChartOpen {
     }
 };
 
-// A paint engine that keeps what is drawn as text: each run's place, the
-// painter's transformation and its text. The equal-work anchor of a printout
-// replays it.
+// What is drawn as text: each run's place, the painter's transformation and
+// its text. The equal-work anchor of a printout replays it.
 struct DrawnText {
     QTransform transform;
     QPointF at;
     QString text;
 };
 
+// A paint engine that draws nothing.
 class TextRecorderEngine : public QPaintEngine {
 public:
     TextRecorderEngine() : QPaintEngine(AllFeatures) {}
-    std::vector<DrawnText> *into = nullptr;
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState &state) override
-    {
-        if (state.state() & DirtyTransform)
-            m_transform = state.transform();
-    }
+    void updateState(const QPaintEngineState &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &at, const QTextItem &item) override
-    {
-        into->push_back({m_transform, at, item.text()});
-    }
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
     Type type() const override { return User; }
-
-private:
-    QTransform m_transform;
 };
 
-// A device of a PDF writer's resolution that records its text.
+// A device of a PDF writer's resolution, for the printouts' fonts to be
+// measured on as on the PDF.
 class TextRecorder : public QPaintDevice {
 public:
     explicit TextRecorder(int resolution) : m_resolution(resolution) {}
@@ -614,8 +604,8 @@ void setUpPdf(QPdfWriter &writer, const QString &title)
 
 // A print device that keeps a printout's lines and sheets, and where each
 // run of text lands on them: the sheets are filled as on paper, a line that
-// would pass the bottom going on the next, and each line is drawn by the
-// printouts' own line layout onto a recorder.
+// would pass the bottom going on the next, and each line is laid out by the
+// printouts' own line layout.
 class RecordingPrintDevice : public PrintDevice {
 public:
     std::vector<std::vector<DrawnText>> pages{1};
@@ -632,10 +622,18 @@ public:
     {
         if (m_y > 0 && m_y + m_lineHeight > m_pageHeight)
             newPage();
-        m_recorder.engine.into = &pages.back();
         QPainter p(&m_recorder);
         p.setFont(font);
-        DrawPrintLine(p, m_charWidth, m_y + m_ascent, segments);
+        for (const PrintRun &run : LayOutPrintLine(p, m_charWidth, m_y + m_ascent, segments)) {
+            if (run.rule) {
+                QTransform spanning;
+                spanning.translate(run.at.x(), run.at.y());
+                spanning.scale(run.xScale, 1);
+                pages.back().push_back({spanning, QPointF(0, 0), run.text});
+            } else {
+                pages.back().push_back({QTransform(), run.at, run.text});
+            }
+        }
         m_y += m_lineHeight;
     }
     void newPage() override

@@ -7,6 +7,7 @@
 #include "format/filechoice.h"
 #include "format/places.h"
 #include "gui/kit/settings.h"
+#include "gui/kit/textbound.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -112,6 +115,31 @@ Listing listFolder(const QString &path, const QString &pattern)
     sortIgnoringCase(listing.dirs);
     sortIgnoringCase(listing.files);
     return listing;
+}
+
+// True when the list may give every name the size of its first: each name
+// is plain ASCII, drawn on one line in the list's own font (and so as high
+// as any other), and bounded narrower than the list with its scroll bar
+// shown, so that every item is as wide as the list whichever its own width.
+// The list then measures one item when it is shown instead of laying out
+// every name, which is most of showing a folder of a thousand files. A name
+// that may be wider than the list, or one with any other character (its
+// glyphs may come from a font of another height), keeps every item measured.
+bool namesFitOneSize(const QListWidget *list, const QStringList &names)
+{
+    const QStyle *style = list->style();
+    // The item's margins beside its text, and a pixel either side for
+    // rounding the laid-out width up.
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+    const int room = list->width() - 2 * list->frameWidth()
+                     - style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar()) - margins;
+    TextBound &bound = TextBound::of(list->font());
+    for (const QString &name : names) {
+        const int most = bound.bound(name);
+        if (most < 0 || most > room)
+            return false;
+    }
+    return true;
 }
 
 // Where the dialog opens for a kind of file: the folder handed back last
@@ -336,6 +364,7 @@ void FileDialog::fillFiles(const QStringList &files)
 {
     m_filling = true;
     m_files->clear();
+    m_files->setUniformItemSizes(namesFitOneSize(m_files, files));
     // Names are case-sensitive on disk; the pattern matches ignoring case.
     m_files->addItems(files);
     m_files->setCurrentRow(-1);

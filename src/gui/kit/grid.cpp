@@ -4,6 +4,7 @@
 
 #include "gui/kit/dialogs.h"
 #include "gui/kit/look.h"
+#include "gui/kit/textbound.h"
 #include "core/bounded.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 
 #include <algorithm>
@@ -197,6 +199,9 @@ void GridModel::setCell(int bodyRow, int col, const QString &text)
 
 void GridModel::setHeading(int col, const QString &text)
 {
+    // A heading written again as it stands changes nothing to fit.
+    if (m_headings[std::size_t(col)] == text)
+        return;
     m_headings[std::size_t(col)] = text;
     emit headerDataChanged(Qt::Horizontal, col, col);
 }
@@ -523,72 +528,6 @@ bool isFigure(const QString &text)
     return tableexport::PlainNumber(text).has_value() || tableexport::IsoDate(text).has_value();
 }
 
-// The most a text of plain ASCII can measure, without shaping it: its
-// characters' advances together, plus what kerning adds between each two
-// of them where it widens (kerning that narrows, and ligatures, only take
-// away). The advances and each pair's kerning
-// are measured once per font, when first needed; a text with any other
-// character has no bound (-1) and is measured. A grid of a thousand records
-// then shapes only the few cells that may not fit, not all of them.
-class TextBound {
-public:
-    static TextBound &of(const QFont &font)
-    {
-        static std::vector<std::unique_ptr<TextBound>> kept;
-        for (const auto &b : kept)
-            if (b->m_font == font)
-                return *b;
-        kept.push_back(std::unique_ptr<TextBound>(new TextBound(font)));
-        return *kept.back();
-    }
-
-    int bound(const QString &text)
-    {
-        double width = 0;
-        char16_t before = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u >= 0x7F)
-                return -1;
-            width += advance(u);
-            if (before)
-                width += widening(before, u);
-            before = u;
-        }
-        // Rounded as the font's metrics round a width: the advances are
-        // whole 64ths of a pixel, so the sum is exact.
-        return int(std::floor(width + 0.5));
-    }
-
-private:
-    explicit TextBound(const QFont &font) : m_font(font), m_metrics(font)
-    {
-        m_advance.fill(-1);
-        m_widening.fill(-1);
-    }
-    double advance(char16_t u)
-    {
-        double &a = m_advance[u];
-        if (a < 0)
-            a = m_metrics.horizontalAdvance(QChar(u));
-        return a;
-    }
-    double widening(char16_t a, char16_t b)
-    {
-        double &w = m_widening[std::size_t(a) * 128 + b];
-        if (w < 0) {
-            const QChar pair[] = {QChar(a), QChar(b)};
-            w = std::max(0.0, m_metrics.horizontalAdvance(QString(pair, 2)) - advance(a) - advance(b));
-        }
-        return w;
-    }
-
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    std::array<double, 128> m_advance{};
-    std::array<double, 128 * 128> m_widening{};
-};
-
 } // namespace
 
 int Grid::textRoom(int col) const
@@ -623,6 +562,9 @@ void Grid::fitFigures(int row1, int col1, int row2, int col2)
     const int widest = metrics.maxWidth();
     TextBound &texts = TextBound::of(font());
     const int margin = cellMargin(this);
+    // The names met that are no figure: a column of fund names repeats a
+    // few names many times, and reading a text as a date is not cheap.
+    QSet<QString> names;
     for (int c = col1; c <= col2; ++c) {
         const int room = columnWidth(c) - margin;
         int needed = room;
@@ -635,8 +577,12 @@ void Grid::fitFigures(int row1, int col1, int row2, int col2)
             if (const int most = texts.bound(cell); most >= 0 && most <= needed)
                 continue;
             // Only a figure widens its column: a long name is not measured.
-            if (!isFigure(cell))
+            if (names.contains(cell))
                 continue;
+            if (!isFigure(cell)) {
+                names.insert(cell);
+                continue;
+            }
             if (const int advance = metrics.horizontalAdvance(cell); advance > needed)
                 needed = advance;
         }

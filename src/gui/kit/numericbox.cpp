@@ -46,7 +46,8 @@ void NumericBox::init()
     m_edit->setProperty(kOwnerProperty, QVariant::fromValue<QObject *>(this));
     m_control->setFont(look::sansSerif(look::LabelPoints));
     look::setRoleColor(m_control, QPalette::Base, look::Yellow);
-    look::setRoleColor(m_edit, QPalette::Base, look::Yellow);
+    if (m_edit != m_control)
+        look::setRoleColor(m_edit, QPalette::Base, look::Yellow);
     // Pasting from a menu or dropping text would bypass the key filter;
     // pasted keys and the selection are offered to it instead (eventFilter).
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -224,6 +225,53 @@ private slots:
                 subfolders.append(QFileInfo(path).fileName());
         }
         QCOMPARE(subfolders, (QStringList{"Alpha", "beta", "Delta", "dir.PQS", "gamma"}));
+    }
+
+    // The file list lays its names out as a list that measures every one
+    // of them does: each item as high and as wide, scrolled as far either
+    // way, whether the names fit the list, one is too wide for it or one
+    // holds letters beyond plain ASCII. Only names that all fit let the
+    // list measure its first item alone.
+    void fileListLayout_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<bool>("measuresOne");
+        QTest::addColumn<bool>("scrollsAcross");
+        QTest::newRow("all fit") << QStringList{} << true << false;
+        QTest::newRow("one too wide")
+            << QStringList{QStringLiteral("A NAME FAR TOO WIDE FOR THE LIST OF FILES TO SHOW WHOLE.PQS")} << false
+            << true;
+        QTest::newRow("beyond ASCII") << QStringList{QStringLiteral("\u00C4rger.PQS"), QStringLiteral("\u65E5\u672C.PQS")}
+                                      << false << false;
+    }
+    void fileListLayout()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(bool, measuresOne);
+        QFETCH(bool, scrollsAcross);
+        QTemporaryDir folder;
+        QStringList names = extra;
+        for (int i = 1; i <= 40; ++i)
+            names << QStringLiteral("FUND%1.PQS").arg(i, 4, 10, QLatin1Char('0'));
+        for (const QString &file : std::as_const(names))
+            touch(folder.filePath(file));
+
+        open(filechoice::PortfolioKind);
+        QVERIFY(dialog->openDirectory(folder.path()));
+        QCOMPARE(files()->uniformItemSizes(), measuresOne);
+        QListWidget measured;
+        measured.setFont(files()->font());
+        measured.resize(files()->size());
+        measured.addItems(fileNames());
+        measured.show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(&measured));
+        QCOMPARE(files()->count(), names.size());
+        for (int i = 0; i < files()->count(); ++i)
+            QCOMPARE(files()->visualItemRect(files()->item(i)), measured.visualItemRect(measured.item(i)));
+        QCOMPARE(files()->horizontalScrollBar()->maximum(), measured.horizontalScrollBar()->maximum());
+        QCOMPARE(files()->verticalScrollBar()->maximum(), measured.verticalScrollBar()->maximum());
+        QCOMPARE(files()->horizontalScrollBar()->isVisible(), scrollsAcross);
     }
 
     void okRules_data()
