@@ -6,10 +6,11 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <QImage>
-#include <QPicture>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -38,13 +39,14 @@ double pixelsToTwips(double pixels, int resolution)
 // its segment stand before it (none for a word where its segment starts).
 struct Word {
     int column;
-    QString text;
+    QStringView text;
     int blanksBefore;
 };
 
-QList<Word> wordsOf(const PrintSegment &segment)
+// The words of a segment, viewing its text.
+QVarLengthArray<Word, 16> wordsOf(const PrintSegment &segment)
 {
-    QList<Word> words;
+    QVarLengthArray<Word, 16> words;
     const QString &text = segment.text;
     const int column = qMax(1, segment.column);
     qsizetype i = 0;
@@ -57,7 +59,7 @@ QList<Word> wordsOf(const PrintSegment &segment)
         const qsizetype from = i;
         while (i < text.size() && !text.at(i).isSpace())
             ++i;
-        words.append({column + int(from), text.mid(from, i - from), int(from - blanksFrom)});
+        words.append({column + int(from), QStringView(text).mid(from, i - from), int(from - blanksFrom)});
     }
     return words;
 }
@@ -95,9 +97,9 @@ bool isFigure(QStringView word)
     return true;
 }
 
-bool isRule(const QString &word)
+bool isRule(QStringView word)
 {
-    return word.size() > 1 && word.count(QLatin1Char('_')) == word.size();
+    return word.size() > 1 && word.count(u'_') == word.size();
 }
 
 // What is kept per font and device for the characters of plain ASCII:
@@ -107,7 +109,11 @@ bool isRule(const QString &word)
 struct AsciiFace {
     QFont font;
     int dpi = 0;
+    QFontMetricsF metrics;
     std::array<double, 128> width;
+    // Texts measured whole (a heading, a rule), which come back on every
+    // page; a few hundred at most are kept.
+    QHash<QString, double> measured;
     // The font's own face, the glyphs' indexes in it and their advances in
     // 64ths of a pixel; a glyph of -2 is not known yet, and one of -1 or 0
     // is not drawn from here (a fallback font draws it, or the face lacks it).
@@ -115,11 +121,21 @@ struct AsciiFace {
     std::array<qint64, 128> glyph;
     std::array<qint64, 128> advance;
 
-    AsciiFace(const QFont &f, int d) : font(f), dpi(d)
+    AsciiFace(const QFont &f, QPaintDevice *device)
+        : font(f), dpi(device ? device->logicalDpiX() : 0), metrics(f, device)
     {
         width.fill(-1);
         glyph.fill(-2);
         advance.fill(0);
+    }
+
+    double widthOf(const QString &text)
+    {
+        if (const auto it = measured.constFind(text); it != measured.constEnd())
+            return *it;
+        if (measured.size() >= 256)
+            measured.clear();
+        return measured[text] = metrics.horizontalAdvance(text);
     }
 
     // Whether every character of the text has its glyph in the face.
@@ -182,7 +198,7 @@ AsciiFace &asciiFace(const QPainter &painter)
             return *face;
     if (faces.size() >= 4)
         faces.erase(faces.begin());
-    faces.push_back(std::make_unique<AsciiFace>(font, dpi));
+    faces.push_back(std::make_unique<AsciiFace>(font, painter.device()));
     return *faces.back();
 }
 
@@ -190,18 +206,18 @@ AsciiFace &asciiFace(const QPainter &painter)
 // text of plain ASCII is as wide as its characters' advances together, and
 // those are kept per font: the text is then shaped only once, to be drawn,
 // instead of a second time to be measured. Other texts are measured whole.
-double figureWidth(const QPainter &painter, AsciiFace &face, const QFontMetricsF &metrics, const QString &text)
+double figureWidth(const QPainter &painter, AsciiFace &face, const QString &text)
 {
     if (painter.font().kerning())
-        return metrics.horizontalAdvance(text);
+        return face.widthOf(text);
     double width = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x21 || u >= 0x7F)
-            return metrics.horizontalAdvance(text);
+            return face.widthOf(text);
         double &advance = face.width[u];
         if (advance < 0)
-            advance = metrics.horizontalAdvance(c);
+            advance = face.metrics.horizontalAdvance(c);
         width += advance;
     }
     return width;
@@ -233,19 +249,19 @@ QList<PrintRun> LayOutPrintLine(const QPainter &painter, double charWidth, doubl
 {
     QList<PrintRun> runs;
     AsciiFace &face = asciiFace(painter);
-    const QFontMetricsF metrics(painter.font(), painter.device());
     const auto left = [charWidth](int column) { return (column - 1) * charWidth; };
     const auto flushRight = [&](int endColumn, const QString &text, bool figure) {
-        runs.append({QPointF(left(endColumn) - figureWidth(painter, face, metrics, text), baseline), text, 1, figure});
+        runs.append({QPointF(left(endColumn) - figureWidth(painter, face, text), baseline), text, 1, figure});
     };
     for (const PrintSegment &segment : segments) {
-        const QList<Word> words = wordsOf(segment);
+        const auto words = wordsOf(segment);
         for (qsizetype i = 0; i < words.size(); ++i) {
             const Word &word = words.at(i);
             if (isRule(word.text)) {
-                const double natural = metrics.horizontalAdvance(word.text);
-                runs.append({QPointF(left(word.column), baseline), word.text,
-                             natural > 0 ? word.text.size() * charWidth / natural : 1.0, false, true});
+                const QString rule = word.text.toString();
+                const double natural = face.widthOf(rule);
+                runs.append({QPointF(left(word.column), baseline), rule,
+                             natural > 0 ? rule.size() * charWidth / natural : 1.0, false, true});
                 continue;
             }
             // A phrase: this word and those that follow it after one blank
@@ -260,13 +276,15 @@ QList<PrintRun> LayOutPrintLine(const QPainter &painter, double charWidth, doubl
             }
             if (!text) {
                 for (qsizetype k = i; k <= last; ++k)
-                    flushRight(words.at(k).column + int(words.at(k).text.size()), words.at(k).text, true);
+                    flushRight(words.at(k).column + int(words.at(k).text.size()), words.at(k).text.toString(), true);
                 i = last;
                 continue;
             }
-            QString phrase = word.text;
-            for (qsizetype k = i + 1; k <= last; ++k)
-                phrase += QLatin1Char(' ') + words.at(k).text;
+            QString phrase = word.text.toString();
+            for (qsizetype k = i + 1; k <= last; ++k) {
+                phrase += QLatin1Char(' ');
+                phrase += words.at(k).text;
+            }
             const int phraseEnd = words.at(last).column + int(words.at(last).text.size());
             // Where a Tab or a single blank put it, or where a prepared line
             // indents it, it starts at its column; after a run of blanks
@@ -514,7 +532,7 @@ void QtPrintDevice::printImage(const QImage &image)
     m_y = image.height() * scale;
 }
 
-void QtPrintDevice::printPicture(const QPicture &picture, const QSize &size)
+void QtPrintDevice::printDrawing(const std::function<void(QPainter &)> &draw, const QSize &size)
 {
     if (!ensureStarted() || size.isEmpty())
         return;
@@ -523,12 +541,9 @@ void QtPrintDevice::printPicture(const QPicture &picture, const QSize &size)
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
-    // A picture plays back scaled from its own resolution to the printer's;
-    // the page's scale is counted in the picture's pixels.
-    const double playback = double(m_device->logicalDpiX()) / picture.logicalDpiX();
-    m_painter.scale(scale / playback, scale / playback);
-    m_painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size) * playback));
-    m_painter.drawPicture(0, 0, picture);
+    m_painter.scale(scale, scale);
+    m_painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    draw(m_painter);
     m_painter.restore();
     m_y = size.height() * scale;
 }
