@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace look {
 
@@ -60,14 +61,52 @@ QStringList installedFamily(const QStringList &families)
     return chosen;
 }
 
-// A font by its family list, the first that the computer has winning.
-QFont fontOf(const QStringList &families, QFont::StyleHint hint, double points, bool bold)
+// The program's faces, each with the families that may draw it.
+enum class Face { SansSerif, Courier, Arial, Times };
+
+// A font of a face, the first of its families that the computer has
+// winning. Each face, size and weight is made once and then handed out
+// again: a form gives the same font to dozens of labels and boxes, and a
+// shared font is also quickly found equal to its neighbours' when it is set.
+QFont fontOf(Face face, double points, bool bold)
 {
+    struct Made {
+        Face face;
+        double points;
+        bool bold;
+        QFont font;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made &m : made)
+        if (m.face == face && m.points == points && m.bold == bold)
+            return m.font;
+    QStringList families;
+    QFont::StyleHint hint = QFont::SansSerif;
+    switch (face) {
+    case Face::SansSerif:
+        families = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans")};
+        break;
+    case Face::Courier:
+        families = {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")};
+        hint = QFont::TypeWriter;
+        break;
+    case Face::Arial:
+        families = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+        break;
+    case Face::Times:
+        families = {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")};
+        hint = QFont::Serif;
+        break;
+    }
     QFont font;
     font.setFamilies(installedFamily(families));
     font.setStyleHint(hint);
     font.setPointSizeF(points);
     font.setBold(bold);
+    if (face == Face::Courier)
+        font.setFixedPitch(true);
+    made.push_back({face, points, bold, font});
     return font;
 }
 
@@ -75,26 +114,22 @@ QFont fontOf(const QStringList &families, QFont::StyleHint hint, double points, 
 
 QFont sansSerif(double points, bool bold)
 {
-    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans")},
-                  QFont::SansSerif, points, bold);
+    return fontOf(Face::SansSerif, points, bold);
 }
 
 QFont courierNew(double points, bool bold)
 {
-    QFont font = fontOf({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, QFont::TypeWriter, points, bold);
-    font.setFixedPitch(true);
-    return font;
+    return fontOf(Face::Courier, points, bold);
 }
 
 QFont arial(double points, bool bold)
 {
-    return fontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, QFont::SansSerif, points, bold);
+    return fontOf(Face::Arial, points, bold);
 }
 
 QFont timesNewRoman(double points, bool bold)
 {
-    return fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, QFont::Serif, points, bold);
+    return fontOf(Face::Times, points, bold);
 }
 
 namespace {
@@ -210,19 +245,24 @@ std::optional<QPalette::ColorRole> textRoleOn(int role)
     }
 }
 
-} // namespace
+// The text colours worked out for a background, kept: the forms give the
+// same few backgrounds to every label, box and button they make.
+struct TextColors {
+    QColor enabled;
+    QColor disabled;
+};
 
-QColor textOn(const QColor &background)
+QColor workedTextOn(const QColor &background)
 {
     return contrastOf(background, Qt::black) >= contrastOf(background, Qt::white) ? QColor(Qt::black)
                                                                                 : QColor(Qt::white);
 }
 
-QColor disabledTextOn(const QColor &background)
+QColor workedDisabledTextOn(const QColor &background)
 {
     // A grey half way from the text towards the background, then closer to
     // the text until it reads clearly: dimmer than enabled text, never faint.
-    const QColor text = textOn(background);
+    const QColor text = workedTextOn(background);
     for (int step = 50; step > 0; step -= 2) {
         const double t = step / 100.0;
         const QColor grey = QColor::fromRgbF(float(text.redF() + (background.redF() - text.redF()) * t),
@@ -232,6 +272,28 @@ QColor disabledTextOn(const QColor &background)
             return grey;
     }
     return text;
+}
+
+const TextColors &textColorsOn(const QColor &background)
+{
+    thread_local QHash<quint64, TextColors> worked;
+    const quint64 key = background.rgba64();
+    auto found = worked.constFind(key);
+    if (found == worked.constEnd())
+        found = worked.insert(key, {workedTextOn(background), workedDisabledTextOn(background)});
+    return *found;
+}
+
+} // namespace
+
+QColor textOn(const QColor &background)
+{
+    return textColorsOn(background).enabled;
+}
+
+QColor disabledTextOn(const QColor &background)
+{
+    return textColorsOn(background).disabled;
 }
 
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
