@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -134,6 +135,38 @@ QFont timesNewRoman(double points, bool bold)
 
 namespace {
 
+// One palette for all palettes of the same solid colours. Fusion keeps the
+// combo boxes and heading cells it has drawn, keyed by their palette's
+// identity; every widget given colours of its own has a palette of its own,
+// so a form's yellow boxes and grey headings were drawn afresh for each
+// box, each heading and each opening. Drawn with the shared palette they
+// are drawn once and then copied. A palette with any brush other than a
+// plain colour is left as it is.
+QPalette sharedPalette(const QPalette &palette)
+{
+    constexpr int roles = QPalette::NColorRoles;
+    constexpr int groups = QPalette::NColorGroups;
+    std::array<quint64, std::size_t(roles * groups)> colours{};
+    for (int g = 0; g < groups; ++g)
+        for (int r = 0; r < roles; ++r) {
+            const QBrush &brush = palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+                return palette;
+            colours[std::size_t(g * roles + r)] =
+                brush.style() == Qt::NoBrush ? 0 : quint64(brush.color().rgba64()) | (quint64(1) << 63);
+        }
+    const QByteArray key(reinterpret_cast<const char *>(colours.data()), qsizetype(sizeof colours));
+    thread_local QHash<QByteArray, QPalette> shared;
+    if (const auto found = shared.constFind(key); found != shared.constEnd())
+        return *found;
+    // A program shows a handful of colourings; a cache that grows past any
+    // such number only starts again.
+    if (shared.size() >= 256)
+        shared.clear();
+    shared.insert(key, palette);
+    return palette;
+}
+
 // Fusion's own focus marks are a faint tint; this one can be seen on every
 // colour the forms use.
 class FocusFrameStyle : public QProxyStyle {
@@ -164,9 +197,29 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+            combo && control == CC_ComboBox) {
+            QStyleOptionComboBox shared(*combo);
+            shared.palette = sharedPalette(combo->palette);
+            QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+        } else {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
         if (control == CC_ComboBox && (option->state & State_HasFocus))
             drawFrame(painter, option->rect);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+            header && element == CE_HeaderSection) {
+            QStyleOptionHeader shared(*header);
+            shared.palette = sharedPalette(header->palette);
+            QProxyStyle::drawControl(element, &shared, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 
 private:
