@@ -88,6 +88,88 @@ QString ShowDate(const QDate &date)
     return QLocale().toString(date, ShortFormat());
 }
 
+DateWriter::DateWriter() : m_format(ShortFormat())
+{
+    // Only the plain digits zero to nine and the month's short name: a locale
+    // of other digits, or a format with quotes or other fields, goes through
+    // the locale.
+    const QLocale locale;
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return;
+    for (qsizetype i = 0; i < m_format.size();) {
+        const QChar c = m_format.at(i);
+        qsizetype run = 1;
+        while (i + run < m_format.size() && m_format.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('d') && run <= 2)
+            m_parts.push_back({run == 1 ? 'd' : 'D', QChar()});
+        else if (c == QLatin1Char('M') && run <= 2)
+            m_parts.push_back({run == 1 ? 'm' : 'M', QChar()});
+        else if (c == QLatin1Char('M') && run == 3)
+            m_parts.push_back({'N', QChar()});
+        else if (c == QLatin1Char('y') && run == 4)
+            m_parts.push_back({'y', QChar()});
+        else if (c.isLetter() || c == QLatin1Char('\'') || c.unicode() >= 0x80)
+            return;
+        else
+            for (qsizetype k = 0; k < run; ++k)
+                m_parts.push_back({'.', c});
+        i += run;
+    }
+    for (int m = 1; m <= 12; ++m)
+        m_months[m - 1] = locale.toString(QDate(2000, m, 1), QStringLiteral("MMM"));
+    m_direct = true;
+    // The locale's own writing of a date in each month, and of one with a
+    // day and a month of one digit, is the proof that the format was read
+    // as the locale reads it; where one differs, the locale writes them all.
+    for (int m = 1; m <= 13; ++m) {
+        const QDate sample = m <= 12 ? QDate(2000, m, 28) : QDate(1996, 1, 5);
+        if (show(sample) != locale.toString(sample, m_format)) {
+            m_direct = false;
+            return;
+        }
+    }
+}
+
+QString DateWriter::show(const QDate &date) const
+{
+    if (!m_direct || !date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return QLocale().toString(date, m_format);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    QString text;
+    text.reserve(qsizetype(m_parts.size()) + 8);
+    const auto two = [&text](int v) {
+        text += QLatin1Char(char('0' + v / 10));
+        text += QLatin1Char(char('0' + v % 10));
+    };
+    for (const Part &part : m_parts) {
+        switch (part.kind) {
+        case 'd':
+            if (day >= 10)
+                text += QLatin1Char(char('0' + day / 10));
+            text += QLatin1Char(char('0' + day % 10));
+            break;
+        case 'D': two(day); break;
+        case 'm':
+            if (month >= 10)
+                text += QLatin1Char(char('0' + month / 10));
+            text += QLatin1Char(char('0' + month % 10));
+            break;
+        case 'M': two(month); break;
+        case 'N': text += m_months[month - 1]; break;
+        case 'y':
+            two(year / 100);
+            two(year % 100);
+            break;
+        default: text += part.literal; break;
+        }
+    }
+    return text;
+}
+
 QStringList WidestShortDates()
 {
     QStringList samples;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Dates as the computer's locale writes and reads them: shown in its short
 // date format, read in the day, month and year order of that format. The
@@ -25,6 +26,30 @@ QString ShortFormat();
 // The date in that format ("12/20/2026", "20/12/2026"): a date shown is read
 // back as the same date.
 QString ShowDate(const QDate &date);
+
+// Writes many dates as ShowDate does, the locale and its format looked up
+// once: a table of a thousand records shows a thousand dates. A format of
+// day, month (in digits or by its short name) and four-digit year ("M/d/yyyy",
+// "dd.MM.yyyy", "d MMM yyyy") is written directly; any other, and a year
+// outside 1000..9999, through the locale.
+class DateWriter {
+public:
+    DateWriter();
+    QString show(const QDate &date) const;
+
+private:
+    QString m_format;
+    // The format's parts when it is written directly: 'd', 'D' (two digits),
+    // 'm', 'M' (two digits), 'N' (the month's short name), 'y' (four digits)
+    // or a literal character.
+    struct Part {
+        char kind;
+        QChar literal;
+    };
+    std::vector<Part> m_parts;
+    QString m_months[12];
+    bool m_direct = false;
+};
 
 // Dates whose short form is among the widest the locale writes: each
 // month, each weekday, two-digit days and months. A column that holds

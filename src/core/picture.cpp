@@ -3,9 +3,13 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -102,9 +106,28 @@ QByteArray roundHalfAway(const QByteArray &digits, int shift)
     return head;
 }
 
-QString render(Decimal d, const QString &pattern)
+// The pattern taken apart, kept for the few patterns last used: a table
+// formats thousands of figures with a handful of patterns.
+const Picture &pictureOf(const QString &pattern)
 {
-    const Picture p = parsePicture(pattern);
+    struct Kept {
+        QString pattern;
+        Picture picture;
+    };
+    thread_local Kept kept[8];
+    thread_local int next = 0;
+    for (const Kept &k : kept)
+        if (!k.pattern.isNull() && k.pattern == pattern)
+            return k.picture;
+    Kept &k = kept[next];
+    next = (next + 1) % int(std::size(kept));
+    k.picture = parsePicture(pattern);
+    k.pattern = pattern.isNull() ? QString(QLatin1String("")) : pattern;
+    return k.picture;
+}
+
+QString render(Decimal d, const Picture &p)
+{
     if (p.percent)
         d.exponent += 2;
 
@@ -143,16 +166,100 @@ QString render(Decimal d, const QString &pattern)
 
 } // namespace
 
+namespace {
+
+// The same figure as render() gives for a count of ten-thousandths, worked
+// out in whole numbers and written into one string: no digits are taken
+// apart into byte arrays. Empty when the figure does not fit the arithmetic
+// (a pattern of more decimals than 64 bits can hold), for render() to do.
+std::optional<QString> renderCount(bool negative, quint64 magnitude, const Picture &p)
+{
+    constexpr quint64 kPowers[] = {1ULL,
+                                   10ULL,
+                                   100ULL,
+                                   1000ULL,
+                                   10000ULL,
+                                   100000ULL,
+                                   1000000ULL,
+                                   10000000ULL,
+                                   100000000ULL,
+                                   1000000000ULL,
+                                   10000000000ULL,
+                                   100000000000ULL,
+                                   1000000000000ULL,
+                                   10000000000000ULL,
+                                   100000000000000ULL,
+                                   1000000000000000ULL,
+                                   10000000000000000ULL,
+                                   100000000000000000ULL,
+                                   1000000000000000000ULL,
+                                   10000000000000000000ULL};
+    constexpr int kMostPower = int(std::size(kPowers)) - 1;
+    // The figure in units of its last decimal place, rounded half away from zero.
+    const int shift = (p.percent ? -2 : -4) + p.maxDecimals;
+    quint64 n = 0;
+    if (shift >= 0) {
+        if (shift > kMostPower || magnitude > std::numeric_limits<quint64>::max() / kPowers[shift])
+            return std::nullopt;
+        n = magnitude * kPowers[shift];
+    } else if (-shift <= kMostPower) {
+        const quint64 unit = kPowers[-shift];
+        n = magnitude / unit + (magnitude % unit >= unit / 2 ? 1 : 0);
+    }
+    // Below half of the smallest unit, any count rounds to 0.
+
+    // Its digits, at least as many as the decimals.
+    char digits[24];
+    int count = 0;
+    for (quint64 v = n; v > 0; v /= 10)
+        digits[count++] = char('0' + v % 10);
+    if (p.maxDecimals > int(sizeof digits))
+        return std::nullopt;
+    while (count < p.maxDecimals)
+        digits[count++] = '0';
+    // digits[] runs from the last place to the first.
+    int wholeCount = count - p.maxDecimals;
+    while (wholeCount > 0 && digits[p.maxDecimals + wholeCount - 1] == '0')
+        --wholeCount;
+    int fracCount = p.maxDecimals;
+    while (fracCount > p.minDecimals && digits[p.maxDecimals - fracCount] == '0')
+        --fracCount;
+
+    QString text;
+    text.reserve(p.prefix.size() + p.suffix.size() + std::max(wholeCount, p.minWhole) * 4 / 3 + fracCount + 3);
+    if (negative && n != 0)
+        text += QLatin1Char('-');
+    text += p.prefix;
+    const int shownWhole = std::max(wholeCount, p.minWhole);
+    for (int i = shownWhole - 1; i >= 0; --i) {
+        text += QLatin1Char(i < wholeCount ? digits[p.maxDecimals + i] : '0');
+        if (p.thousands && i > 0 && i % 3 == 0)
+            text += QLatin1Char(',');
+    }
+    if (p.hasPoint) {
+        text += QLatin1Char('.');
+        for (int i = p.maxDecimals - 1; i >= p.maxDecimals - fracCount; --i)
+            text += QLatin1Char(digits[i]);
+    }
+    text += p.suffix;
+    return text;
+}
+
+} // namespace
+
 QString FormatPicture(Currency value, const QString &pattern)
 {
-    Decimal d;
+    const Picture &p = pictureOf(pattern);
     const qint64 raw = value.raw();
-    d.negative = raw < 0;
     // Through unsigned arithmetic so that the most negative count has a magnitude.
-    const quint64 magnitude = d.negative ? quint64(0) - quint64(raw) : quint64(raw);
+    const quint64 magnitude = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+    if (std::optional<QString> text = renderCount(raw < 0, magnitude, p))
+        return *std::move(text);
+    Decimal d;
+    d.negative = raw < 0;
     d.digits = QByteArray::number(magnitude);
     d.exponent = -4;
-    return render(d, pattern);
+    return render(d, p);
 }
 
 QString FormatPicture(double value, const QString &pattern)
@@ -174,7 +281,7 @@ QString FormatPicture(double value, const QString &pattern)
     if (*s == 'e')
         d.exponent = std::atoi(s + 1);
     d.exponent -= int(d.digits.size()) - 1;
-    return render(d, pattern);
+    return render(d, pictureOf(pattern));
 }
 
 QString RightAlignFigure(const QString &figure, int n)

@@ -65,10 +65,10 @@ Figures setTotals(PortfolioState &state, bool all, bool withCost)
 }
 
 // A record's figures as the grid shows them, after its label and date.
-QStringList shownRecord(PortfolioState &state, int i)
+QStringList shownRecord(PortfolioState &state, int i, const dates::DateWriter &writer)
 {
     return {RecordLabel(state, i),
-            RecordDate(state.RecVars(recvar::Date, i)),
+            RecordDate(state.RecVars(recvar::Date, i), writer),
             FormatPicture(state.NumTable(field::Price, i), kShares),
             FormatPicture(state.NumTable(field::Shares, i), kShares),
             FormatPicture(state.NumTable(field::Commission, i), kAmount),
@@ -171,6 +171,13 @@ QString RecordDate(const Cell &date)
     return date.text();
 }
 
+QString RecordDate(const Cell &date, const dates::DateWriter &writer)
+{
+    if (const std::optional<QDate> read = dates::CellDate(date))
+        return writer.show(*read);
+    return date.text();
+}
+
 TableContent FillRecordsTable(PortfolioState &state)
 {
     const bool all = showsAll(state);
@@ -204,9 +211,10 @@ TableContent FillRecordsTable(PortfolioState &state)
     // A record that sells shares the fund did not hold is marked, as the
     // current value table marks its fund, and named in the table's note.
     Oversold oversold(state);
+    const dates::DateWriter dateWriter;
     for (int i = 1; i <= state.RecCount; ++i)
         if (belongs(state, i, all)) {
-            QStringList row = shownRecord(state, i);
+            QStringList row = shownRecord(state, i, dateWriter);
             if (oversold.marks(i))
                 row[0] = OversoldMark() + row[0];
             if (all)
@@ -351,6 +359,7 @@ void printRecords(PortfolioState &state, Printout &p)
     const bool all = showsAll(state);
     // What a date longer than its field moves the columns after it by.
     const int shift = dateFieldWidth() - 11;
+    const dates::DateWriter dateWriter;
     const auto widened = [shift](QString heading) { return heading.insert(17, QString(shift, QLatin1Char(' '))); };
 
     p.setRunningHead(true);
@@ -378,7 +387,7 @@ void printRecords(PortfolioState &state, Printout &p)
                 shownFund = fund;
             }
         }
-        p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(recvar::Date, i)),
+        p.print({Tab{2}, RecordLabel(state, i), Tab{14}, RecordDate(state.RecVars(recvar::Date, i), dateWriter),
                  Tab{25 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::Price, i), QStringLiteral("##,,##0.00")), 10),
                  Tab{36 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::Shares, i), QStringLiteral("##,,##0.000")), 10),
                  Tab{46 + shift}, RightAlignFigure(FormatPicture(state.NumTable(field::Commission, i), QStringLiteral("##,,##0.00")), 10),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dates.h"
+
 #include "core/handover.h"
 #include "portfolio/portfoliostate.h"
 #include "core/message.h"
@@ -59,6 +61,8 @@ QString RecordLabel(PortfolioState &state, int record);
 // A record's date in the short date format; a date text that cannot be read
 // as a date is shown as it stands.
 QString RecordDate(const Cell &date);
+// The same, written by a writer kept for the whole table.
+QString RecordDate(const Cell &date, const dates::DateWriter &writer);
 
 // Lists the records of SelFund (or all records) with their totals and the
 // average cost: sets FundTotals column 31 (rows 0, 1, 2, 4, 5), AvgCost and

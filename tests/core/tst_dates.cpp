@@ -96,6 +96,8 @@ private slots:
         QFETCH(QString, shown);
         QLocale::setDefault(QLocale(locale));
         QCOMPARE(dates::ShowDate(date), shown);
+        // A table's dates, written by one writer, are the same texts.
+        QCOMPARE(dates::DateWriter().show(date), shown);
         QCOMPARE(dates::ReadDate(shown), std::optional<QDate>(date));
         // DateSample, the model of a correct date, reads back as the day it
         // was taken on: the date read just before it or just after it, which

@@ -6,13 +6,18 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +157,96 @@ double valueAt(const chart::Settings &s, int i)
     return std::isfinite(v) ? v : 0.0;
 }
 
+// The widest of many texts in a font, shaping as few of them as it can. A
+// text of plain ASCII can be no wider than its characters' advances
+// together plus what kerning adds between each two of them where it widens
+// (kerning that narrows, and ligatures, only take away); those advances and
+// pairs are measured once per font, when first needed. The texts are taken
+// from the widest bound down and each is measured until no bound left can
+// pass the widest measured: of a chart's 480 month numbers only a few are
+// shaped instead of all of them.
+class WidestText {
+public:
+    static double of(const QFont &font, const QStringList &texts, int count)
+    {
+        static std::vector<std::unique_ptr<WidestText>> kept;
+        WidestText *bounds = nullptr;
+        for (const auto &b : kept)
+            if (b->m_font == font)
+                bounds = b.get();
+        if (!bounds) {
+            kept.push_back(std::unique_ptr<WidestText>(new WidestText(font)));
+            bounds = kept.back().get();
+        }
+        return bounds->widest(texts, count);
+    }
+
+private:
+    explicit WidestText(const QFont &font) : m_font(font), m_metrics(font)
+    {
+        m_advance.fill(-1);
+        m_widening.fill(-1);
+    }
+
+    double widest(const QStringList &texts, int count)
+    {
+        std::vector<std::pair<double, int>> order;
+        order.reserve(std::size_t(std::max(0, count)));
+        for (int i = 0; i < count; ++i) {
+            const QString &text = i < texts.size() ? texts.at(i) : QString();
+            if (!text.isEmpty())
+                order.emplace_back(bound(text), i);
+        }
+        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        double best = 0;
+        for (const auto &[most, i] : order) {
+            if (most <= best)
+                break;
+            best = std::max(best, m_metrics.horizontalAdvance(texts.at(i)));
+        }
+        return best;
+    }
+
+    // The most the text can measure; infinite for a text that is not plain
+    // ASCII, which is always measured.
+    double bound(const QString &text)
+    {
+        double width = 0;
+        char16_t before = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x7F)
+                return HUGE_VAL;
+            width += advance(u);
+            if (before)
+                width += widening(before, u);
+            before = u;
+        }
+        return width;
+    }
+    double advance(char16_t u)
+    {
+        double &a = m_advance[u];
+        if (a < 0)
+            a = m_metrics.horizontalAdvance(QChar(u));
+        return a;
+    }
+    double widening(char16_t a, char16_t b)
+    {
+        double &w = m_widening[std::size_t(a) * 128 + b];
+        if (w < 0) {
+            const QChar pair[] = {QChar(a), QChar(b)};
+            w = std::max(0.0, m_metrics.horizontalAdvance(QString(pair, 2)) - advance(a) - advance(b));
+        }
+        return w;
+    }
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    std::array<double, 128> m_advance{};
+    std::array<double, 128 * 128> m_widening{};
+};
+
 class Painter {
 public:
     Painter(QPainter &p, const chart::Settings &s, double width, double height, bool colour)
@@ -283,15 +378,46 @@ private:
         p.save();
         if (crisp)
             p.setRenderHint(QPainter::Antialiasing, false);
+        // Flat bars too thin for an edge are plain rectangles, side by side
+        // and never overlapping. On the screen or an image each is filled at
+        // once, the raster's quickest fill; on a page or a picture the bars
+        // of one colour go out as one shape, one colour and one fill instead
+        // of hundreds.
+        const bool plainRects = crisp && !threeD && barWidth < 4;
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        QList<QRectF> run;
+        QColor runFill;
+        auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            p.setPen(Qt::NoPen);
+            p.setBrush(runFill);
+            p.drawRects(run.constData(), int(run.size()));
+            run.clear();
+        };
         for (int i = 0; i < n; ++i) {
             const double v = valueAt(s, i);
             const double x = plot.left() + i * slot + (slot - barWidth) / 2;
             const double yv = yOf(v);
             const QRectF front(x, std::min(y0, yv), barWidth, std::fabs(yv - y0));
             const QColor c = fill(i);
+            const Qt::BrushStyle h = hatch(i);
+            if (plainRects && h == Qt::NoBrush) {
+                if (front.height() <= 0)
+                    continue;
+                if (raster) {
+                    p.fillRect(front, c);
+                } else {
+                    if (c != runFill)
+                        flush();
+                    runFill = c;
+                    run.append(front);
+                }
+                continue;
+            }
+            flush();
             // Bars too thin for an edge are drawn without one.
             const QPen pen = barWidth >= 4 ? outlinePen(ink, c) : QPen(Qt::NoPen);
-            const Qt::BrushStyle h = hatch(i);
             auto face = [&](std::initializer_list<QPointF> corners, const QColor &faceFill, Qt::BrushStyle faceHatch) {
                 if (crisp && faceHatch == Qt::NoBrush) {
                     p.setPen(pen);
@@ -311,6 +437,7 @@ private:
             if (front.height() > 0)
                 face({front.topLeft(), front.topRight(), front.bottomRight(), front.bottomLeft()}, c, h);
         }
+        flush();
         p.restore();
 
         // The zero line over the bars' feet, so that losses hang below it.
@@ -319,9 +446,7 @@ private:
 
         // The points' labels under the bars; only every k-th when they would crowd.
         if (labelled && n > 0) {
-            double labelWidth = 0;
-            for (int i = 0; i < n; ++i)
-                labelWidth = std::max(labelWidth, fm.horizontalAdvance(s.axisLabels.value(i)));
+            const double labelWidth = WidestText::of(small, s.axisLabels, n);
             // Every point, or every 2nd, 5th, 10th, 20th, 25th, 50th ... point.
             const double needed = (labelWidth + 6) / slot;
             int every = n;

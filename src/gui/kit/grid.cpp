@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolTip>
 
 #include <algorithm>
@@ -198,6 +199,9 @@ void GridModel::setCell(int bodyRow, int col, const QString &text)
 
 void GridModel::setHeading(int col, const QString &text)
 {
+    // A heading written again as it stands changes nothing to fit.
+    if (m_headings[std::size_t(col)] == text)
+        return;
     m_headings[std::size_t(col)] = text;
     emit headerDataChanged(Qt::Horizontal, col, col);
 }
@@ -558,6 +562,9 @@ void Grid::fitFigures(int row1, int col1, int row2, int col2)
     const int widest = metrics.maxWidth();
     TextBound &texts = TextBound::of(font());
     const int margin = cellMargin(this);
+    // The names met that are no figure: a column of fund names repeats a
+    // few names many times, and reading a text as a date is not cheap.
+    QSet<QString> names;
     for (int c = col1; c <= col2; ++c) {
         const int room = columnWidth(c) - margin;
         int needed = room;
@@ -570,8 +577,12 @@ void Grid::fitFigures(int row1, int col1, int row2, int col2)
             if (const int most = texts.bound(cell); most >= 0 && most <= needed)
                 continue;
             // Only a figure widens its column: a long name is not measured.
-            if (!isFigure(cell))
+            if (names.contains(cell))
                 continue;
+            if (!isFigure(cell)) {
+                names.insert(cell);
+                continue;
+            }
             if (const int advance = metrics.horizontalAdvance(cell); advance > needed)
                 needed = advance;
         }

@@ -45,6 +45,10 @@ namespace {
 // list: every font the forms make then names one family that exists, and
 // Qt's matching does not try the missing ones again for each. Where none is
 // installed the list stays whole, and the style hint finds a substitute.
+// A family counts as installed under its own name, as the font database
+// lists it: asking the database about a missing name has fontconfig run its
+// substitution rules for it, about a millisecond per name at start-up,
+// while the list's later names are the substitutes meant for it.
 QStringList installedFamily(const QStringList &families)
 {
     static QHash<QString, QStringList> resolved;
@@ -52,9 +56,10 @@ QStringList installedFamily(const QStringList &families)
     auto found = resolved.constFind(key);
     if (found != resolved.constEnd())
         return *found;
+    static const QStringList installed = QFontDatabase::families();
     QStringList chosen = families;
     for (const QString &family : families)
-        if (QFontDatabase::hasFamily(family)) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
             chosen = QStringList{family};
             break;
         }
@@ -298,24 +303,19 @@ std::optional<QPalette::ColorRole> textRoleOn(int role)
     }
 }
 
-// The text colours worked out for a background, kept: the forms give the
-// same few backgrounds to every label, box and button they make.
-struct TextColors {
-    QColor enabled;
-    QColor disabled;
-};
+} // namespace
 
-QColor workedTextOn(const QColor &background)
+QColor textOn(const QColor &background)
 {
     return contrastOf(background, Qt::black) >= contrastOf(background, Qt::white) ? QColor(Qt::black)
                                                                                 : QColor(Qt::white);
 }
 
-QColor workedDisabledTextOn(const QColor &background)
+QColor disabledTextOn(const QColor &background)
 {
     // A grey half way from the text towards the background, then closer to
     // the text until it reads clearly: dimmer than enabled text, never faint.
-    const QColor text = workedTextOn(background);
+    const QColor text = textOn(background);
     for (int step = 50; step > 0; step -= 2) {
         const double t = step / 100.0;
         const QColor grey = QColor::fromRgbF(float(text.redF() + (background.redF() - text.redF()) * t),
@@ -327,27 +327,27 @@ QColor workedDisabledTextOn(const QColor &background)
     return text;
 }
 
-const TextColors &textColorsOn(const QColor &background)
+namespace {
+
+// The text colours on a background, worked out once per colour: the forms
+// set the same few colours on every one of their widgets.
+struct TextColors {
+    QColor enabled;
+    QColor disabled;
+};
+
+const TextColors &textColorsOn(quint32 bbggrr)
 {
-    thread_local QHash<quint64, TextColors> worked;
-    const quint64 key = background.rgba64();
-    auto found = worked.constFind(key);
-    if (found == worked.constEnd())
-        found = worked.insert(key, {workedTextOn(background), workedDisabledTextOn(background)});
+    static QHash<quint32, TextColors> known;
+    auto found = known.constFind(bbggrr);
+    if (found == known.constEnd()) {
+        const QColor background = color(bbggrr);
+        found = known.insert(bbggrr, {textOn(background), disabledTextOn(background)});
+    }
     return *found;
 }
 
 } // namespace
-
-QColor textOn(const QColor &background)
-{
-    return textColorsOn(background).enabled;
-}
-
-QColor disabledTextOn(const QColor &background)
-{
-    return textColorsOn(background).disabled;
-}
 
 void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
 {
@@ -360,10 +360,11 @@ void setRoleColor(QWidget *widget, int role, quint32 bbggrr)
     // so that a dark desktop theme does not put light text on cyan or yellow.
     // A text colour set of its own (black, say) stays as it was set.
     if (const auto textRole = textRoleOn(role); textRole && !isText) {
-        palette.setColor(*textRole, textOn(background));
-        palette.setColor(QPalette::Disabled, *textRole, disabledTextOn(background));
+        const TextColors &text = textColorsOn(bbggrr);
+        palette.setColor(*textRole, text.enabled);
+        palette.setColor(QPalette::Disabled, *textRole, text.disabled);
         if (*textRole == QPalette::Text)
-            palette.setColor(QPalette::PlaceholderText, disabledTextOn(background));
+            palette.setColor(QPalette::PlaceholderText, text.disabled);
     }
     widget->setPalette(palette);
     if (role == QPalette::Window)
