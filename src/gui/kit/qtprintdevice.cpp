@@ -11,7 +11,6 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <QImage>
-#include <QPicture>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -562,7 +561,7 @@ void QtPrintDevice::printImage(const QImage &image)
     m_y = image.height() * scale;
 }
 
-void QtPrintDevice::printPicture(const QPicture &picture, const QSize &size)
+void QtPrintDevice::printDrawing(const std::function<void(QPainter &)> &draw, const QSize &size)
 {
     if (!ensureStarted() || size.isEmpty())
         return;
@@ -571,12 +570,9 @@ void QtPrintDevice::printPicture(const QPicture &picture, const QSize &size)
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
-    // A picture plays back scaled from its own resolution to the printer's;
-    // the page's scale is counted in the picture's pixels.
-    const double playback = double(m_device->logicalDpiX()) / picture.logicalDpiX();
-    m_painter.scale(scale / playback, scale / playback);
-    m_painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size) * playback));
-    m_painter.drawPicture(0, 0, picture);
+    m_painter.scale(scale, scale);
+    m_painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    draw(m_painter);
     m_painter.restore();
     m_y = size.height() * scale;
 }

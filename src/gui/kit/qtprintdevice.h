@@ -16,7 +16,6 @@
 class QImage;
 class QPagedPaintDevice;
 class QPdfWriter;
-class QPicture;
 class QPrinter;
 class QSaveFile;
 
@@ -97,9 +96,9 @@ public:
     // Prints an image scaled to the page's width (keeping its proportions,
     // and smaller when it would pass the bottom) at the top of the sheet.
     void printImage(const QImage &image);
-    // Prints a drawing of the given size the same way, as the lines, shapes
-    // and text it was drawn with.
-    void printPicture(const QPicture &picture, const QSize &size);
+    // Prints a drawing of the given size the same way, drawn straight onto
+    // the page as lines, shapes and text: draw paints it in its own pixels.
+    void printDrawing(const std::function<void(QPainter &)> &draw, const QSize &size);
     bool failed() const { return m_failed; }
 
     // The font a job starts in.

@@ -27,7 +27,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -377,13 +376,13 @@ void TestPrinting::pictureAsVectors()
     // A drawing goes to the page as shapes and text, not as an image.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.pdf"));
-    QPicture picture;
-    QPainter painter(&picture);
-    painter.fillRect(QRect(10, 10, 300, 200), Qt::blue);
-    painter.drawText(QPointF(20, 260), QStringLiteral("Loan balance"));
-    painter.end();
     auto device = QtPrintDevice::forPdf(path, QStringLiteral("Charts"));
-    device->printPicture(picture, QSize(632, 424));
+    device->printDrawing(
+        [](QPainter &painter) {
+            painter.fillRect(QRect(10, 10, 300, 200), Qt::blue);
+            painter.drawText(QPointF(20, 260), QStringLiteral("Loan balance"));
+        },
+        QSize(632, 424));
     device->endJob();
     QVERIFY(!device->failed());
     const QByteArray pdf = readFile(path);
