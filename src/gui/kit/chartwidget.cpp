@@ -2,6 +2,7 @@
 #include "gui/kit/chartwidget.h"
 
 #include "gui/kit/look.h"
+#include "gui/kit/textbound.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -13,9 +14,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -157,95 +156,34 @@ double valueAt(const chart::Settings &s, int i)
     return std::isfinite(v) ? v : 0.0;
 }
 
-// The widest of many texts in a font, shaping as few of them as it can. A
-// text of plain ASCII can be no wider than its characters' advances
-// together plus what kerning adds between each two of them where it widens
-// (kerning that narrows, and ligatures, only take away); those advances and
-// pairs are measured once per font, when first needed. The texts are taken
-// from the widest bound down and each is measured until no bound left can
-// pass the widest measured: of a chart's 480 month numbers only a few are
-// shaped instead of all of them.
-class WidestText {
-public:
-    static double of(const QFont &font, const QStringList &texts, int count)
-    {
-        static std::vector<std::unique_ptr<WidestText>> kept;
-        WidestText *bounds = nullptr;
-        for (const auto &b : kept)
-            if (b->m_font == font)
-                bounds = b.get();
-        if (!bounds) {
-            kept.push_back(std::unique_ptr<WidestText>(new WidestText(font)));
-            bounds = kept.back().get();
-        }
-        return bounds->widest(texts, count);
+// The widest of the first count texts in a font, shaping as few of them as
+// it can: each text of plain ASCII has a bound without shaping (TextBound),
+// and the texts are measured from the widest bound down until no bound left
+// can pass the widest measured. Of a chart's 480 month numbers only a few
+// are shaped instead of all of them.
+double widestText(const QFont &font, const QStringList &texts, int count)
+{
+    TextBound &bounds = TextBound::of(font);
+    std::vector<std::pair<double, int>> order;
+    order.reserve(std::size_t(std::max(0, count)));
+    for (int i = 0; i < count && i < texts.size(); ++i) {
+        const QString &text = texts.at(i);
+        if (text.isEmpty())
+            continue;
+        // A text without a bound is always measured.
+        const double most = bounds.exactBound(text);
+        order.emplace_back(most < 0 ? HUGE_VAL : most, i);
     }
-
-private:
-    explicit WidestText(const QFont &font) : m_font(font), m_metrics(font)
-    {
-        m_advance.fill(-1);
-        m_widening.fill(-1);
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const auto &[most, i] : order) {
+        if (most <= widest)
+            break;
+        widest = std::max(widest, metrics.horizontalAdvance(texts.at(i)));
     }
-
-    double widest(const QStringList &texts, int count)
-    {
-        std::vector<std::pair<double, int>> order;
-        order.reserve(std::size_t(std::max(0, count)));
-        for (int i = 0; i < count; ++i) {
-            const QString &text = i < texts.size() ? texts.at(i) : QString();
-            if (!text.isEmpty())
-                order.emplace_back(bound(text), i);
-        }
-        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        double best = 0;
-        for (const auto &[most, i] : order) {
-            if (most <= best)
-                break;
-            best = std::max(best, m_metrics.horizontalAdvance(texts.at(i)));
-        }
-        return best;
-    }
-
-    // The most the text can measure; infinite for a text that is not plain
-    // ASCII, which is always measured.
-    double bound(const QString &text)
-    {
-        double width = 0;
-        char16_t before = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u >= 0x7F)
-                return HUGE_VAL;
-            width += advance(u);
-            if (before)
-                width += widening(before, u);
-            before = u;
-        }
-        return width;
-    }
-    double advance(char16_t u)
-    {
-        double &a = m_advance[u];
-        if (a < 0)
-            a = m_metrics.horizontalAdvance(QChar(u));
-        return a;
-    }
-    double widening(char16_t a, char16_t b)
-    {
-        double &w = m_widening[std::size_t(a) * 128 + b];
-        if (w < 0) {
-            const QChar pair[] = {QChar(a), QChar(b)};
-            w = std::max(0.0, m_metrics.horizontalAdvance(QString(pair, 2)) - advance(a) - advance(b));
-        }
-        return w;
-    }
-
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    std::array<double, 128> m_advance{};
-    std::array<double, 128 * 128> m_widening{};
-};
+    return widest;
+}
 
 class Painter {
 public:
@@ -446,7 +384,7 @@ private:
 
         // The points' labels under the bars; only every k-th when they would crowd.
         if (labelled && n > 0) {
-            const double labelWidth = WidestText::of(small, s.axisLabels, n);
+            const double labelWidth = widestText(small, s.axisLabels, n);
             // Every point, or every 2nd, 5th, 10th, 20th, 25th, 50th ... point.
             const double needed = (labelWidth + 6) / slot;
             int every = n;

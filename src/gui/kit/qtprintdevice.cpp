@@ -18,7 +18,10 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -223,23 +226,23 @@ double figureWidth(const QPainter &painter, AsciiFace &face, const QString &text
     return width;
 }
 
-// Whether a coordinate, a whole number of 64ths, has nine significant
-// digits or fewer: the integer part's and the fraction's, which needs as
-// many decimals as 64 has factors of two that the 64ths do not.
-bool writtenExactly(double value)
+// A coordinate as the PDF writer writes it, in millionths: nine
+// significant digits, the rest cut off. Nothing for one that is not a whole
+// number of 64ths, as every glyph's place is.
+std::optional<qint64> writtenMillionths(double value)
 {
-    const qint64 in64 = qAbs(qRound64(value * 64));
-    if (in64 != qAbs(value * 64))
-        return false;
-    int decimals = 6;
-    for (qint64 f = in64 % 64; f != 0 && f % 2 == 0 && decimals > 0; f /= 2)
-        --decimals;
-    if (in64 % 64 == 0)
-        decimals = 0;
+    if (value * 64 != std::trunc(value * 64) || qAbs(value) >= 1e9)
+        return std::nullopt;
+    const qint64 millionths = qint64(value * 1e6);   // exact for 64ths
+    qint64 magnitude = qAbs(millionths);
     int digits = 0;
-    for (qint64 whole = in64 / 64; whole > 0; whole /= 10)
+    for (qint64 whole = magnitude / 1000000; whole > 0; whole /= 10)
         ++digits;
-    return digits + decimals <= 9;
+    qint64 unit = 1;
+    for (int d = digits; d > 3; --d)
+        unit *= 10;
+    magnitude -= magnitude % unit;
+    return millionths < 0 ? -magnitude : magnitude;
 }
 
 } // namespace
@@ -322,7 +325,9 @@ void PrintLineDrawer::draw(QPainter &painter, double charWidth, double baseline,
             if (!(m_face == face->raw) || !continuesExactly(run.at))
                 flush(painter);
             m_face = face->raw;
+            const qsizetype from = m_positions.size();
             face->place(run.text, run.at, m_glyphs, m_positions);
+            added(from);
             continue;
         }
         flush(painter);
@@ -341,21 +346,44 @@ void PrintLineDrawer::draw(QPainter &painter, double charWidth, double baseline,
 bool PrintLineDrawer::continuesExactly(QPointF at) const
 {
     // A PDF writer writes the place of a run's first glyph from the origin
-    // and each next one's as the step from the one before, each number in
-    // nine significant digits; a text drawn by itself is a run of its own.
-    // A figure joins the run only where its glyphs then land on the very
-    // coordinates they have when drawn by itself: across, where the run's
-    // start, the figure's and the step between are all written exactly;
-    // down, where it stays on the line (no step) or where the line it
-    // leaves, its own and the step are.
+    // and each next one's as the step from the one before, in nine
+    // significant digits; a text drawn by itself is a run of its own. A
+    // figure joins the run only where the steps written up to its first
+    // glyph add up to the very coordinates written for it as a run of its
+    // own: the glyphs after it take the same steps either way.
     if (m_positions.isEmpty())
         return true;
-    const QPointF first = m_positions.first();
+    if (!m_written)
+        return false;
     const QPointF last = m_positions.last();
-    const bool across = writtenExactly(first.x()) && writtenExactly(at.x()) && writtenExactly(at.x() - last.x());
-    const bool down = at.y() == last.y()
-        || (writtenExactly(last.y()) && writtenExactly(at.y()) && writtenExactly(last.y() - at.y()));
-    return across && down;
+    const auto alone = std::pair{writtenMillionths(at.x()), writtenMillionths(-at.y())};
+    const auto stepX = writtenMillionths(at.x() - last.x());
+    const auto stepY = writtenMillionths(last.y() - at.y());
+    return alone.first && alone.second && stepX && stepY && m_written->first + *stepX == *alone.first
+        && m_written->second + *stepY == *alone.second;
+}
+
+void PrintLineDrawer::added(qsizetype from)
+{
+    // The written coordinates of the run's last glyph, followed step by step.
+    for (qsizetype i = from; i < m_positions.size(); ++i) {
+        const QPointF at = m_positions.at(i);
+        if (i == 0) {
+            const auto x = writtenMillionths(at.x());
+            const auto y = writtenMillionths(-at.y());
+            m_written = x && y ? std::optional(std::pair{*x, *y}) : std::nullopt;
+            continue;
+        }
+        const QPointF before = m_positions.at(i - 1);
+        const auto stepX = writtenMillionths(at.x() - before.x());
+        const auto stepY = writtenMillionths(before.y() - at.y());
+        if (!m_written || !stepX || !stepY) {
+            m_written.reset();
+            continue;
+        }
+        m_written->first += *stepX;
+        m_written->second += *stepY;
+    }
 }
 
 void PrintLineDrawer::flush(QPainter &painter)
@@ -369,6 +397,7 @@ void PrintLineDrawer::flush(QPainter &painter)
     painter.drawGlyphRun(QPointF(0, 0), run);
     m_glyphs.clear();
     m_positions.clear();
+    m_written.reset();
 }
 
 QFont QtPrintDevice::standardFont()

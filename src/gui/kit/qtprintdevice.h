@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QImage;
 class QPagedPaintDevice;
@@ -55,10 +56,14 @@ public:
 
 private:
     bool continuesExactly(QPointF at) const;
+    void added(qsizetype from);
 
     QRawFont m_face;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
+    // Where a PDF writer puts the last glyph, in millionths of a pixel
+    // across and up, as it writes the steps; nothing where it is not known.
+    std::optional<std::pair<qint64, qint64>> m_written;
 };
 
 // A report on a real sheet: QPainter on a QPrinter, either the computer's

@@ -98,14 +98,27 @@ std::pair<int, int> inkBetween(const QImage &image, int top, int bottom, int fro
     return {first, last};
 }
 
-// A glyph on a PDF page as a reader places it: its index in its font and
-// where the text operators put it, summed as a reader sums them.
+// A glyph on a PDF page: its index in its font and where the text
+// operators put it, in billionths, the steps added up exactly.
 struct PlacedGlyph {
     QByteArray glyph;
-    double x;
-    double y;
+    qint64 x;
+    qint64 y;
     bool operator==(const PlacedGlyph &) const = default;
 };
+
+// A number of a PDF's content (the writer writes at most nine decimals) in
+// billionths.
+qint64 billionths(const QByteArray &number)
+{
+    const bool negative = number.startsWith('-');
+    const QByteArray digits = negative ? number.mid(1) : number;
+    const qsizetype point = digits.indexOf('.');
+    const QByteArray whole = point < 0 ? digits : digits.left(point);
+    const QByteArray fraction = (point < 0 ? QByteArray() : digits.mid(point + 1)).leftJustified(9, '0', true);
+    const qint64 value = whole.toLongLong() * 1000000000 + fraction.toLongLong();
+    return negative ? -value : value;
+}
 
 // The glyphs of every page of a PDF the writer made, in the order drawn:
 // its streams inflated, and in each text object the steps of Td added up
@@ -129,15 +142,15 @@ QList<PlacedGlyph> pdfGlyphs(const QByteArray &pdf)
         const QByteArray content = qUncompress(deflated);
         if (!content.contains(" Tj"))
             continue;
-        double x = 0;
-        double y = 0;
+        qint64 x = 0;
+        qint64 y = 0;
         QList<QByteArray> operands;
         for (const QByteArray &token : content.simplified().split(' ')) {
             if (token == "BT") {
                 x = y = 0;
             } else if (token == "Td" && operands.size() >= 2) {
-                x += operands.at(operands.size() - 2).toDouble();
-                y += operands.last().toDouble();
+                x += billionths(operands.at(operands.size() - 2));
+                y += billionths(operands.last());
             } else if (token == "Tj" && !operands.isEmpty()) {
                 glyphs.append({operands.last(), x, y});
             } else if (!token.isEmpty() && (token.front() == '<' || token.front() == '-' || token.front() == '.'
@@ -719,11 +732,11 @@ void TestPrinting::glyphsWhereTheirTextsPutThem()
                  qPrintable(QStringLiteral("glyph %1: %2 at %3, %4 against %5 at %6, %7")
                                 .arg(i)
                                 .arg(QString::fromLatin1(got.at(i).glyph))
-                                .arg(got.at(i).x, 0, 'f', 6)
-                                .arg(got.at(i).y, 0, 'f', 6)
+                                .arg(got.at(i).x / 1e9, 0, 'f', 9)
+                                .arg(got.at(i).y / 1e9, 0, 'f', 9)
                                 .arg(QString::fromLatin1(want.at(i).glyph))
-                                .arg(want.at(i).x, 0, 'f', 6)
-                                .arg(want.at(i).y, 0, 'f', 6)));
+                                .arg(want.at(i).x / 1e9, 0, 'f', 9)
+                                .arg(want.at(i).y / 1e9, 0, 'f', 9)));
 }
 
 QTEST_MAIN(TestPrinting)
