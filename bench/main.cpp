@@ -68,7 +68,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTransform>
-#include <QPicture>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -151,10 +150,10 @@ public:
         device->printImage(image);
         device->endJob();
     }
-    void printPicture(QWidget *, const QPicture &picture, const QSize &size, const QString &title) override
+    void printDrawing(QWidget *, const Drawing &draw, const QSize &size, const QString &title) override
     {
         auto device = QtPrintDevice::forPdf(nextPdf(), title);
-        device->printPicture(picture, size);
+        device->printDrawing(draw, size);
         device->endJob();
     }
     QString nextPdf() { return folder.filePath(QStringLiteral("job%1.pdf").arg(++pdfCount % 4)); }
@@ -449,21 +448,37 @@ struct LoanCase : Case {
     MortgageForm *form = openLoan480(program);
 };
 
-// A plain widget that draws 480 bars and the labels of two axes with
-// QPainter: the anchor of the chart cases.
+// A plain widget that draws with QPainter what the loan's chart of 480
+// points shows: a title in the bold face, six grid lines with their labels
+// and the axes, 480 bars, and 19 labels under them in the regular face. The
+// anchor of the chart cases.
 class PlainBars : public QWidget {
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
+        QFont title = look::sansSerif(12, true);
+        title.setPixelSize(16);
+        QFont labels = look::sansSerif(8.25, false);
+        labels.setPixelSize(11);
+        p.setFont(title);
+        p.drawText(QPointF(180, 25), QStringLiteral("Loan balance at start of each Month"));
+        p.setFont(labels);
         const double w = double(width() - 80) / 480;
-        for (int i = 0; i < 480; ++i)
-            p.fillRect(QRectF(60 + i * w, 40 + (i % 97), w, height() - 100 - (i % 97)), Qt::blue);
-        for (int i = 0; i <= 10; ++i) {
-            p.drawText(QPointF(4, 40 + i * (height() - 100) / 10.0), QString::number(10000 - i * 1000));
-            p.drawText(QPointF(60 + i * 48 * w, height() - 40), QString::number(i * 48));
+        const double bottom = height() - 60;
+        const QLocale english(QLocale::English);
+        for (int i = 0; i <= 5; ++i) {
+            const double y = 40 + i * (bottom - 40) / 5;
+            p.drawLine(QPointF(60, y), QPointF(width() - 20, y));
+            p.drawText(QPointF(4, y + 4), english.toString(10000 - i * 2000));
         }
+        p.drawLine(QPointF(60, 40), QPointF(60, bottom));
+        for (int i = 0; i < 480; ++i)
+            p.fillRect(QRectF(60 + i * w, 40 + (i % 97), w, bottom - 40 - (i % 97)), Qt::blue);
+        p.drawLine(QPointF(60, bottom), QPointF(width() - 20, bottom));
+        for (int i = 25; i < 480; i += 25)
+            p.drawText(QPointF(60 + i * w, bottom + 14), QString::number(i));
     }
 };
 
@@ -524,38 +539,28 @@ struct ChartSwitch : ChartOpen {
     }
 };
 
-// A paint engine that keeps what is drawn as text: each run's place, the
-// painter's transformation and its text. The equal-work anchor of a printout
-// replays it.
+// What is drawn as text: each run's place, the painter's transformation and
+// its text. The equal-work anchor of a printout replays it.
 struct DrawnText {
     QTransform transform;
     QPointF at;
     QString text;
 };
 
+// A paint engine that draws nothing.
 class TextRecorderEngine : public QPaintEngine {
 public:
     TextRecorderEngine() : QPaintEngine(AllFeatures) {}
-    std::vector<DrawnText> *into = nullptr;
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
-    void updateState(const QPaintEngineState &state) override
-    {
-        if (state.state() & DirtyTransform)
-            m_transform = state.transform();
-    }
+    void updateState(const QPaintEngineState &) override {}
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &at, const QTextItem &item) override
-    {
-        into->push_back({m_transform, at, item.text()});
-    }
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
     Type type() const override { return User; }
-
-private:
-    QTransform m_transform;
 };
 
-// A device of a PDF writer's resolution that records its text.
+// A device of a PDF writer's resolution, for the printouts' fonts to be
+// measured on as on the PDF.
 class TextRecorder : public QPaintDevice {
 public:
     explicit TextRecorder(int resolution) : m_resolution(resolution) {}
@@ -599,8 +604,8 @@ void setUpPdf(QPdfWriter &writer, const QString &title)
 
 // A print device that keeps a printout's lines and sheets, and where each
 // run of text lands on them: the sheets are filled as on paper, a line that
-// would pass the bottom going on the next, and each line is drawn by the
-// printouts' own line layout onto a recorder.
+// would pass the bottom going on the next, and each line is laid out by the
+// printouts' own line layout.
 class RecordingPrintDevice : public PrintDevice {
 public:
     std::vector<std::vector<DrawnText>> pages{1};
@@ -617,10 +622,18 @@ public:
     {
         if (m_y > 0 && m_y + m_lineHeight > m_pageHeight)
             newPage();
-        m_recorder.engine.into = &pages.back();
         QPainter p(&m_recorder);
         p.setFont(font);
-        DrawPrintLine(p, m_charWidth, m_y + m_ascent, segments);
+        for (const PrintRun &run : LayOutPrintLine(p, m_charWidth, m_y + m_ascent, segments)) {
+            if (run.rule) {
+                QTransform spanning;
+                spanning.translate(run.at.x(), run.at.y());
+                spanning.scale(run.xScale, 1);
+                pages.back().push_back({spanning, QPointF(0, 0), run.text});
+            } else {
+                pages.back().push_back({QTransform(), run.at, run.text});
+            }
+        }
         m_y += m_lineHeight;
     }
     void newPage() override
@@ -708,12 +721,21 @@ struct ChartPdf : ChartOpen {
     ChartPdf() { ChartOpen::action(); }
     void prepare() override {}
     void action() override { buttonOf(program.shell.chartForm(), "Ptr")->click(); }
+    // The plain bars on a sheet set up as the printouts' own, into a file
+    // saved whole, as the print job saves its PDF.
     void anchor() override
     {
-        QPdfWriter writer(program.dialogs.folder.filePath(QStringLiteral("bars.pdf")));
-        QPainter p(&writer);
-        p.scale(writer.width() / double(bars.width()), writer.width() / double(bars.width()));
-        bars.render(&p);
+        QSaveFile file(program.dialogs.folder.filePath(QStringLiteral("bars.pdf")));
+        file.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&file);
+            setUpPdf(writer, QStringLiteral("Charts"));
+            QPainter p(&writer);
+            const double scale = writer.width() / double(bars.width());
+            p.scale(scale, scale);
+            bars.render(&p);
+        }
+        file.commit();
     }
 };
 

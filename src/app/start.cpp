@@ -10,11 +10,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -63,14 +69,81 @@ int RunSubcommand(int argc, char *argv[], const commandline::Subcommand &subcomm
 
 } // namespace
 
+namespace {
+
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The icon's PNGs decoded. Each is read as PNG by name: a reader left to
+// guess the format first loads every image plugin installed to ask it.
+QIcon DecodedProgramIcon()
+{
+    QIcon icon;
+    for (int size : IconSizes) {
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// The program's icon, decoded when a size of it is first asked for: the
+// window system asks for every size once when the first window is made
+// (X11), or never (the offscreen platform), so a start-up without a use for
+// it decodes nothing.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state,
+                                               painter->device()->devicePixelRatio()));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return decoded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return decoded().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // `size` is in device pixels already.
+        QPixmap pixmap = decoded().pixmap(size, 1.0, mode, state);
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (m_icon)
+            return m_icon->availableSizes(mode, state);
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : IconSizes)
+                sizes.append(QSize(size, size));
+        return sizes;
+    }
+    QString key() const override { return QStringLiteral("ProgramIconEngine"); }
+    QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    const QIcon &decoded()
+    {
+        if (!m_icon)
+            m_icon = DecodedProgramIcon();
+        return *m_icon;
+    }
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
+
 QIcon ProgramIcon()
 {
     // A static library's resources are registered by hand.
     Q_INIT_RESOURCE(icons);
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 void SetUpApplication(QApplication &app)

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -628,6 +630,17 @@ private slots:
         QList<QSize> sizes = ProgramIcon().availableSizes();
         std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
         QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        // Each size, decoded on first use, is the picture shipped for it;
+        // a size between two is drawn from the larger one.
+        const QIcon icon = ProgramIcon();
+        for (const QSize size : sizes) {
+            const QImage shipped = QImage(QStringLiteral(":/icons/%1.png").arg(size.width()))
+                                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!shipped.isNull());
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), shipped);
+        }
+        QCOMPARE(icon.actualSize(QSize(40, 40)), QSize(40, 40));
+        QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
         SetUpApplication(*qApp);
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.ledgerwick.Ledgerwick"));
         shell->start();

@@ -215,17 +215,13 @@ void ChartForm::redrawShown()
     }
 }
 
-QPicture ChartForm::formPicture() const
+void ChartForm::drawPrintout(QPainter &painter) const
 {
     // The chart with its title, without the form's button bar.
-    QPicture picture;
-    QPainter painter(&picture);
     painter.fillRect(m_graph->rect(), Qt::white);
     m_graph->setPrinting(true);
-    m_graph->render(&painter);
+    m_graph->paint(painter, QRectF(m_graph->rect()), m_graph->drawsInColour());
     m_graph->setPrinting(false);
-    painter.end();
-    return picture;
 }
 
 QImage ChartForm::formImage(qreal scale) const
@@ -310,14 +306,16 @@ void ChartForm::toPrinter()
         ? chart::Colour
         : chart::Monochrome;
     redrawShown();
-    QPicture picture;
-    {
-        // The hourglass while the picture is made; the print job keeps the
-        // normal pointer, so that a file dialog for a PDF is not shown busy.
-        WaitCursor wait;
-        picture = formPicture();
-    }
-    dialogs.printPicture(this, picture, m_graph->size(), chart::PrintTitle());
+    dialogs.printDrawing(
+        this,
+        [this](QPainter &painter) {
+            // The hourglass while the chart is drawn on the page; the print
+            // job keeps the normal pointer until then, so that a file dialog
+            // for a PDF is not shown busy.
+            WaitCursor wait;
+            drawPrintout(painter);
+        },
+        m_graph->size(), chart::PrintTitle());
 }
 
 void ChartForm::exitForm()

@@ -4,11 +4,11 @@
 
 #include "gui/kit/navigator.h"
 
-#include <QPicture>
 #include <QPointer>
 
 class ChartWidget;
 class QAction;
+class QPainter;
 
 // The chart form: draws the chart that ChartKind names from the shared
 // state, switches between its 2D and 3D views (and, for the portfolio,
@@ -33,9 +33,10 @@ public:
     // The image of the form at the given multiple of the screen's
     // resolution: the chart in its print style with the button bar.
     QImage formImage(qreal scale = 4) const;
-    // What is printed, as a drawing a printer takes as lines, shapes and
-    // text: the chart in its print style with its title, without the bar.
-    QPicture formPicture() const;
+    // Draws what is printed, in the chart's own pixels, as lines, shapes and
+    // text a printer takes: the chart in its print style with its title,
+    // without the bar.
+    void drawPrintout(QPainter &painter) const;
 
     // The chart alone as it shows on the screen, taken elsewhere: as a
     // picture at least PictureWidth pixels wide (its height in the view's

@@ -2,10 +2,12 @@
 #include "gui/kit/chartwidget.h"
 
 #include "gui/kit/look.h"
+#include "gui/kit/textbound.h"
 
 #include <QAccessible>
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +156,35 @@ double valueAt(const chart::Settings &s, int i)
     return std::isfinite(v) ? v : 0.0;
 }
 
+// The widest of the first count texts in a font, shaping as few of them as
+// it can: each text of plain ASCII has a bound without shaping (TextBound),
+// and the texts are measured from the widest bound down until no bound left
+// can pass the widest measured. Of a chart's 480 month numbers only a few
+// are shaped instead of all of them.
+double widestText(const QFont &font, const QStringList &texts, int count)
+{
+    TextBound &bounds = TextBound::of(font);
+    std::vector<std::pair<double, int>> order;
+    order.reserve(std::size_t(std::max(0, count)));
+    for (int i = 0; i < count && i < texts.size(); ++i) {
+        const QString &text = texts.at(i);
+        if (text.isEmpty())
+            continue;
+        // A text without a bound is always measured.
+        const double most = bounds.exactBound(text);
+        order.emplace_back(most < 0 ? HUGE_VAL : most, i);
+    }
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const auto &[most, i] : order) {
+        if (most <= widest)
+            break;
+        widest = std::max(widest, metrics.horizontalAdvance(texts.at(i)));
+    }
+    return widest;
+}
+
 class Painter {
 public:
     Painter(QPainter &p, const chart::Settings &s, double width, double height, bool colour)
@@ -283,15 +316,46 @@ private:
         p.save();
         if (crisp)
             p.setRenderHint(QPainter::Antialiasing, false);
+        // Flat bars too thin for an edge are plain rectangles, side by side
+        // and never overlapping. On the screen or an image each is filled at
+        // once, the raster's quickest fill; on a page or a picture the bars
+        // of one colour go out as one shape, one colour and one fill instead
+        // of hundreds.
+        const bool plainRects = crisp && !threeD && barWidth < 4;
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        QList<QRectF> run;
+        QColor runFill;
+        auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            p.setPen(Qt::NoPen);
+            p.setBrush(runFill);
+            p.drawRects(run.constData(), int(run.size()));
+            run.clear();
+        };
         for (int i = 0; i < n; ++i) {
             const double v = valueAt(s, i);
             const double x = plot.left() + i * slot + (slot - barWidth) / 2;
             const double yv = yOf(v);
             const QRectF front(x, std::min(y0, yv), barWidth, std::fabs(yv - y0));
             const QColor c = fill(i);
+            const Qt::BrushStyle h = hatch(i);
+            if (plainRects && h == Qt::NoBrush) {
+                if (front.height() <= 0)
+                    continue;
+                if (raster) {
+                    p.fillRect(front, c);
+                } else {
+                    if (c != runFill)
+                        flush();
+                    runFill = c;
+                    run.append(front);
+                }
+                continue;
+            }
+            flush();
             // Bars too thin for an edge are drawn without one.
             const QPen pen = barWidth >= 4 ? outlinePen(ink, c) : QPen(Qt::NoPen);
-            const Qt::BrushStyle h = hatch(i);
             auto face = [&](std::initializer_list<QPointF> corners, const QColor &faceFill, Qt::BrushStyle faceHatch) {
                 if (crisp && faceHatch == Qt::NoBrush) {
                     p.setPen(pen);
@@ -311,6 +375,7 @@ private:
             if (front.height() > 0)
                 face({front.topLeft(), front.topRight(), front.bottomRight(), front.bottomLeft()}, c, h);
         }
+        flush();
         p.restore();
 
         // The zero line over the bars' feet, so that losses hang below it.
@@ -319,9 +384,7 @@ private:
 
         // The points' labels under the bars; only every k-th when they would crowd.
         if (labelled && n > 0) {
-            double labelWidth = 0;
-            for (int i = 0; i < n; ++i)
-                labelWidth = std::max(labelWidth, fm.horizontalAdvance(s.axisLabels.value(i)));
+            const double labelWidth = widestText(small, s.axisLabels, n);
             // Every point, or every 2nd, 5th, 10th, 20th, 25th, 50th ... point.
             const double needed = (labelWidth + 6) / slot;
             int every = n;

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
-#include <QPicture>
 #include <QPointer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -168,7 +167,7 @@ void DesktopDialogs::printImage(QWidget *parent, const QImage &image, const QStr
     device->endJob();
 }
 
-void Dialogs::printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title)
+void Dialogs::printDrawing(QWidget *parent, const Drawing &draw, const QSize &size, const QString &title)
 {
     constexpr int scale = 4;
     QImage image(size * scale, QImage::Format_RGB32);
@@ -177,17 +176,17 @@ void Dialogs::printPicture(QWidget *parent, const QPicture &picture, const QSize
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    painter.drawPicture(0, 0, picture);
+    draw(painter);
     painter.end();
     printImage(parent, image, title);
 }
 
-void DesktopDialogs::printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title)
+void DesktopDialogs::printDrawing(QWidget *parent, const Drawing &draw, const QSize &size, const QString &title)
 {
     std::unique_ptr<QtPrintDevice> device = openJob(parent, title);
     if (!device)
         return;
-    device->printPicture(picture, size);
+    device->printDrawing(draw, size);
     device->endJob();
 }
 

@@ -14,7 +14,7 @@ class QDialog;
 class QIODevice;
 class QImage;
 class QMessageBox;
-class QPicture;
+class QPainter;
 class QSize;
 class QWidget;
 
@@ -54,11 +54,14 @@ public:
     // Prints an image on one page, scaled to the page's width, by the same
     // route as a report.
     virtual void printImage(QWidget *parent, const QImage &image, const QString &title) = 0;
+    // Paints a drawing onto the painter it is given, in the drawing's own
+    // pixels.
+    using Drawing = std::function<void(QPainter &)>;
     // Prints a drawing of the given size (in pixels) on one page, scaled to
-    // the page's width, by the same route as a report. The desktop prints it
-    // as lines, shapes and text; by default it becomes an image at four times
-    // the size and goes to printImage.
-    virtual void printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title);
+    // the page's width, by the same route as a report. The desktop draws it
+    // straight onto the page as lines, shapes and text; by default it is
+    // drawn into an image at four times the size, which goes to printImage.
+    virtual void printDrawing(QWidget *parent, const Drawing &draw, const QSize &size, const QString &title);
     // Asks where to save a file, offering the suggested path and the filter
     // ("CSV files (*.csv)"); the chosen path, with the suffix added when the
     // user typed none, or an empty text when the user cancelled.
@@ -81,7 +84,7 @@ public:
     std::optional<double> printerTextHeightTwips() override;
     std::unique_ptr<PrintDevice> openPrintJob(QWidget *parent, const QString &title) override;
     void printImage(QWidget *parent, const QImage &image, const QString &title) override;
-    void printPicture(QWidget *parent, const QPicture &picture, const QSize &size, const QString &title) override;
+    void printDrawing(QWidget *parent, const Drawing &draw, const QSize &size, const QString &title) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &suggested,
                          const QString &filter, const QString &suffix) override;
 

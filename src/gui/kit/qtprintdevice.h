@@ -4,16 +4,18 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QImage;
 class QPagedPaintDevice;
 class QPdfWriter;
-class QPicture;
 class QPrinter;
 class QSaveFile;
 
@@ -28,9 +30,45 @@ class QSaveFile;
 // exactly its columns.
 void DrawPrintLine(QPainter &painter, double charWidth, double baseline, const QList<PrintSegment> &segments);
 
+// One piece of a printed line as DrawPrintLine places it: its text and the
+// start of its baseline; a figure (drawn without shaping where the font has
+// no kerning), or a rule, scaled across by xScale to span its columns.
+struct PrintRun {
+    QPointF at;
+    QString text;
+    double xScale = 1;
+    bool figure = false;
+    bool rule = false;
+};
+
+// The pieces of a printed line in the painter's font, in the order they are drawn.
+QList<PrintRun> LayOutPrintLine(const QPainter &painter, double charWidth, double baseline,
+                                const QList<PrintSegment> &segments);
+
+// Draws printed lines as DrawPrintLine does, one after another on a page,
+// keeping the figures of the lines to go to the painter together, as one
+// run of glyphs. flush() draws what is kept: it must come before the
+// painter's page, font or state changes and before the painter ends.
+class PrintLineDrawer {
+public:
+    void draw(QPainter &painter, double charWidth, double baseline, const QList<PrintSegment> &segments);
+    void flush(QPainter &painter);
+
+private:
+    bool continuesExactly(QPointF at) const;
+    void added(qsizetype from);
+
+    QRawFont m_face;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+    // Where a PDF writer puts the last glyph, in millionths of a pixel
+    // across and up, as it writes the steps; nothing where it is not known.
+    std::optional<std::pair<qint64, qint64>> m_written;
+};
+
 // A report on a real sheet: QPainter on a QPrinter, either the computer's
 // default printer or a PDF file. Tab(c) is c - 1 average character widths of
-// the current font, and each line is placed by DrawPrintLine; a line that
+// the current font, and each line is placed as DrawPrintLine places it; a line that
 // would pass the bottom of the sheet goes on a
 // new one. The job starts in the printer's standard font; Courier New 11
 // point bold is Liberation Mono where Courier New is missing.
@@ -58,9 +96,9 @@ public:
     // Prints an image scaled to the page's width (keeping its proportions,
     // and smaller when it would pass the bottom) at the top of the sheet.
     void printImage(const QImage &image);
-    // Prints a drawing of the given size the same way, as the lines, shapes
-    // and text it was drawn with.
-    void printPicture(const QPicture &picture, const QSize &size);
+    // Prints a drawing of the given size the same way, drawn straight onto
+    // the page as lines, shapes and text: draw paints it in its own pixels.
+    void printDrawing(const std::function<void(QPainter &)> &draw, const QSize &size);
     bool failed() const { return m_failed; }
 
     // The font a job starts in.
@@ -87,6 +125,7 @@ private:
     QPagedPaintDevice *m_device = nullptr;
     int m_resolution = 0;
     QPainter m_painter;
+    PrintLineDrawer m_lines;
     QString m_pdfPath;
     Finished m_finished;
     QFont m_font;

@@ -18,6 +18,16 @@ TextBound &TextBound::of(const QFont &font)
 
 int TextBound::bound(const QString &text)
 {
+    const double width = exactBound(text);
+    if (width < 0)
+        return -1;
+    // Rounded as the font's metrics round a width: the advances are
+    // whole 64ths of a pixel, so the sum is exact.
+    return int(std::floor(width + 0.5));
+}
+
+double TextBound::exactBound(const QString &text)
+{
     double width = 0;
     char16_t before = 0;
     for (const QChar c : text) {
@@ -29,9 +39,7 @@ int TextBound::bound(const QString &text)
             width += widening(before, u);
         before = u;
     }
-    // Rounded as the font's metrics round a width: the advances are
-    // whole 64ths of a pixel, so the sum is exact.
-    return int(std::floor(width + 0.5));
+    return width;
 }
 
 TextBound::TextBound(const QFont &font) : m_font(font), m_metrics(font)

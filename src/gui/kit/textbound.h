@@ -20,6 +20,8 @@ public:
 
     // The text's width at the most, in whole pixels, or -1.
     int bound(const QString &text);
+    // The same bound in pixels and their 64ths, unrounded, or -1.
+    double exactBound(const QString &text);
 
 private:
     explicit TextBound(const QFont &font);

@@ -3,6 +3,7 @@
 // calculator's To Printer as a user meets it.
 #include "gui/kit/dialogs.h"
 #include "gui/kit/grid.h"
+#include "gui/kit/look.h"
 #include "gui/dialogs/printjob.h"
 #include "gui/kit/qtprintdevice.h"
 #include "app/shell.h"
@@ -23,11 +24,13 @@
 #include <QTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
-#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cctype>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -95,6 +98,72 @@ std::pair<int, int> inkBetween(const QImage &image, int top, int bottom, int fro
     return {first, last};
 }
 
+// A glyph on a PDF page: its index in its font and where the text
+// operators put it, in billionths, the steps added up exactly.
+struct PlacedGlyph {
+    QByteArray glyph;
+    qint64 x;
+    qint64 y;
+    bool operator==(const PlacedGlyph &) const = default;
+};
+
+// A number of a PDF's content (the writer writes at most nine decimals) in
+// billionths.
+qint64 billionths(const QByteArray &number)
+{
+    const bool negative = number.startsWith('-');
+    const QByteArray digits = negative ? number.mid(1) : number;
+    const qsizetype point = digits.indexOf('.');
+    const QByteArray whole = point < 0 ? digits : digits.left(point);
+    const QByteArray fraction = (point < 0 ? QByteArray() : digits.mid(point + 1)).leftJustified(9, '0', true);
+    const qint64 value = whole.toLongLong() * 1000000000 + fraction.toLongLong();
+    return negative ? -value : value;
+}
+
+// The glyphs of every page of a PDF the writer made, in the order drawn:
+// its streams inflated, and in each text object the steps of Td added up
+// from the object's origin.
+QList<PlacedGlyph> pdfGlyphs(const QByteArray &pdf)
+{
+    QList<PlacedGlyph> glyphs;
+    static const QRegularExpression streamStart(QStringLiteral("stream\\r?\\n"));
+    const QString text = QString::fromLatin1(pdf);
+    auto it = streamStart.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype from = m.capturedEnd();
+        const qsizetype to = pdf.indexOf("endstream", from);
+        if (to < 0)
+            break;
+        if (pdf.at(from) != '\x78')   // not deflated (the metadata)
+            continue;
+        // qUncompress wants the inflated size first; a large guess does.
+        QByteArray deflated = QByteArray::fromHex("00100000") + pdf.mid(from, to - from);
+        const QByteArray content = qUncompress(deflated);
+        if (!content.contains(" Tj"))
+            continue;
+        qint64 x = 0;
+        qint64 y = 0;
+        QList<QByteArray> operands;
+        for (const QByteArray &token : content.simplified().split(' ')) {
+            if (token == "BT") {
+                x = y = 0;
+            } else if (token == "Td" && operands.size() >= 2) {
+                x += billionths(operands.at(operands.size() - 2));
+                y += billionths(operands.last());
+            } else if (token == "Tj" && !operands.isEmpty()) {
+                glyphs.append({operands.last(), x, y});
+            } else if (!token.isEmpty() && (token.front() == '<' || token.front() == '-' || token.front() == '.'
+                                            || std::isdigit(static_cast<unsigned char>(token.front())))) {
+                operands.append(token);
+                continue;
+            }
+            operands.clear();
+        }
+    }
+    return glyphs;
+}
+
 } // namespace
 
 class TestPrinting : public QObject {
@@ -118,6 +187,8 @@ private slots:
     void textWithNumbersInOnePiece_data();
     void textWithNumbersInOnePiece();
     void savingsComparisonsEmptiedOnlyWhenPrinted();
+    void glyphsWhereTheirTextsPutThem_data();
+    void glyphsWhereTheirTextsPutThem();
 };
 
 using Report = std::function<void(Printout &)>;
@@ -305,13 +376,13 @@ void TestPrinting::pictureAsVectors()
     // A drawing goes to the page as shapes and text, not as an image.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.pdf"));
-    QPicture picture;
-    QPainter painter(&picture);
-    painter.fillRect(QRect(10, 10, 300, 200), Qt::blue);
-    painter.drawText(QPointF(20, 260), QStringLiteral("Loan balance"));
-    painter.end();
     auto device = QtPrintDevice::forPdf(path, QStringLiteral("Charts"));
-    device->printPicture(picture, QSize(632, 424));
+    device->printDrawing(
+        [](QPainter &painter) {
+            painter.fillRect(QRect(10, 10, 300, 200), Qt::blue);
+            painter.drawText(QPointF(20, 260), QStringLiteral("Loan balance"));
+        },
+        QSize(632, 424));
     device->endJob();
     QVERIFY(!device->failed());
     const QByteArray pdf = readFile(path);
@@ -581,6 +652,91 @@ void TestPrinting::textWithNumbersInOnePiece()
     QVERIFY2(qAbs(first - wantFirst) <= 1 && qAbs(last - wantLast) <= 1,
              qPrintable(QStringLiteral("ink from %1 to %2, the text set whole from %3 to %4")
                             .arg(first).arg(last).arg(wantFirst).arg(wantLast)));
+}
+
+void TestPrinting::glyphsWhereTheirTextsPutThem_data()
+{
+    QTest::addColumn<bool>("courier");
+    QTest::newRow("standard font") << false;
+    QTest::newRow("Courier") << true;
+}
+
+// The printer device draws a line's figures from their characters' glyphs,
+// several figures to one run: in the PDF every glyph is the one, at the
+// very place, that drawing each of the line's texts by itself gives.
+void TestPrinting::glyphsWhereTheirTextsPutThem()
+{
+    QFETCH(bool, courier);
+    AppState state;
+    savings::SizeTables(state.Calc);
+    for (const BoxSpec &box : savings::Boxes())
+        state.Calc.InputVals[box.field] = box.preset;
+    MemoryGrid grid;
+    grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
+    int comparisons = 0;
+    QVERIFY(!savings::Calculate(state.Calc, grid, savings::CalculationsMode, comparisons));
+    LineRecorder recorder;
+    Printout printout(recorder, printerfont::Standard, state.Print.LinesPerPage);
+    savings::Report(state.Calc, state.AppMode, printout);
+    printout.print({Tab{3}, QStringLiteral("-1,234.5"), Tab{20}, QStringLiteral("$7 12.5%"), Tab{40},
+                    QStringLiteral("+0.25"), Tab{52}, QStringLiteral("9\u00a0999"), Tab{64}, QStringLiteral("1.5e3")});
+    printout.print({Tab{9}, QStringLiteral("12"), Tab{30}, QStringLiteral("Total 3"), Tab{50}, QStringLiteral("44")});
+    printout.endJob();
+
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    auto device = QtPrintDevice::forPdf(printed, QStringLiteral("Report"));
+    if (courier)
+        QVERIFY(device->setCourier());
+    const int lines = qMin(int(recorder.lines.size()), device->linesPerSheet().value_or(0));
+    QVERIFY(lines > 20);
+    for (int i = 0; i < lines; ++i)
+        device->printLine(recorder.lines.at(i));
+    device->endJob();
+    QVERIFY(!device->failed());
+
+    // The same lines, each text drawn by itself where the line's layout
+    // puts it, on a writer set up as the device's.
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    {
+        QPdfWriter writer(plain);
+        writer.setResolution(1200);
+        writer.setPageSize(QPrinter(QPrinter::HighResolution).pageLayout().pageSize());
+        writer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+        QPainter painter(&writer);
+        QFont font = courier ? look::courierNew(11, true) : QtPrintDevice::standardFont();
+        font.setKerning(false);
+        painter.setFont(font);
+        const QFontMetricsF metrics(painter.font(), &writer);
+        for (int i = 0; i < lines; ++i) {
+            for (const PrintRun &run : LayOutPrintLine(painter, metrics.averageCharWidth(),
+                                                       i * metrics.height() + metrics.ascent(), recorder.lines.at(i))) {
+                if (!run.rule) {
+                    painter.drawText(run.at, run.text);
+                    continue;
+                }
+                painter.save();
+                painter.translate(run.at);
+                painter.scale(run.xScale, 1);
+                painter.drawText(QPointF(0, 0), run.text);
+                painter.restore();
+            }
+        }
+    }
+    const QList<PlacedGlyph> want = pdfGlyphs(readFile(plain));
+    const QList<PlacedGlyph> got = pdfGlyphs(readFile(printed));
+    QVERIFY(want.size() > 500);
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        QVERIFY2(got.at(i) == want.at(i),
+                 qPrintable(QStringLiteral("glyph %1: %2 at %3, %4 against %5 at %6, %7")
+                                .arg(i)
+                                .arg(QString::fromLatin1(got.at(i).glyph))
+                                .arg(got.at(i).x / 1e9, 0, 'f', 9)
+                                .arg(got.at(i).y / 1e9, 0, 'f', 9)
+                                .arg(QString::fromLatin1(want.at(i).glyph))
+                                .arg(want.at(i).x / 1e9, 0, 'f', 9)
+                                .arg(want.at(i).y / 1e9, 0, 'f', 9)));
 }
 
 QTEST_MAIN(TestPrinting)
