@@ -201,17 +201,6 @@ public:
             drawFrame(painter, option->rect);
     }
 
-    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                     const QWidget *widget) const override
-    {
-        // A plain box round a label is a line of the text colour: drawn as
-        // four filled strips, the same pixels as the stroked rectangle the
-        // common style draws, without stroking a path for each label.
-        if (element == CE_ShapedFrame && drawPlainBox(option, painter, widget))
-            return;
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
@@ -230,6 +219,11 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
+        // A plain box round a label is a line of the text colour: drawn as
+        // four filled strips, the same pixels as the stroked rectangle the
+        // common style draws, without stroking a path for each label.
+        if (element == CE_ShapedFrame && drawPlainBox(option, painter, widget))
+            return;
         if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
             header && element == CE_HeaderSection) {
             QStyleOptionHeader shared(*header);
