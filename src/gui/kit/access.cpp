@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,31 +85,49 @@ constexpr int kMostPixelsAway = 40;
 
 void NameBoxesByLabels(QWidget *window)
 {
+    // The labels that may name a box, with what they say, read once for
+    // each parent: a form holds a few boxes among many labels.
+    struct Naming {
+        QLabel *label;
+        QString spoken;
+    };
+    QHash<QWidget *, QList<Naming>> namings;
+    const auto namingsOf = [&namings](QWidget *parent) -> const QList<Naming> & {
+        auto found = namings.find(parent);
+        if (found == namings.end()) {
+            QList<Naming> list;
+            const auto labels = parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+            for (QLabel *label : labels)
+                if (QString spoken = Spoken(label->text()); !label->isHidden() && !holdsFigure(spoken))
+                    list.append({label, std::move(spoken)});
+            found = namings.insert(parent, list);
+        }
+        return *found;
+    };
     const auto widgets = window->findChildren<QWidget *>();
     for (QWidget *box : widgets) {
         // A box that has its label, or that its form named for what it
         // holds, is left as it is.
         if (!isInputBox(box) || box->window() != window || hasBuddyLabel(box) || !box->accessibleName().isEmpty())
             continue;
-        QWidget *parent = box->parentWidget();
-        QLabel *best = nullptr;
+        const Naming *best = nullptr;
         int bestDistance = std::numeric_limits<int>::max();
-        const auto labels = parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
-        for (QLabel *label : labels) {
-            if (label->buddy() || label->isHidden() || holdsFigure(Spoken(label->text())))
+        for (const Naming &naming : namingsOf(box->parentWidget())) {
+            // A label that names a box already names no other.
+            if (naming.label->buddy())
                 continue;
-            const auto d = distance(label->geometry(), box->geometry());
+            const auto d = distance(naming.label->geometry(), box->geometry());
             if (d && *d < bestDistance && *d <= kMostPixelsAway) {
-                best = label;
+                best = &naming;
                 bestDistance = *d;
             }
         }
         if (!best)
             continue;
         // A caption holding "&" would turn into an access key as a buddy.
-        if (!best->text().contains(QLatin1Char('&')))
-            best->setBuddy(box);
-        box->setAccessibleName(Spoken(best->text()));
+        if (!best->label->text().contains(QLatin1Char('&')))
+            best->label->setBuddy(box);
+        box->setAccessibleName(best->spoken);
         if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit()
             && combo->lineEdit()->accessibleName().isEmpty())
             combo->lineEdit()->setAccessibleName(box->accessibleName());
