@@ -1,11 +1,12 @@
 // The start-up anchor: a bare Qt window of 15 buttons bearing the main
-// menu's captions, ended right after its first paint; built with
-// BARE_WINDOW_ASKS_PRINTER it asks the default printer for the height of its
-// standard font after that paint, as a plain program would, and ends once it
-// has the answer.
+// menu's captions over a plain blue one, ended right after the buttons'
+// window's first paint; built with BARE_WINDOW_ASKS_PRINTER it asks the
+// default printer for the height of its standard font after that paint, as a
+// plain program would, and ends once it has the answer.
 #include "firstpaint.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QPushButton>
 #ifdef BARE_WINDOW_ASKS_PRINTER
 #include <QFontMetricsF>
@@ -18,6 +19,14 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The program shows a plain blue window of the menu's size behind the
+    // menu, and shows it first: so does the anchor.
+    QWidget backdrop;
+    backdrop.setWindowFlag(Qt::WindowStaysOnBottomHint, true);
+    backdrop.resize(632, 424);
+    QPalette blue = backdrop.palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    backdrop.setPalette(blue);
     QWidget window;
     window.resize(632, 424);
     // The menu's own captions, access keys included, so that the anchor
@@ -64,6 +73,7 @@ int main(int argc, char *argv[])
 #endif
     new QuitAfterFirstPaint(&window, untilPrinter ? QuitAfterFirstPaint::AfterWhatPaintQueued
                                                   : QuitAfterFirstPaint::Now);
+    backdrop.show();
     window.show();
     return app.exec();
 }

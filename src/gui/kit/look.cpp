@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -15,8 +17,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace look {
 
@@ -65,14 +69,52 @@ QStringList installedFamily(const QStringList &families)
     return chosen;
 }
 
-// A font by its family list, the first that the computer has winning.
-QFont fontOf(const QStringList &families, QFont::StyleHint hint, double points, bool bold)
+// The program's faces, each with the families that may draw it.
+enum class Face { SansSerif, Courier, Arial, Times };
+
+// A font of a face, the first of its families that the computer has
+// winning. Each face, size and weight is made once and then handed out
+// again: a form gives the same font to dozens of labels and boxes, and a
+// shared font is also quickly found equal to its neighbours' when it is set.
+QFont fontOf(Face face, double points, bool bold)
 {
+    struct Made {
+        Face face;
+        double points;
+        bool bold;
+        QFont font;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made &m : made)
+        if (m.face == face && m.points == points && m.bold == bold)
+            return m.font;
+    QStringList families;
+    QFont::StyleHint hint = QFont::SansSerif;
+    switch (face) {
+    case Face::SansSerif:
+        families = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans")};
+        break;
+    case Face::Courier:
+        families = {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")};
+        hint = QFont::TypeWriter;
+        break;
+    case Face::Arial:
+        families = {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")};
+        break;
+    case Face::Times:
+        families = {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")};
+        hint = QFont::Serif;
+        break;
+    }
     QFont font;
     font.setFamilies(installedFamily(families));
     font.setStyleHint(hint);
     font.setPointSizeF(points);
     font.setBold(bold);
+    if (face == Face::Courier)
+        font.setFixedPitch(true);
+    made.push_back({face, points, bold, font});
     return font;
 }
 
@@ -80,29 +122,57 @@ QFont fontOf(const QStringList &families, QFont::StyleHint hint, double points, 
 
 QFont sansSerif(double points, bool bold)
 {
-    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans")},
-                  QFont::SansSerif, points, bold);
+    return fontOf(Face::SansSerif, points, bold);
 }
 
 QFont courierNew(double points, bool bold)
 {
-    QFont font = fontOf({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}, QFont::TypeWriter, points, bold);
-    font.setFixedPitch(true);
-    return font;
+    return fontOf(Face::Courier, points, bold);
 }
 
 QFont arial(double points, bool bold)
 {
-    return fontOf({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, QFont::SansSerif, points, bold);
+    return fontOf(Face::Arial, points, bold);
 }
 
 QFont timesNewRoman(double points, bool bold)
 {
-    return fontOf({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, QFont::Serif, points, bold);
+    return fontOf(Face::Times, points, bold);
 }
 
 namespace {
+
+// One palette for all palettes of the same solid colours. Fusion keeps the
+// combo boxes and heading cells it has drawn, keyed by their palette's
+// identity; every widget given colours of its own has a palette of its own,
+// so a form's yellow boxes and grey headings were drawn afresh for each
+// box, each heading and each opening. Drawn with the shared palette they
+// are drawn once and then copied. A palette with any brush other than a
+// plain colour is left as it is.
+QPalette sharedPalette(const QPalette &palette)
+{
+    constexpr int roles = QPalette::NColorRoles;
+    constexpr int groups = QPalette::NColorGroups;
+    std::array<quint64, std::size_t(roles * groups)> colours{};
+    for (int g = 0; g < groups; ++g)
+        for (int r = 0; r < roles; ++r) {
+            const QBrush &brush = palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+                return palette;
+            colours[std::size_t(g * roles + r)] =
+                brush.style() == Qt::NoBrush ? 0 : quint64(brush.color().rgba64()) | (quint64(1) << 63);
+        }
+    const QByteArray key(reinterpret_cast<const char *>(colours.data()), qsizetype(sizeof colours));
+    thread_local QHash<QByteArray, QPalette> shared;
+    if (const auto found = shared.constFind(key); found != shared.constEnd())
+        return *found;
+    // A program shows a handful of colourings; a cache that grows past any
+    // such number only starts again.
+    if (shared.size() >= 256)
+        shared.clear();
+    shared.insert(key, palette);
+    return palette;
+}
 
 // Fusion's own focus marks are a faint tint; this one can be seen on every
 // colour the forms use.
@@ -134,9 +204,34 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+            combo && control == CC_ComboBox) {
+            QStyleOptionComboBox shared(*combo);
+            shared.palette = sharedPalette(combo->palette);
+            QProxyStyle::drawComplexControl(control, &shared, painter, widget);
+        } else {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
         if (control == CC_ComboBox && (option->state & State_HasFocus))
             drawFrame(painter, option->rect);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        // A plain box round a label is a line of the text colour: drawn as
+        // four filled strips, the same pixels as the stroked rectangle the
+        // common style draws, without stroking a path for each label.
+        if (element == CE_ShapedFrame && drawPlainBox(option, painter, widget))
+            return;
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+            header && element == CE_HeaderSection) {
+            QStyleOptionHeader shared(*header);
+            shared.palette = sharedPalette(header->palette);
+            QProxyStyle::drawControl(element, &shared, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 
 private:
@@ -159,6 +254,30 @@ private:
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), rim);
         painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), rim);
         painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), rim);
+    }
+    static bool drawPlainBox(const QStyleOption *option, QPainter *painter, const QWidget *widget)
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (!frame || frame->frameShape != QFrame::Box || (frame->state & (State_Sunken | State_Raised))
+            || frame->lineWidth < 1 || (painter->renderHints() & QPainter::Antialiasing)
+            || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
+            || painter->deviceTransform().type() > QTransform::TxTranslate
+            || painter->device()->devicePixelRatio() != 1)
+            return false;
+        const QColor line = frame->palette.color(widget ? widget->foregroundRole() : QPalette::WindowText);
+        QRect r = frame->rect;
+        for (int i = 0; i < frame->lineWidth && r.width() > 0 && r.height() > 0; ++i) {
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), line);
+            if (r.height() > 1)
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+            if (r.height() > 2) {
+                painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), line);
+                if (r.width() > 1)
+                    painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), line);
+            }
+            r.adjust(1, 1, -1, -1);
+        }
+        return true;
     }
     static bool insideComboBox(const QWidget *widget)
     {

@@ -23,6 +23,9 @@ NumericBox::NumericBox(QComboBox *combo, const BoxSpec &boxSpec, TypedInputs &in
     : QObject(combo), m_control(combo), m_combo(combo), m_spec(boxSpec), m_inputs(inputs),
       m_dialogs(dialogs), m_startEntry(std::move(startEntry))
 {
+    // Its font and colour are set before it is made editable: its text box
+    // is then made with them instead of being told of each change.
+    dress();
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
@@ -36,7 +39,14 @@ NumericBox::NumericBox(QLineEdit *edit, const BoxSpec &boxSpec, TypedInputs &inp
     : QObject(edit), m_control(edit), m_edit(edit), m_spec(boxSpec), m_inputs(inputs),
       m_dialogs(dialogs), m_startEntry(std::move(startEntry))
 {
+    dress();
     init();
+}
+
+void NumericBox::dress()
+{
+    m_control->setFont(look::sansSerif(look::LabelPoints));
+    look::setRoleColor(m_control, QPalette::Base, look::Yellow);
 }
 
 void NumericBox::init()
@@ -44,8 +54,6 @@ void NumericBox::init()
     m_control->setObjectName(m_spec.name);
     m_control->setProperty(kOwnerProperty, QVariant::fromValue<QObject *>(this));
     m_edit->setProperty(kOwnerProperty, QVariant::fromValue<QObject *>(this));
-    m_control->setFont(look::sansSerif(look::LabelPoints));
-    look::setRoleColor(m_control, QPalette::Base, look::Yellow);
     if (m_edit != m_control)
         look::setRoleColor(m_edit, QPalette::Base, look::Yellow);
     // Pasting from a menu or dropping text would bypass the key filter;

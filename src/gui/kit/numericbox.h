@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The box's font and yellow, before anything else is made of it.
+    void dress();
     void init();
     bool keyPress(class QKeyEvent *event);
     // One character offered as if typed: the minus rule, the filter and the

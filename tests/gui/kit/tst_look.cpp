@@ -10,10 +10,15 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QHeaderView>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QTableWidget>
 #include <QTimer>
 #include <QAbstractButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -89,6 +94,51 @@ private slots:
         const double with = blackOnTheRim(control);
         QVERIFY2(without < 0.2, qPrintable(QString::number(without)));
         QVERIFY2(with > 0.9, qPrintable(QString::number(with)));
+    }
+
+    // The style draws a combo box or a heading cell once for each
+    // colouring and size and copies it after: each still shows its own
+    // colours. Boxes and headings of one size in yellow, cyan, yellow again
+    // and grey, drawn in turn, look as Fusion draws each of them alone.
+    void sharedDrawingsKeepEachColouring_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("combo box") << "combo box";
+        QTest::newRow("editable combo box") << "editable combo box";
+        QTest::newRow("heading") << "heading";
+    }
+    void sharedDrawingsKeepEachColouring()
+    {
+        QFETCH(QString, kind);
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        auto drawn = [&](quint32 colour, QStyle *style) {
+            QWidget window;
+            window.resize(300, 120);
+            QWidget *control = nullptr;
+            if (kind == QLatin1String("heading")) {
+                auto *table = new QTableWidget(2, 2, &window);
+                table->setHorizontalHeaderLabels({QStringLiteral("Year"), QStringLiteral("Balance")});
+                table->setGeometry(10, 10, 280, 100);
+                look::setRoleColor(table->horizontalHeader(), QPalette::Button, colour);
+                if (style)
+                    table->horizontalHeader()->setStyle(style);
+                control = table->horizontalHeader();
+            } else {
+                auto *combo = new QComboBox(&window);
+                combo->setEditable(kind == QLatin1String("editable combo box"));
+                combo->addItem(QStringLiteral("1,000.00"));
+                combo->setGeometry(10, 10, 145, 24);
+                look::setRoleColor(combo, QPalette::Base, colour);
+                look::setRoleColor(combo, QPalette::Button, colour);
+                if (style)
+                    combo->setStyle(style);
+                control = combo;
+            }
+            window.show();
+            return control->grab().toImage();
+        };
+        for (quint32 colour : {look::Yellow, look::Cyan, look::Yellow, look::Grey})
+            QCOMPARE(drawn(colour, nullptr), drawn(colour, fusion.get()));
     }
 
     // A short message under a long caption: the box is as wide as the
