@@ -204,7 +204,17 @@ int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &st
     AppState state;
     DesktopDialogs dialogs;
     Shell shell(state, dialogs);
-    shell.start();
+    {
+        // X11 gives a new window the application's icon twice over, as its
+        // native window is made and again as its widget is: every size
+        // converted and sent to the X server each time. The backdrop and the
+        // menu are made without it and given it once, as soon as both exist,
+        // before the event loop paints either of them.
+        const QIcon icon = QApplication::windowIcon();
+        QApplication::setWindowIcon(QIcon());
+        shell.start();
+        QApplication::setWindowIcon(icon);
+    }
     if (!request.file.isEmpty())
         shell.openFile(request.file);
     // The install's own check: the program starts as usual, says whether it

@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -224,6 +226,11 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
+        // A plain box round a label is a line of the text colour: drawn as
+        // four filled strips, the same pixels as the stroked rectangle the
+        // common style draws, without stroking a path for each label.
+        if (element == CE_ShapedFrame && drawPlainBox(option, painter, widget))
+            return;
         if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
             header && element == CE_HeaderSection) {
             QStyleOptionHeader shared(*header);
@@ -254,6 +261,30 @@ private:
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), rim);
         painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), rim);
         painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), rim);
+    }
+    static bool drawPlainBox(const QStyleOption *option, QPainter *painter, const QWidget *widget)
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (!frame || frame->frameShape != QFrame::Box || (frame->state & (State_Sunken | State_Raised))
+            || frame->lineWidth < 1 || (painter->renderHints() & QPainter::Antialiasing)
+            || !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster
+            || painter->deviceTransform().type() > QTransform::TxTranslate
+            || painter->device()->devicePixelRatio() != 1)
+            return false;
+        const QColor line = frame->palette.color(widget ? widget->foregroundRole() : QPalette::WindowText);
+        QRect r = frame->rect;
+        for (int i = 0; i < frame->lineWidth && r.width() > 0 && r.height() > 0; ++i) {
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), line);
+            if (r.height() > 1)
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+            if (r.height() > 2) {
+                painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), line);
+                if (r.width() > 1)
+                    painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), line);
+            }
+            r.adjust(1, 1, -1, -1);
+        }
+        return true;
     }
     static bool insideComboBox(const QWidget *widget)
     {

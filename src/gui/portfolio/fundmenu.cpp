@@ -62,13 +62,16 @@ FundMenu::FundMenu(const FormContext &context)
         [this] { ImportTransactions(m_context, this); },
         [this] { ExportRecordsCsv(m_context, this); },
     };
+    // Every button of the menu is cyan: the colour is the menu's, which its
+    // buttons take, rather than set on each of them.
+    look::setRoleColor(this, QPalette::Button, look::Cyan);
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const ButtonSpec &b = kButtons[i];
-        onClick(addButton(QLatin1String(b.name), QLatin1String(b.caption), b.left, b.top, b.width, 555, look::Cyan),
+        onClick(addButton(QLatin1String(b.name), QLatin1String(b.caption), b.left, b.top, b.width, 555, std::nullopt),
                 actions[i]);
     }
     // The performance report, in the free area below the menu's own buttons.
-    onClick(addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 6615, 3735, 2805, 555, look::Cyan),
+    onClick(addButton(QStringLiteral("Performance"), QStringLiteral("&Performance"), 6615, 3735, 2805, 555, std::nullopt),
             [this] { performance(); });
     addLabel(QStringLiteral("Label1"), QStringLiteral("   Information"), 3960, 4860, 1545, 285, look::Cyan, true,
              look::FormPoints);
