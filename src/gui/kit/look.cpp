@@ -164,8 +164,15 @@ QPalette sharedPalette(const QPalette &palette)
         }
     const QByteArray key(reinterpret_cast<const char *>(colours.data()), qsizetype(sizeof colours));
     thread_local QHash<QByteArray, QPalette> shared;
-    if (const auto found = shared.constFind(key); found != shared.constEnd())
-        return *found;
+    if (const auto found = shared.constFind(key); found != shared.constEnd()) {
+        // The colour group the widget is drawn in (disabled, inactive) is
+        // the palette's own, not part of its colours: the shared copy takes
+        // it over, so that a disabled box is drawn in its disabled colours
+        // after an enabled one of the same colouring.
+        QPalette same = *found;
+        same.setCurrentColorGroup(palette.currentColorGroup());
+        return same;
+    }
     // A program shows a handful of colourings; a cache that grows past any
     // such number only starts again.
     if (shared.size() >= 256)

@@ -165,7 +165,42 @@ struct AsciiFace {
         }
     }
 
+    // A text of plain ASCII shaped whole, once, as drawing it would: its
+    // glyphs in one face and their places from the start of its baseline.
+    // Nothing for another text, or one the shaping splits into several
+    // runs of glyphs.
+    struct Shaped {
+        QRawFont raw;
+        QList<quint32> glyphs;
+        QList<QPointF> offsets;
+    };
+    const Shaped *shapedText(const QString &text, QPaintDevice *device)
+    {
+        if (const auto it = shaped.constFind(text); it != shaped.constEnd())
+            return it->has_value() ? &**it : nullptr;
+        if (shaped.size() >= 256)
+            shaped.clear();
+        std::optional<Shaped> &entry = shaped[text];
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() >= 0x7F)
+                return nullptr;
+        QTextLayout layout(text, font, device);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs.first().glyphIndexes().isEmpty())
+            return nullptr;
+        Shaped result{runs.first().rawFont(), runs.first().glyphIndexes(), runs.first().positions()};
+        for (QPointF &offset : result.offsets)
+            offset.ry() -= line.ascent();
+        entry = std::move(result);
+        return &*entry;
+    }
+
 private:
+    QHash<QString, std::optional<Shaped>> shaped;
+
     // Shapes the character alone, once, as drawing it would.
     bool known(char16_t u, QPaintDevice *device)
     {
@@ -234,6 +269,8 @@ std::optional<qint64> writtenMillionths(double value)
     if (value * 64 != std::trunc(value * 64) || qAbs(value) >= 1e9)
         return std::nullopt;
     const qint64 millionths = qint64(value * 1e6);   // exact for 64ths
+    if (qAbs(value) < 1000)   // six decimals or fewer: written whole
+        return millionths;
     qint64 magnitude = qAbs(millionths);
     int digits = 0;
     for (qint64 whole = magnitude / 1000000; whole > 0; whole /= 10)
@@ -331,6 +368,16 @@ void PrintLineDrawer::draw(QPainter &painter, double charWidth, double baseline,
             continue;
         }
         flush(painter);
+        // A text (a heading, a footer) is shaped once and its glyphs kept,
+        // as it comes back on every page; it is drawn as a run of its own.
+        if (const AsciiFace::Shaped *text = face && !run.rule ? face->shapedText(run.text, painter.device()) : nullptr) {
+            m_face = text->raw;
+            m_glyphs = text->glyphs;
+            for (const QPointF &offset : text->offsets)
+                m_positions.append(run.at + offset);
+            flush(painter);
+            continue;
+        }
         if (run.rule) {
             painter.save();
             painter.translate(run.at);

@@ -99,7 +99,9 @@ private slots:
     // The style draws a combo box or a heading cell once for each
     // colouring and size and copies it after: each still shows its own
     // colours. Boxes and headings of one size in yellow, cyan, yellow again
-    // and grey, drawn in turn, look as Fusion draws each of them alone.
+    // and grey, drawn in turn, enabled and then disabled (a disabled box
+    // draws its arrow and frame from the palette's disabled colours), look
+    // as Fusion draws each of them alone.
     void sharedDrawingsKeepEachColouring_data()
     {
         QTest::addColumn<QString>("kind");
@@ -111,7 +113,7 @@ private slots:
     {
         QFETCH(QString, kind);
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-        auto drawn = [&](quint32 colour, QStyle *style) {
+        auto drawn = [&](quint32 colour, bool enabled, QStyle *style) {
             QWidget window;
             window.resize(300, 120);
             QWidget *control = nullptr;
@@ -134,11 +136,13 @@ private slots:
                     combo->setStyle(style);
                 control = combo;
             }
+            control->setEnabled(enabled);
             window.show();
             return control->grab().toImage();
         };
         for (quint32 colour : {look::Yellow, look::Cyan, look::Yellow, look::Grey})
-            QCOMPARE(drawn(colour, nullptr), drawn(colour, fusion.get()));
+            for (bool enabled : {true, false})
+                QCOMPARE(drawn(colour, enabled, nullptr), drawn(colour, enabled, fusion.get()));
     }
 
     // A short message under a long caption: the box is as wide as the
