@@ -463,6 +463,23 @@ struct Savings : FormDriver {
     void click(const char *name) { button(name)->click(); }
 };
 
+// The savings calculator's table for its preset boxes, reported onto a
+// printout; false if the calculation fails.
+bool reportPresetSavings(Printout &printout)
+{
+    AppState state;
+    savings::SizeTables(state.Calc);
+    for (const BoxSpec &box : savings::Boxes())
+        state.Calc.InputVals[box.field] = box.preset;
+    MemoryGrid grid;
+    grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
+    int comparisons = 0;
+    if (savings::Calculate(state.Calc, grid, savings::CalculationsMode, comparisons))
+        return false;
+    savings::Report(state.Calc, state.AppMode, printout);
+    return true;
+}
+
 } // namespace
 
 void TestPrinting::savingsToPrinter()
@@ -527,17 +544,10 @@ void TestPrinting::savingsComparisonsEmptiedOnlyWhenPrinted()
 // a pixel, and the heading above a column ends there too.
 void TestPrinting::columnsLineUpInTheStandardFont()
 {
-    AppState state;
-    savings::SizeTables(state.Calc);
-    for (const BoxSpec &box : savings::Boxes())
-        state.Calc.InputVals[box.field] = box.preset;
-    MemoryGrid grid;
-    grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
-    int comparisons = 0;
-    QVERIFY(!savings::Calculate(state.Calc, grid, savings::CalculationsMode, comparisons));
     LineRecorder recorder;
-    Printout printout(recorder, printerfont::Standard, state.Print.LinesPerPage);
-    savings::Report(state.Calc, state.AppMode, printout);
+    PrintSettings print;
+    Printout printout(recorder, printerfont::Standard, print.LinesPerPage);
+    QVERIFY(reportPresetSavings(printout));
     printout.endJob();
 
     QImage image(1700, 2600, QImage::Format_RGB32);
@@ -667,17 +677,10 @@ void TestPrinting::glyphsWhereTheirTextsPutThem_data()
 void TestPrinting::glyphsWhereTheirTextsPutThem()
 {
     QFETCH(bool, courier);
-    AppState state;
-    savings::SizeTables(state.Calc);
-    for (const BoxSpec &box : savings::Boxes())
-        state.Calc.InputVals[box.field] = box.preset;
-    MemoryGrid grid;
-    grid.applyTexts(savings::GridSetup(savings::CalculationsMode));
-    int comparisons = 0;
-    QVERIFY(!savings::Calculate(state.Calc, grid, savings::CalculationsMode, comparisons));
     LineRecorder recorder;
-    Printout printout(recorder, printerfont::Standard, state.Print.LinesPerPage);
-    savings::Report(state.Calc, state.AppMode, printout);
+    PrintSettings print;
+    Printout printout(recorder, printerfont::Standard, print.LinesPerPage);
+    QVERIFY(reportPresetSavings(printout));
     printout.print({Tab{3}, QStringLiteral("-1,234.5"), Tab{20}, QStringLiteral("$7 12.5%"), Tab{40},
                     QStringLiteral("+0.25"), Tab{52}, QStringLiteral("9\u00a0999"), Tab{64}, QStringLiteral("1.5e3")});
     printout.print({Tab{9}, QStringLiteral("12"), Tab{30}, QStringLiteral("Total 3"), Tab{50}, QStringLiteral("44")});
