@@ -51,7 +51,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QTextStream>
 
 #include <cstdio>
@@ -135,7 +134,7 @@ int main(int argc, char *argv[])
     const QTemporaryDir scratch;
     qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.path()));
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(look::createStyle());
     QApplication::setFont(look::sansSerif(look::LabelPoints));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(folder);

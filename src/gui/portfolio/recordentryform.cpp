@@ -30,7 +30,10 @@ namespace {
 const QString kFigurePattern = QStringLiteral("####,,##0.0000");
 const QString kSixBlanks = QString(6, QLatin1Char(' '));
 
-QLineEdit *addBox(QWidget *parent, const QString &name, int left, int top, int maxLength)
+// points: the box's font; a figure's box takes its numeric box's smaller
+// font at once.
+QLineEdit *addBox(QWidget *parent, const QString &name, int left, int top, int maxLength,
+                  double points = look::FormPoints)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -39,7 +42,7 @@ QLineEdit *addBox(QWidget *parent, const QString &name, int left, int top, int m
     // What a user may type; a figure the form shows there is shown whole.
     box->setMaxLength(maxLength);
     box->setProperty(look::TypingLimitProperty, maxLength);
-    box->setFont(look::sansSerif(look::FormPoints));
+    box->setFont(look::sansSerif(points));
     // A figure longer than the box shows in a smaller font, never cut.
     QObject::connect(box, &QLineEdit::textChanged, box, [box] { look::fitBoxFont(box, look::FormPoints); });
     look::setRoleColor(box, QPalette::Base, look::Yellow);
@@ -80,7 +83,6 @@ RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
     m_funds->setInsertPolicy(QComboBox::NoInsert);
     m_funds->setGeometry(look::twipsRect(1710, 675, 3480, 360));
     look::setRoleColor(m_funds, QPalette::Base, look::Yellow);
-    m_funds->setEditText(QStringLiteral("Click Dn/Arrow for Funds List"));
     m_funds->lineEdit()->installEventFilter(this);
     m_funds->installEventFilter(this);
     connect(m_funds, &QComboBox::activated, this, &RecordEntryForm::chooseFund);
@@ -129,7 +131,7 @@ RecordEntryForm::RecordEntryForm(const FormContext &context, FundMenu *menu)
         const Figure &f = figures[b - 1];
         addLabel(QLatin1String(f.label), QLatin1String(f.caption), 135, f.top, 4830, 465, look::Cyan, true,
                  look::FormPoints);
-        QLineEdit *edit = addBox(this, QLatin1String(f.box), 3015, f.top + 45, 13);
+        QLineEdit *edit = addBox(this, QLatin1String(f.box), 3015, f.top + 45, 13, look::LabelPoints);
         BoxSpec boxSpec;
         boxSpec.name = QLatin1String(f.box);
         boxSpec.field = b;
