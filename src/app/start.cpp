@@ -9,6 +9,7 @@
 #include "state/appstate.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
@@ -18,8 +19,10 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace {
@@ -137,6 +140,47 @@ private:
     std::optional<QIcon> m_icon;
 };
 
+// Gives the application its window icon once the menu has been painted for
+// the first time. Under X every window's icon is converted at each size and
+// sent to the X server as it is set, and nothing the user waits for at
+// start-up needs it: the menu is painted first and the windows get their
+// icon in the next turn of the event loop. A menu hidden or gone before its
+// first paint (a file opened from the command line) gives it at once, so no
+// window is ever left without it.
+class IconAfterFirstPaint : public QObject {
+public:
+    IconAfterFirstPaint(QWidget *menu, QIcon icon) : QObject(QCoreApplication::instance()), m_icon(std::move(icon))
+    {
+        menu->installEventFilter(this);
+        connect(menu, &QObject::destroyed, this, &IconAfterFirstPaint::giveSoon);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Hide)
+            giveSoon();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Queued, so that a paint is finished and flushed first, and that no
+    // window is handed an icon in the middle of its own hiding or deletion.
+    void giveSoon()
+    {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QTimer::singleShot(0, this, [this] {
+            QApplication::setWindowIcon(m_icon);
+            deleteLater();
+        });
+    }
+
+    QIcon m_icon;
+    bool m_queued = false;
+};
+
 } // namespace
 
 QIcon ProgramIcon()
@@ -158,6 +202,19 @@ void SetUpApplication(QApplication &app)
     // The forms are hidden and shown as the user moves between them; only
     // the menu's exit button ends the program.
     app.setQuitOnLastWindowClosed(false);
+}
+
+void StartShell(Shell &shell)
+{
+    // X11 gives a new window the application's icon twice over, as its
+    // native window is made and again as its widget is: every size
+    // converted and sent to the X server each time. The backdrop and the
+    // menu are made without it and given it once, right after the menu's
+    // first paint.
+    const QIcon icon = QApplication::windowIcon();
+    QApplication::setWindowIcon(QIcon());
+    shell.start();
+    new IconAfterFirstPaint(shell.menu(), icon);
 }
 
 int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &started)
@@ -204,17 +261,7 @@ int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &st
     AppState state;
     DesktopDialogs dialogs;
     Shell shell(state, dialogs);
-    {
-        // X11 gives a new window the application's icon twice over, as its
-        // native window is made and again as its widget is: every size
-        // converted and sent to the X server each time. The backdrop and the
-        // menu are made without it and given it once, as soon as both exist,
-        // before the event loop paints either of them.
-        const QIcon icon = QApplication::windowIcon();
-        QApplication::setWindowIcon(QIcon());
-        shell.start();
-        QApplication::setWindowIcon(icon);
-    }
+    StartShell(shell);
     if (!request.file.isEmpty())
         shell.openFile(request.file);
     // The install's own check: the program starts as usual, says whether it

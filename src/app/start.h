@@ -18,4 +18,10 @@ void SetUpApplication(QApplication &app);
 // The program's window icon, in every size it ships.
 QIcon ProgramIcon();
 
+// Starts the shell with its backdrop and main menu, as the program does: the
+// application's window icon is taken away while they are made and given
+// back right after the menu's first paint (at once if the menu is hidden or
+// gone before it is painted).
+void StartShell(Shell &shell);
+
 int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &started = {});

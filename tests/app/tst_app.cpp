@@ -623,6 +623,29 @@ private slots:
         QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
     }
 
+    // Started as the program starts, the backdrop and the menu are given the
+    // window icon only once the menu is painted, or at once when it is
+    // hidden before that; both end up carrying it.
+    void startGivesIconAfterMenuPaint_data()
+    {
+        QTest::addColumn<bool>("hiddenFirst");
+        QTest::newRow("painted") << false;
+        QTest::newRow("hidden before its paint") << true;
+    }
+    void startGivesIconAfterMenuPaint()
+    {
+        QFETCH(bool, hiddenFirst);
+        QApplication::setWindowIcon(ProgramIcon());
+        StartShell(*shell);
+        QVERIFY(shell->menu()->windowIcon().isNull());
+        QVERIFY(shell->backdrop()->windowIcon().isNull());
+        if (hiddenFirst)
+            shell->menu()->hide();
+        QTRY_COMPARE(shell->menu()->windowIcon().availableSizes().size(), 6);
+        QCOMPARE(shell->backdrop()->windowIcon().availableSizes().size(), 6);
+        QApplication::setWindowIcon(QIcon());
+    }
+
     // The windows carry the program's icon, and name its desktop entry so
     // that the window manager shows that icon (last: it sets the look too).
     void windowIconAndDesktopEntry()
