@@ -102,18 +102,18 @@ DateWriter::DateWriter() : m_format(ShortFormat())
         while (i + run < m_format.size() && m_format.at(i + run) == c)
             ++run;
         if (c == QLatin1Char('d') && run <= 2)
-            m_parts.push_back({run == 1 ? 'd' : 'D', QChar()});
+            m_pieces.push_back({run == 1 ? 'd' : 'D', QChar()});
         else if (c == QLatin1Char('M') && run <= 2)
-            m_parts.push_back({run == 1 ? 'm' : 'M', QChar()});
+            m_pieces.push_back({run == 1 ? 'm' : 'M', QChar()});
         else if (c == QLatin1Char('M') && run == 3)
-            m_parts.push_back({'N', QChar()});
+            m_pieces.push_back({'N', QChar()});
         else if (c == QLatin1Char('y') && run == 4)
-            m_parts.push_back({'y', QChar()});
+            m_pieces.push_back({'y', QChar()});
         else if (c.isLetter() || c == QLatin1Char('\'') || c.unicode() >= 0x80)
             return;
         else
             for (qsizetype k = 0; k < run; ++k)
-                m_parts.push_back({'.', c});
+                m_pieces.push_back({'.', c});
         i += run;
     }
     for (int m = 1; m <= 12; ++m)
@@ -140,13 +140,13 @@ QString DateWriter::show(const QDate &date) const
     int day = 0;
     date.getDate(&year, &month, &day);
     QString text;
-    text.reserve(qsizetype(m_parts.size()) + 8);
+    text.reserve(qsizetype(m_pieces.size()) + 8);
     const auto two = [&text](int v) {
         text += QLatin1Char(char('0' + v / 10));
         text += QLatin1Char(char('0' + v % 10));
     };
-    for (const Part &part : m_parts) {
-        switch (part.kind) {
+    for (const Piece &piece : m_pieces) {
+        switch (piece.kind) {
         case 'd':
             if (day >= 10)
                 text += QLatin1Char(char('0' + day / 10));
@@ -164,7 +164,7 @@ QString DateWriter::show(const QDate &date) const
             two(year / 100);
             two(year % 100);
             break;
-        default: text += part.literal; break;
+        default: text += piece.literal; break;
         }
     }
     return text;

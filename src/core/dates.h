@@ -39,14 +39,14 @@ public:
 
 private:
     QString m_format;
-    // The format's parts when it is written directly: 'd', 'D' (two digits),
+    // The format's pieces when it is written directly: 'd', 'D' (two digits),
     // 'm', 'M' (two digits), 'N' (the month's short name), 'y' (four digits)
     // or a literal character.
-    struct Part {
+    struct Piece {
         char kind;
         QChar literal;
     };
-    std::vector<Part> m_parts;
+    std::vector<Piece> m_pieces;
     QString m_months[12];
     bool m_direct = false;
 };
