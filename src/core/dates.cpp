@@ -145,19 +145,18 @@ QString DateWriter::show(const QDate &date) const
         text += QLatin1Char(char('0' + v / 10));
         text += QLatin1Char(char('0' + v % 10));
     };
+    // A day or month without its leading zero.
+    const auto plain = [&text, &two](int v) {
+        if (v >= 10)
+            two(v);
+        else
+            text += QLatin1Char(char('0' + v));
+    };
     for (const Piece &piece : m_pieces) {
         switch (piece.kind) {
-        case 'd':
-            if (day >= 10)
-                text += QLatin1Char(char('0' + day / 10));
-            text += QLatin1Char(char('0' + day % 10));
-            break;
+        case 'd': plain(day); break;
         case 'D': two(day); break;
-        case 'm':
-            if (month >= 10)
-                text += QLatin1Char(char('0' + month / 10));
-            text += QLatin1Char(char('0' + month % 10));
-            break;
+        case 'm': plain(month); break;
         case 'M': two(month); break;
         case 'N': text += m_months[month - 1]; break;
         case 'y':
