@@ -46,6 +46,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,6 +175,20 @@ void paintPending()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// Lets the event loop finish what is left of earlier work (a paint that
+// asked for another, a queued layout) before a timed part starts, so that
+// it is not timed with what runs next: the plain window's second paint of
+// its text box's scroll bar was timed with the form opened after it.
+void settle()
+{
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 16; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!loop->processEvents(QEventLoop::AllEvents))
+            return;
+    }
 }
 
 void require(bool condition, const char *what)
@@ -1602,8 +1617,10 @@ void runTarget(benchmark::State &st, const Target &target)
     try {
         for (auto _ : st) {
             c->prepareAnchor();
+            settle();
             const double a = secondsOf([&] { c->anchor(); });
             c->prepare();
+            settle();
             const double t = secondsOf([&] { c->action(); });
             st.SetIterationTime(t);
             sumCase += t;
