@@ -1688,6 +1688,9 @@ int main(int argc, char *argv[])
         if (!text.contains(QLatin1String("does not support raise()")))
             previous(type, context, text);
     });
+    // The heap keeps freed memory, as the program's does from its menu's
+    // first paint on.
+    KeepFreedMemory();
     QApplication app(argc, argv);
     SetUpApplication(app);
     OwnXServer xServer;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
 #include <memory>
 #include <utility>
 #include <optional>
@@ -140,44 +142,42 @@ private:
     std::optional<QIcon> m_icon;
 };
 
-// Gives the application its window icon once the menu has been painted for
-// the first time. Under X every window's icon is converted at each size and
-// sent to the X server as it is set, and nothing the user waits for at
-// start-up needs it: the menu is painted first and the windows get their
-// icon in the next turn of the event loop. A menu hidden or gone before its
-// first paint (a file opened from the command line) gives it at once, so no
-// window is ever left without it.
-class IconAfterFirstPaint : public QObject {
+// Runs what start-up leaves until the menu has been painted for the first
+// time, in the next turn of the event loop: nothing the user waits for at
+// start-up needs it. A menu hidden or gone before its first paint (a file
+// opened from the command line) runs it at once, so it is never left out.
+class AfterFirstPaint : public QObject {
 public:
-    IconAfterFirstPaint(QWidget *menu, QIcon icon) : QObject(QCoreApplication::instance()), m_icon(std::move(icon))
+    AfterFirstPaint(QWidget *menu, std::function<void()> step)
+        : QObject(QCoreApplication::instance()), m_step(std::move(step))
     {
         menu->installEventFilter(this);
-        connect(menu, &QObject::destroyed, this, &IconAfterFirstPaint::giveSoon);
+        connect(menu, &QObject::destroyed, this, &AfterFirstPaint::runSoon);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint || event->type() == QEvent::Hide)
-            giveSoon();
+            runSoon();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     // Queued, so that a paint is finished and flushed first, and that no
     // window is handed an icon in the middle of its own hiding or deletion.
-    void giveSoon()
+    void runSoon()
     {
         if (m_queued)
             return;
         m_queued = true;
         QTimer::singleShot(0, this, [this] {
-            QApplication::setWindowIcon(m_icon);
+            m_step();
             deleteLater();
         });
     }
 
-    QIcon m_icon;
+    std::function<void()> m_step;
     bool m_queued = false;
 };
 
@@ -188,6 +188,21 @@ QIcon ProgramIcon()
     // A static library's resources are registered by hand.
     Q_INIT_RESOURCE(icons);
     return QIcon(new ProgramIconEngine);
+}
+
+void KeepFreedMemory()
+{
+#ifdef M_TRIM_THRESHOLD
+    // A printout, a chart or a form's window takes a few megabytes at once
+    // and gives them back when done. By default the C library hands such
+    // memory back to the system and asks for it again on the next one, and
+    // every page of it is then faulted in and cleared anew (about a tenth
+    // of the time of the loan's table to PDF). The freed memory is kept
+    // for the next one instead: up to 64 MB, and blocks up to 32 MB come
+    // from the heap, not each from a mapping of its own.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
 }
 
 void SetUpApplication(QApplication &app)
@@ -210,11 +225,15 @@ void StartShell(Shell &shell)
     // native window is made and again as its widget is: every size
     // converted and sent to the X server each time. The backdrop and the
     // menu are made without it and given it once, right after the menu's
-    // first paint.
+    // first paint. The heap is told to keep freed memory then too: told
+    // before the start, it slowed the start itself.
     const QIcon icon = QApplication::windowIcon();
     QApplication::setWindowIcon(QIcon());
     shell.start();
-    new IconAfterFirstPaint(shell.menu(), icon);
+    new AfterFirstPaint(shell.menu(), [icon] {
+        QApplication::setWindowIcon(icon);
+        KeepFreedMemory();
+    });
 }
 
 int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &started)
@@ -234,6 +253,7 @@ int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &st
         QTextStream(stderr) << request.text;
         return commandline::BadArguments;
     case commandline::Request::RunSubcommand:
+        KeepFreedMemory();
         return RunSubcommand(argc, argv, *request.subcommand, request.arguments);
     case commandline::Request::StartProgram:
         break;
