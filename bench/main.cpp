@@ -1506,7 +1506,9 @@ std::vector<Target> formTargets()
                        });
                        return c;
                    }});
-    all.push_back({"open_fund_menu", "open the fund menu", 1.3, 16, 0, 1, [] {
+    // The fund menu opens in under a millisecond: a repetition times four
+    // openings, so that one stray opening does not make the case noisy.
+    all.push_back({"open_fund_menu", "open the fund menu", 1.3, 16, 0, 4, [] {
                        return std::make_unique<FormOpen>(
                            [](Program &p) { return menuButton(p, QStringLiteral("Manager")); });
                    }});
