@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -429,6 +430,28 @@ void showBoxText(QLineEdit *box, const QString &text)
     if (text.size() > box->maxLength())
         box->setMaxLength(int(text.size()));
     box->setText(text);
+}
+
+void fitLabelToText(QLabel *label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || label->wordWrap() || label->textFormat() != Qt::PlainText || label->margin() != 0
+        || label->indent() != 0 || text.contains(QLatin1Char('&')) || label->layout() || label->hasHeightForWidth()) {
+        label->adjustSize();
+        return;
+    }
+    label->ensurePolished();
+    // What QLabel measures for its size hint: the text's bounds in a box
+    // 2000 pixels wide less the label's margins (its frame among them),
+    // aligned without centring, plus those margins.
+    const QMargins margins = label->contentsMargins();
+    const int room = 2000 - margins.left() - margins.right();
+    const int align = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment()))
+                      & ~int(Qt::AlignVCenter | Qt::AlignHCenter);
+    const QRect bounds = label->fontMetrics().boundingRect(0, 0, room, 2000, align, text);
+    const QSize size(bounds.width() + margins.left() + margins.right(),
+                     bounds.height() + margins.top() + margins.bottom());
+    label->resize(size.expandedTo(label->minimumSize()));
 }
 
 void fitBoxFont(QLineEdit *box, double points)

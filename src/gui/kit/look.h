@@ -62,6 +62,11 @@ inline constexpr int FocusFrameWidth = 2;
 void showFigure(QLabel *label, const QString &figure, double points);
 // The same for an input box and the text it holds.
 void fitBoxFont(QLineEdit *box, double points);
+// Sizes a label to its text as adjustSize() does. A label of plain text on
+// one line, with no margin, indent or access key, has its text measured
+// once, where QLabel measures it three times over; any other label is left
+// to adjustSize().
+void fitLabelToText(QLabel *label);
 // Shows a text the program writes into a box whole, though the box takes
 // fewer characters when typed into (the box's typing limit stays in its
 // TypingLimitProperty).

@@ -125,7 +125,7 @@ void NetWorthForm::showSheet()
         grid(side)->setColAlignment(1, Align::Right);
     }
     m_net->setText(networth::NetWorthText(sheet()));
-    m_net->adjustSize();
+    look::fitLabelToText(m_net);
     m_net->resize(qMax(m_net->width(), look::px(105)), look::px(330));
 }
 

@@ -89,7 +89,7 @@ FundMenu::FundMenu(const FormContext &context)
 void FundMenu::showInfo(const QString &text)
 {
     m_info->setText(text);
-    m_info->adjustSize();
+    look::fitLabelToText(m_info);
 }
 
 void FundMenu::updateInfoBox()

@@ -215,7 +215,7 @@ bool RecordEntryForm::flashing() const
 void RecordEntryForm::showFileName()
 {
     m_done->setText(kSixBlanks + m_context.state.Portfolio.CurFileName);
-    m_done->adjustSize();
+    look::fitLabelToText(m_done);
 }
 
 void RecordEntryForm::showCounts()
@@ -311,7 +311,7 @@ void RecordEntryForm::showPosition()
     const AppState &state = m_context.state;
     if (const std::optional<int> p = PositionOf(state.Portfolio, state.Portfolio.BrowseFund, state.Portfolio.ShownRec)) {
         m_position->setText(QString::number(*p));
-        m_position->adjustSize();
+        look::fitLabelToText(m_position);
     }
 }
 
@@ -671,7 +671,7 @@ void RecordEntryForm::flashStep()
         return;
     }
     m_done->setText(m_flashStep % 2 == 0 ? QStringLiteral(" Instruction completed") : QString(21, QLatin1Char(' ')));
-    m_done->adjustSize();
+    look::fitLabelToText(m_done);
     m_flash->start(kMoments[m_flashStep]);
     ++m_flashStep;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QHeaderView>
@@ -162,6 +163,71 @@ private slots:
         QVERIFY2(box.width() >= titleWidth + 100,
                  qPrintable(QStringLiteral("%1 for a title of %2 (%3 before)").arg(box.width()).arg(titleWidth).arg(before)));
         QVERIFY(before < titleWidth + 100);
+    }
+
+    // A label sized to its text with one measurement comes out the size
+    // adjustSize() gives it: framed or not, in each alignment and font the
+    // forms use, and for texts it leaves to adjustSize() (empty, wrapping,
+    // with an access key).
+    void labelFitsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("framed");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("wraps");
+        const int centre = int(Qt::AlignCenter);
+        const int topLeft = int(Qt::AlignLeft | Qt::AlignTop);
+        const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+        const QString info = QStringLiteral(" Dtasampl.PQS    Funds =  5    Records =  38 (changed) ");
+        QTest::newRow("info, centred, framed") << info << centre << true << look::FormPoints << false << false;
+        QTest::newRow("info, unframed") << info << centre << false << look::FormPoints << false << false;
+        QTest::newRow("top left, small") << QStringLiteral("      Dtasampl.PQS") << topLeft << true << look::LabelPoints
+                                         << false << false;
+        QTest::newRow("right, bold") << QStringLiteral("12,345.67") << right << true << look::FormPoints << true << false;
+        QTest::newRow("one digit") << QStringLiteral("7") << topLeft << false << look::LabelPoints << false << false;
+        QTest::newRow("blanks") << QString(21, QLatin1Char(' ')) << topLeft << false << look::FormPoints << false << false;
+        QTest::newRow("empty") << QString() << centre << true << look::FormPoints << false << false;
+        QTest::newRow("access key") << QStringLiteral("&Funds") << topLeft << true << look::FormPoints << false << false;
+        QTest::newRow("wrapping") << info + info << topLeft << true << look::FormPoints << false << true;
+    }
+
+    void labelFitsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, align);
+        QFETCH(bool, framed);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, wraps);
+        QWidget window;
+        window.setFont(look::sansSerif(look::FormPoints));
+        const auto labelled = [&] {
+            auto *label = new QLabel(&window);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            label->setAlignment(Qt::Alignment(align));
+            label->setFont(look::sansSerif(points, bold));
+            label->setMargin(0);
+            label->setIndent(0);
+            label->setContentsMargins(0, 0, 0, 0);
+            if (framed)
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setWordWrap(wraps);
+            return label;
+        };
+        QLabel *adjusted = labelled();
+        adjusted->adjustSize();
+        QLabel *fitted = labelled();
+        look::fitLabelToText(fitted);
+        QCOMPARE(fitted->size(), adjusted->size());
+        // A new text fits again, as adjustSize() makes it.
+        fitted->setText(text + QStringLiteral(" more"));
+        adjusted->setText(text + QStringLiteral(" more"));
+        look::fitLabelToText(fitted);
+        adjusted->adjustSize();
+        QCOMPARE(fitted->size(), adjusted->size());
     }
 
     // The desktop's unsaved-changes question: its three buttons say what
