@@ -46,6 +46,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
@@ -860,12 +862,18 @@ struct NetWorthLoad : Case {
 // ---------------------------------------------------------------- forms
 
 // What a form holds, as plain Qt widgets: each child's kind, place and
-// texts, the cells of its tables and the items of its lists and boxes. The
-// anchor of a form's opening builds it anew, shows it and paints it.
+// texts, the cells of its tables and the items of its lists and boxes, its
+// font where it is not the one it takes from its parent (a text in the
+// form's larger type is more to draw), and a label's alignment and whether
+// it breaks its text into lines. The anchor of a form's opening builds it
+// anew, shows it and paints it.
 struct PlainNode {
     enum Kind { Container, Label, Button, Radio, Check, Line, Combo, Table, List, Group, Drawing, TextBox } kind = Container;
     bool editable = false;   // a combo box that takes typing
     QRect geometry;
+    std::optional<QFont> font;
+    bool wraps = false;   // a label that breaks its text into lines
+    Qt::Alignment align;
     QString text;
     QStringList items;
     std::vector<QStringList> cells;
@@ -885,6 +893,9 @@ PlainNode plainOf(const QWidget *w)
 {
     PlainNode node;
     node.geometry = w->geometry();
+    const QFont inherited = w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
+    if (w->font() != inherited)
+        node.font = w->font();
     if (auto *table = qobject_cast<const QTableView *>(w)) {
         node.kind = PlainNode::Table;
         const QAbstractItemModel *model = table->model();
@@ -928,6 +939,8 @@ PlainNode plainOf(const QWidget *w)
     if (auto *label = qobject_cast<const QLabel *>(w)) {
         node.kind = PlainNode::Label;
         node.text = label->text();
+        node.wraps = label->wordWrap();
+        node.align = label->alignment();
         return node;
     }
     if (auto *group = qobject_cast<const QGroupBox *>(w)) {
@@ -950,7 +963,13 @@ void buildPlain(const PlainNode &node, QWidget *parent)
     switch (node.kind) {
     case PlainNode::Container: w = new QWidget(parent); break;
     case PlainNode::Group: w = new QGroupBox(node.text, parent); break;
-    case PlainNode::Label: w = new QLabel(node.text, parent); break;
+    case PlainNode::Label: {
+        auto *label = new QLabel(node.text, parent);
+        label->setWordWrap(node.wraps);
+        label->setAlignment(node.align);
+        w = label;
+        break;
+    }
     case PlainNode::Button: w = new QPushButton(node.text, parent); break;
     case PlainNode::Radio: w = new QRadioButton(node.text, parent); break;
     case PlainNode::Check: w = new QCheckBox(node.text, parent); break;
@@ -988,6 +1007,8 @@ void buildPlain(const PlainNode &node, QWidget *parent)
     }
     }
     w->setGeometry(node.geometry);
+    if (node.font)
+        w->setFont(*node.font);
     for (const PlainNode &child : node.children)
         buildPlain(child, w);
 }
@@ -1069,6 +1090,8 @@ struct FormOpen : Case {
     {
         anchorWindow = std::make_unique<QWidget>();
         anchorWindow->resize(plain.geometry.size());
+        if (plain.font)
+            anchorWindow->setFont(*plain.font);
         for (const PlainNode &child : plain.children)
             buildPlain(child, anchorWindow.get());
         anchorWindow->show();
