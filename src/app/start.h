@@ -16,11 +16,6 @@ void KeepFreedMemory();
 // that only the menu's exit ends the program.
 void SetUpApplication(QApplication &app);
 
-// Runs the program: the application, the shared state, the desktop dialogs
-// and the shell, started with the main menu, then the event loop until the
-// menu's exit ends it. `started`, when given, sees the shell once the menu
-// is loaded and shown, before the loop runs (a start-up probe watches the
-// first paint from there). Returns the program's exit code.
 // The program's window icon, in every size it ships.
 QIcon ProgramIcon();
 
@@ -31,4 +26,9 @@ QIcon ProgramIcon();
 // memory.
 void StartShell(Shell &shell);
 
+// Runs the program: the application, the shared state, the desktop dialogs
+// and the shell, started with the main menu, then the event loop until the
+// menu's exit ends it. `started`, when given, sees the shell once the menu
+// is loaded and shown, before the loop runs (a start-up probe watches the
+// first paint from there). Returns the program's exit code.
 int RunLedgerwick(int argc, char *argv[], const std::function<void(Shell &)> &started = {});

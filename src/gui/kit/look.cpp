@@ -436,7 +436,7 @@ void fitLabelToText(QLabel *label)
 {
     const QString text = label->text();
     if (text.isEmpty() || label->wordWrap() || label->textFormat() != Qt::PlainText || label->margin() != 0
-        || label->indent() != 0 || text.contains(QLatin1Char('&')) || label->layout() || label->hasHeightForWidth()) {
+        || label->indent() != 0 || text.contains(QLatin1Char('&')) || label->layout()) {
         label->adjustSize();
         return;
     }
